@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "board/PuzzleLevel.h"
+
+// Why a level file was rejected: the file, the element that was wrong, and the reason.
+struct LevelLoadError {
+    std::string file;
+    std::string element;
+    std::string reason;
+
+    // One line for a person: "<file>: <element>: <reason>".
+    std::string Describe() const;
+};
+
+// Reads level files. Level id N is entry N of the text resources of "Puzzles/" in their fixed
+// order. Keeps no state: every call reads the file again and returns a new record.
+class PuzzleLevelFileHandler {
+public:
+    // The level of that id, or nothing when there is no such file or its content is bad (both
+    // are written to the platform log).
+    static std::optional<PuzzleLevel> LoadXML(std::int32_t filenameID);
+
+    // The level stored as "<application data>/Resources/Puzzles/<id>.puzzle", or nothing.
+    static std::optional<PuzzleLevel> Load(std::int32_t filename);
+
+    // Parses one level document; on bad content returns nothing and fills error.
+    static std::optional<PuzzleLevel> ParseXML(std::string_view text, std::string_view fileName,
+                                               LevelLoadError* error);
+
+    // The .puzzle serialization (a line-based text form, documented next to its writer).
+    static std::string SerializePuzzle(const PuzzleLevel& level);
+    static std::optional<PuzzleLevel> DeserializePuzzle(std::string_view text,
+                                                        std::string_view fileName,
+                                                        LevelLoadError* error);
+
+    // Number of level files (entries of "Puzzles/").
+    static std::int32_t CountLevelFiles();
+};
