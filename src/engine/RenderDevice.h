@@ -25,7 +25,7 @@ class RenderDevice {
     // handle, with a log line, when the size is not positive, the pixels are too few or the
     // device refuses it.
     virtual TextureHandle CreateTexture(int width, int height, std::span<const std::uint8_t> rgba,
-                                        TextureFilter filter = TextureFilter::Linear) = 0;
+                                        TextureFilter filter) = 0;
     // Replaces all pixels of the texture (same size). False for an unknown handle or too few
     // pixels.
     virtual bool UpdateTexture(TextureHandle texture, std::span<const std::uint8_t> rgba) = 0;

@@ -42,12 +42,12 @@ class TextRasterizer {
     virtual ~TextRasterizer() = default;
 
     virtual TextMetrics MeasureText(const TextStyle& style, std::string_view utf8,
-                                    int wrapWidth = 0) = 0;
+                                    int wrapWidth) = 0;
     // White glyphs with their coverage in alpha (colour them through vertex colours), each line
     // aligned within the widest; the picture is MeasureText's width x height. Empty for empty
     // text or when no face can be opened.
-    virtual Image Rasterize(const TextStyle& style, std::string_view utf8, int wrapWidth = 0,
-                            TextAlignment alignment = TextAlignment::Left) = 0;
+    virtual Image Rasterize(const TextStyle& style, std::string_view utf8, int wrapWidth,
+                            TextAlignment alignment) = 0;
 };
 
 }  // namespace engine
