@@ -29,10 +29,12 @@ struct LoopFixture {
 
 TEST(FrameLoopTest, WithoutVsyncFramesAreSpacedToTheTargetRate) {
     LoopFixture f;
-    for (int i = 0; i < 11; ++i) ASSERT_TRUE(f.loop.RunFrame());
+    for (int i = 0; i < 11; ++i)
+        ASSERT_TRUE(f.loop.RunFrame());
     ASSERT_EQ(f.steps.size(), 11u);
     EXPECT_DOUBLE_EQ(f.steps[0], 0.0) << "the first frame has no time before it";
-    for (std::size_t i = 1; i < f.steps.size(); ++i) EXPECT_NEAR(f.steps[i], 1.0 / 60, 1e-9);
+    for (std::size_t i = 1; i < f.steps.size(); ++i)
+        EXPECT_NEAR(f.steps[i], 1.0 / 60, 1e-9);
     EXPECT_NEAR(f.platform.Now(), 11.0 / 60, 1e-9);
     EXPECT_EQ(f.platform.Renderer().FrameCount(), 11);
     EXPECT_EQ(f.platform.Renderer().LastFrame().TriangleCount(), 2u);
@@ -49,7 +51,8 @@ TEST(FrameLoopTest, VsyncThatHoldsFramesBackIsNotSleptOnTopOf) {
         LoopFixture f;
         f.platform.SetVsync(true);
         f.workSeconds = c.work;
-        for (int i = 0; i < 5; ++i) f.loop.RunFrame();
+        for (int i = 0; i < 5; ++i)
+            f.loop.RunFrame();
         EXPECT_EQ(f.platform.SleptSeconds() > 0, c.expectSleep) << "work " << c.work;
     }
 }

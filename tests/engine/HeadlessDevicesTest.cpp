@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/PlatformLog.h"
@@ -29,7 +29,8 @@ TEST(HeadlessRenderDeviceTest, KeepsTexturesAndTheLastFrame) {
 
     {
         engine::ScopedLogCapture log;
-        EXPECT_FALSE(device.CreateTexture(2, 3, std::span(pixels).first(20), engine::TextureFilter::Linear));
+        EXPECT_FALSE(
+            device.CreateTexture(2, 3, std::span(pixels).first(20), engine::TextureFilter::Linear));
         EXPECT_FALSE(device.CreateTexture(0, 3, pixels, engine::TextureFilter::Linear));
         EXPECT_EQ(log.Lines().size(), 2u);
     }
@@ -62,7 +63,8 @@ TEST(HeadlessTextRasterizerTest, MeasuresLikeTheLayoutRulesWithFixedAdvances) {
     const auto wrapped = text.MeasureText(style, "abcd abcd abcd", 110);
     EXPECT_EQ(wrapped.lineCount, 2);
     EXPECT_EQ(wrapped.width, 9 * 12);
-    const engine::Image image = text.Rasterize(style, "abcd abcd abcd", 110, engine::TextAlignment::Left);
+    const engine::Image image =
+        text.Rasterize(style, "abcd abcd abcd", 110, engine::TextAlignment::Left);
     EXPECT_EQ(image.width, wrapped.width);
     EXPECT_EQ(image.height, 50);
     EXPECT_EQ(text.LastText(), "abcd abcd abcd");
@@ -81,7 +83,7 @@ TEST(HeadlessTextRasterizerTest, AMissingFontIsReportedOnceByName) {
 }
 
 class HeadlessAudioTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessAudioDevice audio;
     AudioClipHandle Clip(double seconds) {
         const std::vector<float> samples(static_cast<std::size_t>(seconds * 1000) * 2);
@@ -93,7 +95,8 @@ TEST_F(HeadlessAudioTest, AClipPlaysForItsLengthUnlessItLoops) {
     const AudioClipHandle clip = Clip(0.5);
     EXPECT_DOUBLE_EQ(audio.ClipSeconds(clip), 0.5);
     const auto once = audio.CreatePlayer(), looping = audio.CreatePlayer();
-    for (auto p : {once, looping}) audio.SetClip(p, clip);
+    for (auto p : {once, looping})
+        audio.SetClip(p, clip);
     audio.SetLoop(looping, true);
     audio.Play(once);
     audio.Play(looping);
@@ -156,7 +159,8 @@ TEST_F(HeadlessAudioTest, ClipsPlayersAndOneShotsKeepTheirBooks) {
 }
 
 TEST_F(HeadlessAudioTest, SoundFilesGetTheirLengthFromTheWaveHeader) {
-    const fs::path dir = fs::temp_directory_path() / ("mahjong-audio-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("mahjong-audio-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     auto le32 = [](std::uint32_t v) {
         return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
@@ -164,7 +168,8 @@ TEST_F(HeadlessAudioTest, SoundFilesGetTheirLengthFromTheWaveHeader) {
     };
     // 8 kHz mono 16-bit (16000 bytes a second), 4000 bytes of data: a quarter second.
     std::string wav = "RIFF" + le32(36 + 4000) + "WAVE" + "fmt " + le32(16);
-    wav += std::string("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000) + std::string("\x02\x00\x10\x00", 4);
+    wav += std::string("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000) +
+           std::string("\x02\x00\x10\x00", 4);
     wav += "data" + le32(4000) + std::string(4000, '\0');
     std::ofstream(dir / "a.wav", std::ios::binary) << wav;
     std::ofstream(dir / "cut.wav", std::ios::binary) << wav.substr(0, 44 + 2000);

@@ -25,10 +25,10 @@ TEST(RenderListTest, ConsecutiveQuadsWithTheSameStateShareOneCommand) {
     };
     const Step steps[] = {
         {TextureHandle{1}, BlendMode::Alpha, false, false, true},
-        {TextureHandle{1}, BlendMode::Alpha, false, false, false},  // same state: merged
-        {TextureHandle{2}, BlendMode::Alpha, false, false, true},   // other texture
-        {TextureHandle{2}, BlendMode::Additive, false, false, true},       // other blend
-        {TextureHandle{2}, BlendMode::Additive, true, false, true},        // clipped
+        {TextureHandle{1}, BlendMode::Alpha, false, false, false},    // same state: merged
+        {TextureHandle{2}, BlendMode::Alpha, false, false, true},     // other texture
+        {TextureHandle{2}, BlendMode::Additive, false, false, true},  // other blend
+        {TextureHandle{2}, BlendMode::Additive, true, false, true},   // clipped
         {TextureHandle{2}, BlendMode::Additive, true, false, false},
         {TextureHandle{2}, BlendMode::Additive, true, true, true},  // a blur separates them
         {TextureHandle{}, BlendMode::Premultiplied, false, false, true},

@@ -13,12 +13,13 @@ using engine::TextLine;
 // Two faces: face 0 has ASCII and Latin-1 only, face 1 has everything. Every character is
 // 10 pixels wide, a space 5.
 class FakeMeasure final : public engine::TextMeasure {
-public:
+  public:
     int FaceCount() const override { return 2; }
     bool HasGlyph(int face, char32_t c) const override { return face == 1 || c < 0x100; }
     int Width(int, std::string_view utf8) const override {
         int w = 0;
-        for (const auto& c : engine::DecodeUtf8(utf8)) w += c.codePoint == U' ' ? 5 : 10;
+        for (const auto& c : engine::DecodeUtf8(utf8))
+            w += c.codePoint == U' ' ? 5 : 10;
         return w;
     }
 };
@@ -51,8 +52,8 @@ TEST(TextLayoutTest, LinesBreakAtNewlinesAndWhereTheyWouldPassTheWidth) {
         // "aaa bbb" is 65 wide: fits 65, not 64.
         {"aaa bbb ccc", 65, {"aaa bbb", "ccc"}},
         {"aaa bbb ccc", 64, {"aaa", "bbb", "ccc"}},
-        {"aaa   bbb", 30, {"aaa", "bbb"}},  // the spaces at a break belong to no line
-        {"  indented", 0, {"  indented"}},  // but a paragraph keeps its leading spaces
+        {"aaa   bbb", 30, {"aaa", "bbb"}},       // the spaces at a break belong to no line
+        {"  indented", 0, {"  indented"}},       // but a paragraph keeps its leading spaces
         {"abcdefgh", 30, {"abc", "def", "gh"}},  // a word wider than the line is cut
         {"x", 3, {"x"}},                         // at least one character per line
         {"東南西北", 25, {"東南", "西北"}},      // CJK breaks between characters
@@ -101,11 +102,15 @@ TEST(TextLayoutTest, BrokenUtf8BecomesReplacementCharacters) {
         {"a\xC3\xA9", U"aé"},
         {"\xE6\x9D\xB1", U"東"},
         {"\xF0\x9F\x80\x84", U"\U0001F004"},
-        {"\xC3", U"\uFFFD"},                       // cut short
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},             // overlong
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},   // surrogate
-        {"\xFF" "a", U"\uFFFDa"},
-        {"\xE6\x9D" "a", U"\uFFFD\uFFFDa"},        // continuation missing
+        {"\xC3", U"\uFFFD"},                      // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
+        {"\xFF"
+         "a",
+         U"\uFFFDa"},
+        {"\xE6\x9D"
+         "a",
+         U"\uFFFD\uFFFDa"},  // continuation missing
     };
     for (const Case& c : cases) {
         std::u32string got;

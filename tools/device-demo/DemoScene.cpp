@@ -101,8 +101,8 @@ void DemoScene::MakeTextures() {
     for (const char* symbol : kSymbols) {
         const engine::Image glyph =
             platform_.Text().Rasterize(symbolStyle, symbol, 0, engine::TextAlignment::Center);
-        symbols_.push_back(
-            device.CreateTexture(glyph.width, glyph.height, glyph.rgba, engine::TextureFilter::Linear));
+        symbols_.push_back(device.CreateTexture(glyph.width, glyph.height, glyph.rgba,
+                                                engine::TextureFilter::Linear));
     }
 
     const int height = device.DrawableSize().height;
@@ -112,13 +112,14 @@ void DemoScene::MakeTextures() {
         "Grüße aus Köln · Très élégant, garçon ! · ¡Qué año mágico! · Ação e coração · "
         "Città più bella · 東南西北中發",
         device.DrawableSize().width * 8 / 10, engine::TextAlignment::Center);
-    label_ = device.CreateTexture(label.width, label.height, label.rgba, engine::TextureFilter::Linear);
+    label_ =
+        device.CreateTexture(label.width, label.height, label.rgba, engine::TextureFilter::Linear);
 
-    const engine::Image caption = platform_.Text().Rasterize(
-        engine::SystemFonts::Default(std::max(12, height / 30)), "Blur 3 · 模糊", 0,
-        engine::TextAlignment::Left);
-    panelCaption_ =
-        device.CreateTexture(caption.width, caption.height, caption.rgba, engine::TextureFilter::Linear);
+    const engine::Image caption =
+        platform_.Text().Rasterize(engine::SystemFonts::Default(std::max(12, height / 30)),
+                                   "Blur 3 · 模糊", 0, engine::TextAlignment::Left);
+    panelCaption_ = device.CreateTexture(caption.width, caption.height, caption.rgba,
+                                         engine::TextureFilter::Linear);
 }
 
 void DemoScene::Update(double seconds, bool moving) {

@@ -352,6 +352,9 @@ void SdlAudioDevice::PlayOneShot(AudioClipHandle clip, float volume) {
 }
 
 void SdlAudioDevice::SetPaused(bool paused) {
+    // The mixer marks a paused channel with the tick count, and 0 reads as "not paused": a
+    // pause in the first millisecond after SDL started would be lost.
+    if (paused && SDL_GetTicks() == 0) SDL_Delay(1);
     if (paused) {
         Mix_Pause(-1);
     } else {

@@ -253,7 +253,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
         error = std::string("No window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(impl->window, kMinWidth, kMinHeight);
+    // An explicit smaller size (tests, tools) is its own minimum.
+    SDL_SetWindowMinimumSize(impl->window, std::min(kMinWidth, width),
+                             std::min(kMinHeight, height));
 
     impl->renderer = SdlRenderDevice::Create(impl->window, options.vsync, error);
     if (!impl->renderer) return nullptr;
