@@ -58,6 +58,15 @@ Key TranslateKey(SDL_Keycode sym) {
     }
 }
 
+// Loads the GL library once and keeps it for the rest of the process. GL drivers do not free
+// what they allocated when they are unloaded (leak checkers then report it without names), and
+// unloading and loading a driver again when a window is closed and reopened has crashed some.
+void KeepGlDriverLoaded() {
+    static const bool loaded =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)loaded;
+}
+
 PointerButton TranslateButton(Uint8 button) {
     switch (button) {
         case SDL_BUTTON_LEFT:
@@ -228,6 +237,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
         error = std::string("No video: ") + SDL_GetError();
         return nullptr;
     }
+    KeepGlDriverLoaded();
     auto impl = std::make_unique<Impl>();
     impl->counterToSeconds = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 
