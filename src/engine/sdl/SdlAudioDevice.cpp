@@ -16,7 +16,10 @@ namespace engine {
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kBufferFrames = 512;
+// 1024 frames (21 ms): volume changes are ramped per sample, so the buffer size does not make
+// them step; 512 would halve the latency but double the wake-ups of the mixer thread, which
+// are most of what a still screen costs (about 40 ms of CPU per 10 s at 512, 20 at 1024).
+constexpr int kBufferFrames = 1024;
 constexpr int kPlayerChannels = 16;   // reserved, one per player
 constexpr int kOneShotChannels = 32;  // shared by one-shots
 constexpr int kOneShotGroup = 1;
