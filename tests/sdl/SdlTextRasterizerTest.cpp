@@ -95,6 +95,20 @@ TEST_F(SdlTextRasterizerTest, WrappedLinesAreAlignedWithinTheWidest) {
     EXPECT_GT(Coverage(centre, 0, centre.width, y0, y1), 0);
 }
 
+TEST_F(SdlTextRasterizerTest, ManySizesInTurnGiveTheSameResultsAsOne) {
+    // Fitting labels to their boxes tries size after size; the font cache must cope.
+    const engine::TextMetrics first = text.MeasureText(style, "Größe 大小", 0);
+    for (int size = 8; size < 120; ++size) {
+        engine::TextStyle s = style;
+        s.pixelSize = size;
+        const engine::TextMetrics m = text.MeasureText(s, "Größe 大小", 0);
+        ASSERT_GT(m.width, 0) << size;
+    }
+    const engine::TextMetrics again = text.MeasureText(style, "Größe 大小", 0);
+    EXPECT_EQ(again.width, first.width);
+    EXPECT_EQ(again.height, first.height);
+}
+
 TEST_F(SdlTextRasterizerTest, AMissingFontIsReportedOnceAndTheOthersCarryOn) {
     engine::TextStyle broken = style;
     broken.faces.insert(broken.faces.begin(), {"/nonexistent/Gone.ttf", 0});

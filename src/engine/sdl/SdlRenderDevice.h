@@ -32,8 +32,8 @@ class SdlRenderDevice final : public RenderDevice {
     void DestroyTexture(TextureHandle texture) override;
     PixelSize TextureSize(TextureHandle texture) const override;
     void Submit(const RenderList& list) override;
-    // Opaque, as the window shows it. Draws the last frame again into the offscreen target:
-    // a presented frame cannot be read back.
+    // Opaque, as the window shows it. Draws the last frame again into the offscreen target
+    // (a presented frame cannot be read back), with the textures as they are now.
     Image ReadPixels() override;
     PixelSize DrawableSize() const override;
     float PixelDensity() const override;
