@@ -96,13 +96,17 @@ TEST_F(SdlTextRasterizerTest, WrappedLinesAreAlignedWithinTheWidest) {
 }
 
 TEST_F(SdlTextRasterizerTest, ManySizesInTurnGiveTheSameResultsAsOne) {
-    // Fitting labels to their boxes tries size after size; the font cache must cope.
+    // Fitting labels to their boxes tries size after size, for labels of one and of two faces
+    // in turn; the font cache must cope whenever it fills up.
     const engine::TextMetrics first = text.MeasureText(style, "Größe 大小", 0);
+    engine::TextStyle single = style;
+    single.faces = {SystemFonts::Cjk()};
     for (int size = 8; size < 120; ++size) {
         engine::TextStyle s = style;
         s.pixelSize = size;
-        const engine::TextMetrics m = text.MeasureText(s, "Größe 大小", 0);
-        ASSERT_GT(m.width, 0) << size;
+        single.pixelSize = size + 200;
+        ASSERT_GT(text.MeasureText(s, "Größe 大小", 0).width, 0) << size;
+        ASSERT_GT(text.Rasterize(single, "大小", 0, TextAlignment::Left).width, 0) << size;
     }
     const engine::TextMetrics again = text.MeasureText(style, "Größe 大小", 0);
     EXPECT_EQ(again.width, first.width);
