@@ -24,86 +24,23 @@ constexpr const char* kSampleTime = "01:30";
 constexpr const char* kNbsp = "\u00a0";
 
 // Every key the game looks up (or reserves), in the order of the key table.
+// clang-format off
 const std::vector<std::string> kKeys = {
-    "LANG_ID",
-    "GOAL",
-    "INSTRUCTIONS_TITLE",
-    "INSTRUCTIONS",
-    "INSTR_TOOLS",
-    "INSTR_UNDO",
-    "INSTR_SHUFFLE",
-    "INSTR_HINT",
-    "INSTR_DRAGON",
-    "INSTR_SMOKE",
-    "INSTR_LUCK",
-    "TOOL_UNDO",
-    "TOOL_SHUFFLE_1",
-    "TOOL_SHUFFLE_2",
-    "TOOL_HINT",
-    "TOOL_DRAGON",
-    "TOOL_SMOKE",
-    "TOOL_CHARM",
-    "RESTART",
-    "SURE",
-    "LEVEL_SET",
-    "LEVEL",
-    "GET_MEDALS_1",
-    "GET_MEDALS_2",
-    "GOAL_CLASSIC",
-    "GOAL_FIND",
-    "GOAL_BRONZE",
-    "GOAL_SILVER",
-    "GOAL_GOLD",
-    "GOAL_ALL",
-    "PLAY",
-    "SHOP",
-    "LEVEL_COMPLETE_1",
-    "LEVEL_COMPLETE_2",
-    "COMPLETE_GOLD",
-    "COMPLETE_SILVER",
-    "COMPLETE_BRONZE",
-    "COMPLETE_NOMEDAL",
-    "RES_TIME",
-    "RES_SCORE",
-    "NEXT",
-    "AWARDS",
-    "NO_AWARDS",
-    "MORE_AWARDS_1",
-    "MORE_AWARDS_2",
-    "ALL_AWARDS",
-    "NO_MOVES_1",
-    "NO_MOVES_2",
-    "TUTORIAL_1",
-    "TUTORIAL_7",
-    "TUTORIAL_12",
-    "TUTORIAL_2",
-    "TUTORIAL_3",
-    "TUTORIAL_4",
-    "TUTORIAL_5",
-    "TUTORIAL_6",
-    "TUTORIAL_8",
-    "TUTORIAL_9",
-    "TUTORIAL_10",
-    "TUTORIAL_11",
-    "TUTORIAL_13",
-    "TUTORIAL_14",
-    "TUTORIAL_15",
-    "TUTORIAL_16",
-    "TUTORIAL_17",
-    "TUTORIAL_18",
-    "TUTORIAL_19",
-    "ENDGAME_1",
-    "ENDGAME_2",
-    "GOAL_BEST",
-    "GAME_PAUSED",
-    "SCORE",
-    "CANCEL",
-    "YES",
-    "NO",
-    "RATE_US",
-    "GIVE_US_STARS",
-    "THANK_YOU",
+    "LANG_ID", "GOAL", "INSTRUCTIONS_TITLE", "INSTRUCTIONS", "INSTR_TOOLS", "INSTR_UNDO",
+    "INSTR_SHUFFLE", "INSTR_HINT", "INSTR_DRAGON", "INSTR_SMOKE", "INSTR_LUCK", "TOOL_UNDO",
+    "TOOL_SHUFFLE_1", "TOOL_SHUFFLE_2", "TOOL_HINT", "TOOL_DRAGON", "TOOL_SMOKE", "TOOL_CHARM",
+    "RESTART", "SURE", "LEVEL_SET", "LEVEL", "GET_MEDALS_1", "GET_MEDALS_2", "GOAL_CLASSIC",
+    "GOAL_FIND", "GOAL_BRONZE", "GOAL_SILVER", "GOAL_GOLD", "GOAL_ALL", "PLAY", "SHOP",
+    "LEVEL_COMPLETE_1", "LEVEL_COMPLETE_2", "COMPLETE_GOLD", "COMPLETE_SILVER", "COMPLETE_BRONZE",
+    "COMPLETE_NOMEDAL", "RES_TIME", "RES_SCORE", "NEXT", "AWARDS", "NO_AWARDS", "MORE_AWARDS_1",
+    "MORE_AWARDS_2", "ALL_AWARDS", "NO_MOVES_1", "NO_MOVES_2", "TUTORIAL_1", "TUTORIAL_7",
+    "TUTORIAL_12", "TUTORIAL_2", "TUTORIAL_3", "TUTORIAL_4", "TUTORIAL_5", "TUTORIAL_6",
+    "TUTORIAL_8", "TUTORIAL_9", "TUTORIAL_10", "TUTORIAL_11", "TUTORIAL_13", "TUTORIAL_14",
+    "TUTORIAL_15", "TUTORIAL_16", "TUTORIAL_17", "TUTORIAL_18", "TUTORIAL_19", "ENDGAME_1",
+    "ENDGAME_2", "GOAL_BEST", "GAME_PAUSED", "SCORE", "CANCEL", "YES", "NO", "RATE_US",
+    "GIVE_US_STARS", "THANK_YOU",
 };
+// clang-format on
 
 const std::vector<std::string> kLanguages = {"en", "de", "fr", "es", "pt", "it"};
 // Children the format knows but the game does not load.
@@ -117,7 +54,7 @@ const std::set<std::string> kContinuationKeys = {"GOAL_BRONZE", "GOAL_SILVER",  
 // Halves of one sentence: Spanish opening marks may sit in one half and the closing mark in the
 // other, so the balance is checked on the assembled sentence instead.
 const std::set<std::string> kSplitSentenceKeys = {"MORE_AWARDS_1", "MORE_AWARDS_2"};
-// The code appends ":" to these, so they must end in a letter.
+// The code appends ":" to these, so they carry no colon or space at their end.
 const std::set<std::string> kColonAppendedKeys = {"GOAL", "INSTR_TOOLS", "SCORE"};
 
 // ---- UTF-8 helpers ----------------------------------------------------------------------------
@@ -301,13 +238,11 @@ Resource LoadResource() {
 
 class LStringsResourceTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { resource_ = new Resource(LoadResource()); }
-    static void TearDownTestSuite() {
-        delete resource_;
-        resource_ = nullptr;
+    // Parsed once for the whole suite; every test only reads it.
+    static const Resource& R() {
+        static const Resource resource = LoadResource();
+        return resource;
     }
-
-    static const Resource& R() { return *resource_; }
 
     // The one text of a key in a language, or "" when it is missing or ambiguous (other tests
     // report those).
@@ -318,11 +253,7 @@ class LStringsResourceTest : public ::testing::Test {
         if (l == k->second.end() || l->second.size() != 1) return "";
         return l->second.front();
     }
-
-    static Resource* resource_;
 };
-
-Resource* LStringsResourceTest::resource_ = nullptr;
 
 // ---- reading checks shared by single texts and assembled sentences ----------------------------
 
@@ -757,9 +688,8 @@ std::vector<Assembly> Assemblies() {
                    {kSampleTime}});
     all.push_back(
         {"result score", [](const Lookup& t) { return t("RES_SCORE") + " 12345"; }, {"12345"}});
-    for (const char* key : {"GOAL", "INSTR_TOOLS", "SCORE"}) {
-        all.push_back(
-            {std::string(key) + " title", [=](const Lookup& t) { return t(key) + ":"; }, {}});
+    for (const std::string& key : kColonAppendedKeys) {
+        all.push_back({key + " title", [=](const Lookup& t) { return t(key) + ":"; }, {}});
     }
     return all;
 }
