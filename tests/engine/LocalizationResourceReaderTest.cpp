@@ -99,6 +99,15 @@ TEST(LocalizationResourceReaderTest, PackagedResourceIsFoundByPathOrReportedMiss
     engine::Resources::SetRoot(MAHJONG_CONTENT_DIR);
 }
 
+TEST(LocalizationResourceReaderTest, ShippedResourceReadsCleanly) {
+    engine::Resources::SetRoot(MAHJONG_CONTENT_DIR);
+    const auto resource = LocalizationResourceReader::Load(kLoaded);
+    EXPECT_TRUE(resource.ok()) << resource.problems.front();
+    EXPECT_EQ(resource.entries.size(), 78u);
+    for (const auto& entry : resource.entries)
+        EXPECT_FALSE(entry.texts.at("en").empty()) << entry.id;
+}
+
 TEST(XmlRecordMapperTest, MapsAnyRecordShapeByNames) {
     const engine::XmlRecordMapping mapping{{"root", "items"}, "item", "name", {"a", "b"}};
     const auto set = engine::XmlRecordMapper::Read(
