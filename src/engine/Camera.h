@@ -59,7 +59,6 @@ class Camera final : public Cloneable<Camera> {
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     // From the near plane under the screen point, along the camera's forward axis.
     Ray ScreenPointToRay(Vector2 screen) const;
-    Ray ScreenPointToRay(Vector3 screen) const { return ScreenPointToRay(screen.xy()); }
 
     // World to the camera's own axes (x right, y up, z forward), and the projection from the
     // camera's axes to normalised device coordinates (-1 to 1 on x and y, 0 to 1 on z).
