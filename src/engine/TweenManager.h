@@ -6,7 +6,7 @@ namespace engine {
 // routines, and kills the tweens of an object when the object is destroyed.
 // (Interface placeholder: the tween library fills it in.)
 class TweenManager {
-  public:
+public:
     // Advances scaled tweens by deltaTime and real-time tweens by unscaledDeltaTime.
     void Update(float deltaTime, float unscaledDeltaTime) {
         (void)deltaTime;
