@@ -24,9 +24,9 @@ ClickTarget* ClickDispatcher::TargetAt(World& world, Vector2 screen) {
         if (!camera->gameObject()->activeInHierarchy() || !camera->ContainsScreenPoint(screen)) {
             continue;
         }
-        const auto hit = world.physics().Raycast(camera->ScreenPointToRay(screen),
-                                                 camera->farClipPlane,
-                                                 camera->cullingMask & Physics::kDefaultRaycastLayers);
+        const auto hit =
+            world.physics().Raycast(camera->ScreenPointToRay(screen), camera->farClipPlane,
+                                    camera->cullingMask & Physics::kDefaultRaycastLayers);
         if (hit) return hit->gameObject()->GetComponentInParent<ClickTarget>();
     }
     return nullptr;

@@ -17,15 +17,15 @@ class World;
 //
 // One dispatcher per world is enough; put it on a persistent object (or in every scene).
 class ClickDispatcher final : public Cloneable<ClickDispatcher> {
-public:
+  public:
     // The control that would take a click at the screen point: nullptr when nothing, or
     // something that is not a control, covers the point.
     static ClickTarget* TargetAt(World& world, Vector2 screen);
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     Weak<Component> pressed_;
 };
 

@@ -6,7 +6,7 @@ namespace engine {
 // that implements it must also be a Component; its object needs a BoxCollider (on it or on a
 // child) for the pointer to find it. ClickDispatcher delivers the clicks.
 class ClickTarget {
-public:
+  public:
     virtual ~ClickTarget() = default;
     // Off: the control still covers what lies behind it but takes no clicks.
     virtual bool interactable() const = 0;

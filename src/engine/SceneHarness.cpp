@@ -7,8 +7,7 @@
 
 namespace engine {
 
-SceneHarness::SceneHarness(Options options)
-    : options_(options), world_(std::make_unique<World>()) {
+SceneHarness::SceneHarness(Options options) : options_(options), world_(std::make_unique<World>()) {
     world_->screen().SetSize(options.screenWidth, options.screenHeight);
     world_->screen().SetDpi(options.dpi);
     backend_ = std::make_unique<HeadlessBackend>(*world_);
@@ -25,7 +24,9 @@ void SceneHarness::RegisterScene(int index, SceneManager::Builder builder, std::
     world_->scenes().RegisterScene(index, std::move(builder), std::move(name));
 }
 
-void SceneHarness::LoadScene(int index) { world_->scenes().LoadScene(index); }
+void SceneHarness::LoadScene(int index) {
+    world_->scenes().LoadScene(index);
+}
 
 void SceneHarness::Step(float seconds) {
     world_->Step(seconds);
@@ -33,7 +34,8 @@ void SceneHarness::Step(float seconds) {
 }
 
 void SceneHarness::StepFrames(int frames, float frameSeconds) {
-    for (int i = 0; i < frames; ++i) Step(frameSeconds);
+    for (int i = 0; i < frames; ++i)
+        Step(frameSeconds);
 }
 
 void SceneHarness::StepSeconds(float seconds, float frameSeconds) {
@@ -104,7 +106,9 @@ bool SceneHarness::Tap(const GameObject* object) {
     return true;
 }
 
-bool SceneHarness::Tap(std::string_view path) { return Tap(Find(path)); }
+bool SceneHarness::Tap(std::string_view path) {
+    return Tap(Find(path));
+}
 
 bool SceneHarness::TapWorldPoint(Vector3 world, std::string_view cameraPath) {
     const GameObject* object = Find(cameraPath);

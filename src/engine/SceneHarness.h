@@ -27,7 +27,7 @@ class Camera;
 //   focus/pause  1 frame
 // Gesture frames last `frameTime` each (1/60 s unless set) and count towards elapsed().
 class SceneHarness {
-public:
+  public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     struct Options {
@@ -119,7 +119,7 @@ public:
     // Runs `event` in the event phase of the next frame and steps that frame.
     void Deliver(HeadlessBackend::Event event);
 
-private:
+  private:
     Options options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<HeadlessBackend> backend_;  // destroyed before the world

@@ -15,7 +15,7 @@ using engine::Vector3;
 
 // The smallest control: counts its clicks.
 class CountingButton : public engine::Cloneable<CountingButton>, public engine::ClickTarget {
-public:
+  public:
     bool isInteractable = true;
     int clicks = 0;
     bool interactable() const override { return isInteractable; }
@@ -27,7 +27,7 @@ constexpr int kUiLayer = 5;
 // A game camera (depth 0) and a UI camera (depth 1) that draws only the UI layer, both looking
 // at the origin; one unit is 72 pixels on the 1280 x 720 screen.
 class ClickDispatcherTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         harness.RegisterScene(0, [this](engine::World& w) {
             w.CreateGameObject("Events")->AddComponent<engine::ClickDispatcher>();

@@ -10,7 +10,8 @@ HeadlessBackend::HeadlessBackend(World& world) : world_(world) {
         // Events posted while these run wait for the next frame.
         std::vector<Event> events = std::move(events_);
         events_.clear();
-        for (Event& event : events) event(w);
+        for (Event& event : events)
+            event(w);
     });
     world_.SetRenderHook([this](World&) { ++framesRendered_; });
     world_.screen().SetResolutionHandler([this](int width, int height, bool fullScreen) {
@@ -31,6 +32,8 @@ HeadlessBackend::~HeadlessBackend() {
     UrlOpener::SetLauncher(nullptr);
 }
 
-void HeadlessBackend::Post(Event event) { events_.push_back(std::move(event)); }
+void HeadlessBackend::Post(Event event) {
+    events_.push_back(std::move(event));
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class World;
 // them, and counts the frames it was asked to draw. Attach one per world; detaching (the
 // destructor) restores the world's hooks and the real link opener.
 class HeadlessBackend {
-public:
+  public:
     struct ResolutionRequest {
         int width = 0;
         int height = 0;
@@ -36,7 +36,7 @@ public:
     const std::vector<std::string>& openedUrls() const { return urls_; }
     int framesRendered() const { return framesRendered_; }
 
-private:
+  private:
     World& world_;
     std::vector<Event> events_;
     std::vector<ResolutionRequest> resolutions_;
