@@ -75,9 +75,13 @@ World::~World() {
     {
         CurrentScope current(this);
         BusyScope busy(*this);
-        // Like quitting the app: every component gets its disable and destroy steps.
-        DestroyScene(*active_);
-        DestroyScene(persistent_);
+        // Like quitting the app: every component gets its disable and destroy steps. Destroy
+        // steps may make new objects; they go too.
+        while (active_->rootCount() > 0 || persistent_.rootCount() > 0) {
+            DestroyScene(*active_);
+            DestroyScene(persistent_);
+            FlushPendingDestroys();
+        }
         pendingObjects_.clear();
         pendingComponents_.clear();
     }
