@@ -40,7 +40,7 @@ class Changer : public engine::Cloneable<Changer> {
         co_await wait::seconds(0.5f);  // the fade
         journal->lines.push_back("fade done at " + std::to_string(op->progress()));
         op->allowSceneActivation = true;
-        co_await wait::until([op] { return op->isDone(); });
+        co_await wait::until([&op] { return op->isDone(); });
         journal->lines.push_back("now in " + std::to_string(world()->scenes().activeSceneIndex()));
     }
 };
