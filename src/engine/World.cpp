@@ -581,7 +581,6 @@ void World::Step(float realSeconds) {
     input_.BeginFrame();
     if (eventHook_) eventHook_(*this);
 
-    // Fixed steps reach components that have had their Start.
     phase_ = FramePhase::FixedSteps;
     for (int s = 0; s < fixedSteps; ++s) {
         time_.BeginFixedStep();

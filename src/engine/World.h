@@ -40,7 +40,8 @@ enum class FramePhase {
 //   components then Update, in creation order, 4 routines waiting for a frame, seconds or a
 //   condition, 5 tweens, 6 LateUpdate, 7 rendering (the render hook), 8 end-of-frame routines,
 //   then deferred destruction and scene switches.
-// Components added during a frame start in the next one.
+// Components added once the frame steps have begun (in Update, routines, LateUpdate) start in
+// the next frame; fixed steps reach only components that have had their Start.
 class World {
   public:
     using Hook = std::function<void(World&)>;
@@ -60,6 +61,9 @@ class World {
     GameObject* CreateGameObject(std::string name, GameObject* parent) {
         return CreateGameObject(std::move(name), parent ? parent->transform() : nullptr);
     }
+    GameObject* CreateGameObject(std::string name, std::nullptr_t) {
+        return CreateGameObject(std::move(name));
+    }
     // Clones `original` with its components (field values copied, links into the template
     // redirected, see CloneMap) and children, under the same name. Without a parent the clone
     // is a root of the active scene placed where the original is in the world; with a parent it
@@ -76,7 +80,8 @@ class World {
             return copy ? copy->transform() : nullptr;
         } else {
             static_assert(std::is_base_of_v<Component, T>, "Instantiate takes scene parts");
-            return static_cast<T*>(InstantiateComponent(original, parent, instantiateInWorldSpace));
+            return dynamic_cast<T*>(
+                InstantiateComponent(original, parent, instantiateInWorldSpace));
         }
     }
 
