@@ -6,7 +6,7 @@ namespace engine {
 // the world calls BeginFrame before the frame's events so that "pressed this frame" flags reset.
 // (Interface placeholder: the input module fills it in.)
 class Input {
-  public:
+public:
     void BeginFrame() {}
 };
 

@@ -30,9 +30,7 @@ struct Vector2 {
     static float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 };
-constexpr Vector2 operator*(float s, Vector2 v) {
-    return v * s;
-}
+constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;
@@ -58,9 +56,7 @@ struct Vector3 {
         const float l = Length();
         return l > 1e-12f ? *this / l : Vector3{};
     }
-    static constexpr Vector3 Scale(Vector3 a, Vector3 b) {
-        return {a.x * b.x, a.y * b.y, a.z * b.z};
-    }
+    static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -74,9 +70,7 @@ struct Vector3 {
     static constexpr Vector3 up() { return {0, 1, 0}; }
     static constexpr Vector3 forward() { return {0, 0, 1}; }
 };
-constexpr Vector3 operator*(float s, Vector3 v) {
-    return v * s;
-}
+constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
 
 // A rotation. Euler angles are degrees, applied Z first, then X, then Y (the usual order of a
 // left-handed, y-up game space).
@@ -147,13 +141,14 @@ struct Quaternion {
             d = -d;
         }
         if (d > 0.9995f) {
-            return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                              a.w + (b.w - a.w) * t});
+            return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+                              a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
         }
         const float theta = std::acos(d);
         const float sa = std::sin((1 - t) * theta) / std::sin(theta);
         const float sb = std::sin(t * theta) / std::sin(theta);
-        return {a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb};
+        return {a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb,
+                a.w * sa + b.w * sb};
     }
 };
 
@@ -184,14 +179,8 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-inline float Lerp(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-inline float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
-inline bool Approximately(float a, float b, float eps = 1e-5f) {
-    return std::fabs(a - b) <= eps;
-}
+inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
 
 }  // namespace engine
