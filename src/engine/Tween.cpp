@@ -92,9 +92,9 @@ void TweenCore::Finish() {
     if (!Endless()) completedLoops = loops;
     NotifyManager();
     if (onComplete) {
-        // Moved out: it fires once, and it may replace or drop the tween's callbacks.
-        auto fn = std::move(onComplete);
-        onComplete = nullptr;
+        // A copy runs: the callback may replace the tween's callbacks while it runs. It stays
+        // set for the next pass of a sequence loop that plays the tween again.
+        const auto fn = onComplete;
         fn();
     }
 }
