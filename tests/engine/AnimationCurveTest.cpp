@@ -41,7 +41,7 @@ TEST(AnimationCurveTest, PointsGetSmoothTangents) {
     const AnimationCurve hump(std::vector<Vector2>{{0, 0}, {0.5f, 1}, {1, 0}});
     EXPECT_EQ(hump.Evaluate(0.5f), 1.0f);
     EXPECT_EQ(hump.Evaluate(1.0f), 0.0f);
-    EXPECT_EQ(hump.Keys()[1].inTangent, 0.0f);  // neighbours at equal height
+    EXPECT_EQ(hump.Keys()[1].inTangent, 0.0f);   // neighbours at equal height
     EXPECT_EQ(hump.Keys()[0].outTangent, 2.0f);  // towards the one neighbour
     EXPECT_NEAR(hump.Evaluate(0.25f), hump.Evaluate(0.75f), 1e-6f);
     EXPECT_GT(hump.Evaluate(0.25f), 0.5f);

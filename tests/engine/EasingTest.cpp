@@ -78,8 +78,7 @@ TEST(EasingTest, EveryEasingStartsAtZeroAndEndsExactlyAtOne) {
 
 TEST(EasingTest, ShapeParametersChangeBackAndElastic) {
     // A larger overshoot dips further below 0 on the way in.
-    EXPECT_LT(Evaluate(Ease::InBack, 0.3f, EaseParams{3.0f, 0}),
-              Evaluate(Ease::InBack, 0.3f));
+    EXPECT_LT(Evaluate(Ease::InBack, 0.3f, EaseParams{3.0f, 0}), Evaluate(Ease::InBack, 0.3f));
     EXPECT_NEAR(Evaluate(Ease::OutBack, 0.5f, EaseParams{0.0f, 0}), 0.875f, 1e-6f);  // = OutCubic
     // Elastic: amplitude 2 and period 0.4 against the formula.
     const double a = 2, p = 0.4, t = 0.2;

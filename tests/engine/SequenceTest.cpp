@@ -12,7 +12,7 @@ namespace {
 using namespace engine;
 
 class SequenceTest : public ::testing::Test {
-protected:
+  protected:
     // Steps `frames` frames of `dt`; `frame` counts them from the start of the test.
     void Step(int frames, float dt = 0.1f) {
         for (int i = 0; i < frames; ++i) {
@@ -41,13 +41,13 @@ protected:
 TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksLandOnTheirTimes) {
     float a = 0, b = 0, c = 0, d = 0;
     Sequence seq = Tweens::NewSequence(manager);
-    seq.Append(Linear(a, 1, 0.5f).OnStart(Mark("a")))                 // 0.0 - 0.5
-        .Join(Linear(b, 1, 0.2f).SetDelay(0.1f).OnStart(Mark("b")))   // 0.1 - 0.3
-        .AppendInterval(0.2f)                                          // 0.5 - 0.7
-        .AppendCallback(Mark("appended call"))                         // 0.7
-        .Insert(0.25f, Linear(c, 1, 0.1f).OnStart(Mark("c")))          // 0.25 - 0.35
-        .InsertCallback(0.6f, Mark("inserted call"))                   // 0.6
-        .Append(Linear(d, 1, 0.1f).OnStart(Mark("d")))                 // 0.7 - 0.8
+    seq.Append(Linear(a, 1, 0.5f).OnStart(Mark("a")))                // 0.0 - 0.5
+        .Join(Linear(b, 1, 0.2f).SetDelay(0.1f).OnStart(Mark("b")))  // 0.1 - 0.3
+        .AppendInterval(0.2f)                                        // 0.5 - 0.7
+        .AppendCallback(Mark("appended call"))                       // 0.7
+        .Insert(0.25f, Linear(c, 1, 0.1f).OnStart(Mark("c")))        // 0.25 - 0.35
+        .InsertCallback(0.6f, Mark("inserted call"))                 // 0.6
+        .Append(Linear(d, 1, 0.1f).OnStart(Mark("d")))               // 0.7 - 0.8
         .OnComplete(Mark("done"));
     EXPECT_FLOAT_EQ(seq.Duration(), 0.8f);
 
@@ -60,8 +60,8 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksLandOnTheirTimes) {
     EXPECT_EQ(a, 1.0f);
     EXPECT_EQ(c, 1.0f);
     EXPECT_EQ(d, 1.0f);
-    const std::vector<std::string> expected = {"a@1", "b@2", "c@5", "inserted call@12",
-                                               "appended call@14", "d@14", "done@16"};
+    const std::vector<std::string> expected = {
+        "a@1", "b@2", "c@5", "inserted call@12", "appended call@14", "d@14", "done@16"};
     EXPECT_EQ(events, expected);
     EXPECT_FALSE(seq.IsActive());
     EXPECT_EQ(manager.ActiveCount(), 0);
@@ -97,15 +97,18 @@ TEST_F(SequenceTest, RestartLoopsRewindAndYoyoLoopsPlayBack) {
         float x = 0;
         int calls = 0, childCompletions = 0, completions = 0;
         Tweens::NewSequence(m)
-            .Append(Tweens::To(m, [&] { return x; }, [&](float v) { x = v; }, 10.0f, 1.0f)
+            .Append(Tweens::To(
+                        m, [&] { return x; }, [&](float v) { x = v; }, 10.0f, 1.0f)
                         .SetEase(Ease::Linear)
                         .OnComplete([&] { ++childCompletions; }))
             .InsertCallback(0.5f, [&] { ++calls; })
             .SetLoops(2, k.type)
             .OnComplete([&] { ++completions; });
-        for (int i = 0; i < 5; ++i) m.Update(0.25f, 0.25f);
+        for (int i = 0; i < 5; ++i)
+            m.Update(0.25f, 0.25f);
         EXPECT_NEAR(x, k.at125, 1e-5f);
-        for (int i = 0; i < 7; ++i) m.Update(0.25f, 0.25f);
+        for (int i = 0; i < 7; ++i)
+            m.Update(0.25f, 0.25f);
         EXPECT_EQ(x, k.final);
         EXPECT_EQ(calls, k.calls);
         EXPECT_EQ(completions, 1);
@@ -165,7 +168,8 @@ TEST_F(SequenceTest, ASequenceIsATween) {
 TEST_F(SequenceTest, RealTimeSequencesIgnoreTheTimeScale) {
     float x = 0;
     Tweens::NewSequence(manager).Append(Linear(x, 1, 1)).SetUpdate(true);
-    for (int i = 0; i < 3; ++i) manager.Update(0.0f, 0.1f);
+    for (int i = 0; i < 3; ++i)
+        manager.Update(0.0f, 0.1f);
     EXPECT_NEAR(x, 0.3f, 1e-5f);
 }
 

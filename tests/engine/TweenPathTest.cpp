@@ -15,7 +15,8 @@ const std::vector<Vector3> kPoints = {{0, 0, 0}, {3, 1, -5}, {4, 0, -5}, {1, -2,
 TEST(TweenPathTest, CatmullRomPassesThroughEveryPoint) {
     const TweenPath path(kPoints, PathType::CatmullRom, 10);
     ASSERT_EQ(path.Samples().size(), 31u);
-    for (std::size_t i = 0; i < kPoints.size(); ++i) EXPECT_EQ(path.Samples()[i * 10], kPoints[i]);
+    for (std::size_t i = 0; i < kPoints.size(); ++i)
+        EXPECT_EQ(path.Samples()[i * 10], kPoints[i]);
     EXPECT_EQ(path.Evaluate(0), kPoints.front());
     EXPECT_EQ(path.Evaluate(1), kPoints.back());
 

@@ -21,9 +21,10 @@ float AngleBetween(Quaternion a, Quaternion b) {
 }
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void Step(int frames, float dt = 0.1f) {
-        for (int i = 0; i < frames; ++i) manager.Update(dt, dt);
+        for (int i = 0; i < frames; ++i)
+            manager.Update(dt, dt);
     }
 
     // A float property that counts its writes.
@@ -49,12 +50,15 @@ TEST_F(TweenTest, LandsExactlyOnTheEndValueWhenTheLastStepOvershoots) {
     int i = 3;
     Vector3 v{0.1f, 0.2f, 0.3f};
     Color c{0.9f, 0.1f, 0.3f, 0.7f};
-    Tween tf = Tweens::To(manager, [&] { return f; }, [&](float x) { f = x; }, 0.7f, 0.3f);
-    Tween ti = Tweens::To(manager, [&] { return i; }, [&](int x) { i = x; }, -7, 0.3f);
-    Tween tv = Tweens::To(manager, [&] { return v; }, [&](Vector3 x) { v = x; },
-                          Vector3{1.3f, -0.7f, 2.9f}, 0.3f);
-    Tween tc = Tweens::To(manager, [&] { return c; }, [&](Color x) { c = x; },
-                          Color{0.2f, 0.6f, 0.7f, 0.1f}, 0.3f)
+    Tween tf = Tweens::To(
+        manager, [&] { return f; }, [&](float x) { f = x; }, 0.7f, 0.3f);
+    Tween ti = Tweens::To(
+        manager, [&] { return i; }, [&](int x) { i = x; }, -7, 0.3f);
+    Tween tv = Tweens::To(
+        manager, [&] { return v; }, [&](Vector3 x) { v = x; }, Vector3{1.3f, -0.7f, 2.9f}, 0.3f);
+    Tween tc = Tweens::To(
+                   manager, [&] { return c; }, [&](Color x) { c = x; },
+                   Color{0.2f, 0.6f, 0.7f, 0.1f}, 0.3f)
                    .SetEase(Ease::InOutBack);
     Step(4, 0.07f);
     EXPECT_TRUE(tf.IsActive());
@@ -157,23 +161,27 @@ TEST_F(TweenTest, LoopsRestartOrYoyo) {
         TweenManager m;
         float value = 0;
         int completions = 0;
-        Tween t = Tweens::To(m, [&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)
+        Tween t = Tweens::To(
+                      m, [&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)
                       .SetEase(Ease::Linear)
                       .SetLoops(c.loops, c.type)
                       .OnComplete([&] { ++completions; });
         int frame = 0;
         for (const auto& [at, expected] : c.samples) {
-            for (; frame < at; ++frame) m.Update(0.25f, 0.25f);
+            for (; frame < at; ++frame)
+                m.Update(0.25f, 0.25f);
             EXPECT_NEAR(value, expected, 1e-4f) << "after " << at << " frames";
         }
         EXPECT_EQ(t.Duration(), 1.0f);
         if (c.completes) {
-            for (; frame < c.loops * 4; ++frame) m.Update(0.25f, 0.25f);
+            for (; frame < c.loops * 4; ++frame)
+                m.Update(0.25f, 0.25f);
             EXPECT_EQ(value, c.final);
             EXPECT_TRUE(t.IsComplete());
             EXPECT_EQ(t.CompletedLoops(), c.loops);
             EXPECT_EQ(t.Duration(true), static_cast<float>(c.loops));
-            for (int k = 0; k < 8; ++k) m.Update(0.25f, 0.25f);
+            for (int k = 0; k < 8; ++k)
+                m.Update(0.25f, 0.25f);
             EXPECT_EQ(completions, 1);
         } else {
             EXPECT_TRUE(t.IsActive());
@@ -188,9 +196,14 @@ TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart) {
     float f = 2;
     int i = 10;
     Vector3 v{1, 2, 3};
-    Tweens::To(manager, [&] { return f; }, [&](float x) { f = x; }, -0.5f, 0.2f).SetRelative();
-    Tweens::To(manager, [&] { return i; }, [&](int x) { i = x; }, 5, 0.2f).SetRelative();
-    Tweens::To(manager, [&] { return v; }, [&](Vector3 x) { v = x; }, Vector3{0, 0, -1}, 0.2f)
+    Tweens::To(
+        manager, [&] { return f; }, [&](float x) { f = x; }, -0.5f, 0.2f)
+        .SetRelative();
+    Tweens::To(
+        manager, [&] { return i; }, [&](int x) { i = x; }, 5, 0.2f)
+        .SetRelative();
+    Tweens::To(
+        manager, [&] { return v; }, [&](Vector3 x) { v = x; }, Vector3{0, 0, -1}, 0.2f)
         .SetRelative()
         .SetDelay(0.1f);
     v = {1, 2, 5};  // the offset applies to the value at the start, after the delay
@@ -203,9 +216,11 @@ TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart) {
 TEST_F(TweenTest, IntegerTweensRound) {
     int strength = 1;
     std::vector<int> written;
-    Tweens::FromTo(manager, [&](int s) { written.push_back(strength = s); }, 1, 3, 0.05f)
+    Tweens::FromTo(
+        manager, [&](int s) { written.push_back(strength = s); }, 1, 3, 0.05f)
         .SetEase(Ease::Linear);
-    for (int k = 0; k < 5; ++k) manager.Update(0.01f, 0.01f);
+    for (int k = 0; k < 5; ++k)
+        manager.Update(0.01f, 0.01f);
     EXPECT_EQ(written, (std::vector<int>{1, 2, 2, 3, 3}));
     EXPECT_EQ(strength, 3);
 }
@@ -225,8 +240,8 @@ TEST_F(TweenTest, CallbacksComeInOrder) {
         .OnUpdate([&] { log.push_back("update"); })
         .OnComplete([&] { log.push_back("complete " + std::to_string(value)); });
     Step(5);
-    const std::vector<std::string> expected = {
-        "start", "set", "update", "set", "update", "set", "update", "complete 1.000000"};
+    const std::vector<std::string> expected = {"start",  "set", "update", "set",
+                                               "update", "set", "update", "complete 1.000000"};
     EXPECT_EQ(log, expected);
 }
 
@@ -255,9 +270,8 @@ TEST_F(TweenTest, KillByTargetWithAndWithoutCompleting) {
     d.value = 3;
     FloatTo(d, 7, 1).SetTarget(&other).SetDelay(2).SetRelative();
     Tween followUp;
-    FloatTo(a, 9, 1).SetTarget(&other).OnComplete([&] {
-        followUp = FloatTo(b, 2, 1).SetTarget(&other);
-    });
+    FloatTo(a, 9, 1).SetTarget(&other).OnComplete(
+        [&] { followUp = FloatTo(b, 2, 1).SetTarget(&other); });
     EXPECT_EQ(manager.Kill(&other, true), 3);
     EXPECT_EQ(c.value, 1.0f);
     EXPECT_EQ(d.value, 10.0f);
@@ -390,7 +404,8 @@ TEST_F(TweenTest, RealTimeTweensIgnoreTheTimeScale) {
     Property scaled, real;
     FloatTo(scaled, 1, 1).SetEase(Ease::Linear);
     FloatTo(real, 1, 1).SetEase(Ease::Linear).SetUpdate(true);
-    for (int k = 0; k < 4; ++k) manager.Update(0.0f, 0.1f);  // time scale 0
+    for (int k = 0; k < 4; ++k)
+        manager.Update(0.0f, 0.1f);  // time scale 0
     EXPECT_EQ(scaled.writes, 4);
     EXPECT_EQ(scaled.value, 0.0f);
     EXPECT_NEAR(real.value, 0.4f, 1e-6f);
@@ -426,7 +441,8 @@ TEST_F(TweenTest, FullRotationTurnsTheLongWay) {
         angles.push_back(q.eulerAngles().z);
     }
     EXPECT_NEAR(angles[4], 179.5f, 1e-3f);
-    for (std::size_t k = 1; k < angles.size(); ++k) EXPECT_GT(angles[k], angles[k - 1]);
+    for (std::size_t k = 1; k < angles.size(); ++k)
+        EXPECT_GT(angles[k], angles[k - 1]);
     EXPECT_FALSE(spin.IsActive());
     EXPECT_EQ(q, Quaternion::Euler(0, 0, 359));
 
@@ -503,7 +519,8 @@ TEST_F(TweenTest, FlashWithAnEvenCountEndsOnTheStartColour) {
     Color bar = Color::white();
     const Color green{0.4f, 1, 0.4f, 1};
     std::vector<float> reds;
-    Tweens::To(manager, [&] { return bar; }, [&](Color c) { bar = c; }, green, 0.4f)
+    Tweens::To(
+        manager, [&] { return bar; }, [&](Color c) { bar = c; }, green, 0.4f)
         .SetEase(Ease::InOutFlash, 8, 1)
         .OnUpdate([&] { reds.push_back(bar.r); });
     Step(8, 0.05f);
@@ -528,8 +545,9 @@ TEST_F(TweenTest, PunchSwingsBackToRest) {
         TweenManager m;
         Vector3 scale = rest;
         const Vector3 punch{0.2f, 0.2f, 0.2f};
-        Tweens::Punch(m, [&] { return scale; }, [&](Vector3 s) { scale = s; }, punch, c.duration,
-                      c.vibrato, c.elasticity);
+        Tweens::Punch(
+            m, [&] { return scale; }, [&](Vector3 s) { scale = s; }, punch, c.duration, c.vibrato,
+            c.elasticity);
         float highest = 0, lowest = 0;
         int signChanges = 0;
         float previous = 0;
@@ -558,8 +576,8 @@ TEST_F(TweenTest, PunchRotationEndsOnTheStartRotation) {
     Quaternion q = Quaternion::Euler(10, 20, 30);
     const Quaternion start = q;
     float largest = 0;
-    Tweens::PunchRotation(manager, [&] { return q; }, [&](Quaternion r) { q = r; }, {0, 0, 15},
-                          0.5f)
+    Tweens::PunchRotation(
+        manager, [&] { return q; }, [&](Quaternion r) { q = r; }, {0, 0, 15}, 0.5f)
         .OnUpdate([&] { largest = std::max(largest, AngleBetween(q, start)); });
     Step(50, 0.01f);
     EXPECT_EQ(q, start);
@@ -574,10 +592,12 @@ TEST_F(TweenTest, ShakeStaysWithinItsStrengthAndEndsAtRest) {
         TweenManager m;
         Vector3 p = rest;
         std::vector<Vector3> trail;
-        Tweens::Shake(m, [&] { return p; }, [&](Vector3 v) { p = v; }, 1.0f,
-                      snapping ? Vector3{3, 3, 0} : strength, 10, 90, snapping, fadeOut)
+        Tweens::Shake(
+            m, [&] { return p; }, [&](Vector3 v) { p = v; }, 1.0f,
+            snapping ? Vector3{3, 3, 0} : strength, 10, 90, snapping, fadeOut)
             .OnUpdate([&] { trail.push_back(p); });
-        for (int k = 0; k < 100; ++k) m.Update(0.01f, 0.01f);
+        for (int k = 0; k < 100; ++k)
+            m.Update(0.01f, 0.01f);
         EXPECT_EQ(p, rest);
         return trail;
     };
@@ -606,8 +626,8 @@ TEST_F(TweenTest, ShakeRotationEndsOnTheStartRotation) {
     Quaternion q = Quaternion::Euler(0, 45, 0);
     const Quaternion start = q;
     float largest = 0;
-    Tweens::ShakeRotation(manager, [&] { return q; }, [&](Quaternion r) { q = r; }, 0.5f,
-                          {0, 0, 20})
+    Tweens::ShakeRotation(
+        manager, [&] { return q; }, [&](Quaternion r) { q = r; }, 0.5f, {0, 0, 20})
         .OnUpdate([&] { largest = std::max(largest, AngleBetween(q, start)); });
     Step(10, 0.05f);
     EXPECT_EQ(q, start);
@@ -618,7 +638,8 @@ TEST_F(TweenTest, ShakeRotationEndsOnTheStartRotation) {
 TEST_F(TweenTest, PathTweenRunsFromWhereItStandsThroughTheWaypoints) {
     Vector3 p{0, 0, 0};
     const std::vector<Vector3> waypoints = {{-4, -1, -5}, {-1, 0, -5}};
-    Tween t = Tweens::Path(manager, [&] { return p; }, [&](Vector3 v) { p = v; }, waypoints, 0.5f)
+    Tween t = Tweens::Path(
+                  manager, [&] { return p; }, [&](Vector3 v) { p = v; }, waypoints, 0.5f)
                   .SetDelay(0.1f)
                   .SetEase(Ease::InCubic);
     p = {1, 1, 0};  // where it stands when the delay ends
@@ -629,13 +650,15 @@ TEST_F(TweenTest, PathTweenRunsFromWhereItStandsThroughTheWaypoints) {
     ASSERT_FALSE(trail.empty());
     EXPECT_LT(Vector3::Distance(trail.front(), {1, 1, 0}), 0.01f);
     float nearest = 1e9f;
-    for (const Vector3& v : trail) nearest = std::min(nearest, Vector3::Distance(v, waypoints[0]));
+    for (const Vector3& v : trail)
+        nearest = std::min(nearest, Vector3::Distance(v, waypoints[0]));
     EXPECT_LT(nearest, 0.05f);
 
     // Relative waypoints are offsets from the start.
     Vector3 q{10, 0, 0};
-    Tweens::Path(manager, [&] { return q; }, [&](Vector3 v) { q = v; }, {{0, 1, 0}, {0, 2, 0}},
-                 0.2f, {PathType::Linear, 1, true})
+    Tweens::Path(
+        manager, [&] { return q; }, [&](Vector3 v) { q = v; }, {{0, 1, 0}, {0, 2, 0}}, 0.2f,
+        {PathType::Linear, 1, true})
         .SetRelative();
     Step(30, 0.01f);
     EXPECT_EQ(q, (Vector3{10, 2, 0}));
