@@ -372,8 +372,18 @@ TEST_F(TweenTest, HandlesSurviveTheirManager) {
         TweenManager::SetCurrent(&m);
         t = Tweens::To([&] { return p.value; }, [&](float v) { p.value = v; }, 1.0f, 1.0f)
                 .OnComplete([] { FAIL(); });
+        // Callbacks that hold the tween's own handle must not keep it alive for ever (the
+        // leak checker of the sanitizer build sees it).
+        Tween self = t;
+        t.OnUpdate([self] { EXPECT_TRUE(self.IsActive()); });
+        Tweens::To(
+            m, [&] { return p.value; }, [](float) {}, 1.0f, 0.1f)
+            .SetLoops(-1);
+        Tween finished = Tweens::DelayedCall(m, 0, [] {});
+        finished.OnComplete([finished] { EXPECT_TRUE(finished.IsComplete()); });
         m.Update(0.1f, 0.1f);
         EXPECT_TRUE(t.IsActive());
+        EXPECT_TRUE(finished.IsComplete());
     }
     EXPECT_EQ(TweenManager::Current(), nullptr);  // a destroyed manager is not current
     EXPECT_FALSE(t.IsActive());
