@@ -33,20 +33,16 @@ Tween MakeValue(TweenManager* manager, std::function<T()> getter, std::function<
 
 // The constructor functions. Every tween is made with an explicit manager or, in the overloads
 // without one, with TweenManager::Current() (the world being stepped); without any manager the
-// tween does not run and its handle is empty. A new tween runs from the manager's next Update,
-// reads its start value through the getter once its delay is over, and sets the value through
-// the setter on every update after that, the last time with exactly the end value.
+// tween does not run (a log line says so) and its handle is inert. A new tween runs from the
+// manager's next Update, reads its start value through the getter once its delay is over, and
+// sets the value through the setter on every update after that, the last time with exactly the
+// end value (or exactly the start value, when the easing ends there: a curve back to 0, an even
+// flash count, an even number of yoyo loops).
 //
-// Shortcuts for a component follow one pattern: a free function that builds one of these with a
-// getter and setter on the component and the component as target, e.g.
-//
-//     Tween DOFade(SpriteRenderer& s, float alpha, float duration) {
-//         return Tweens::ToAlpha([&s] { return s.color; }, [&s](Color c) { s.color = c; },
-//                                alpha, duration)
-//             .SetTarget(&s);
-//     }
-//
-// so that TweenManager::Kill(&component) stops them and the world's kill on destroy covers them.
+// Shortcuts for a component (transforms: TransformTweens.h) are free functions that build one of
+// these with a getter and setter on the component, in the component's world's manager
+// (TweenManagerOf), with the component as target, so that TweenManager::Kill(&component) stops
+// them and destroying the object kills them. See TransformTweens.h for the pattern.
 namespace Tweens {
 
 // The property's value type, from its getter.
