@@ -98,6 +98,26 @@ class World {
     // found too, objects waiting for destruction are not.
     GameObject* Find(std::string_view path) const;
 
+    // Every component of type T in creation order (ray casts over colliders, cameras); without
+    // includeInactive only those on objects active in the hierarchy.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : registry_) {
+            if (!c || (!includeInactive && !c->gameObject()->activeInHierarchy())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : registry_) {
+            if (!c || (!includeInactive && !c->gameObject()->activeInHierarchy())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+
     Scene* activeScene() const { return active_.get(); }
     Scene& persistentScene() { return persistent_; }
 
@@ -212,6 +232,7 @@ class World {
 
     std::vector<Component*> registry_;  // creation order; nullptr where one was destroyed
     std::size_t registryHoles_ = 0;
+    int registryWalks_ = 0;  // loops over registry_ outside a frame (app events)
     std::vector<Component*> deferredLife_;
     int batchDepth_ = 0;
     std::vector<GameObject*> pendingObjects_;
