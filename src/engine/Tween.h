@@ -29,8 +29,8 @@ class TweenHandle {
     TweenHandle() = default;
 
     // Exists, has not completed and was not killed. Paused tweens and tweens still waiting out
-    // their delay are active. A routine waits for a tween with `wait::until([t] { return
-    // !t.IsActive(); })`.
+    // their delay are active. A routine waits for a tween with `co_await wait::completion(t)`
+    // (TweenWait.h).
     bool IsActive() const;
     // Active and not paused.
     bool IsPlaying() const;
