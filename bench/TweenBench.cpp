@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/TransformTweens.h"
 #include "engine/TweenManager.h"
 #include "engine/Tweens.h"
+#include "engine/World.h"
 
 namespace {
 
@@ -86,5 +89,37 @@ void BM_SequenceUpdate100(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SequenceUpdate100)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A whole headless frame with 300 objects whose transforms carry 1,000 running tweens
+// (moves, scales and rotations through the transform shortcuts).
+void BM_WorldFrame300Objects1000Tweens(benchmark::State& state) {
+    World world;
+    std::vector<Transform*> transforms;
+    for (int i = 0; i < 300; ++i) {
+        transforms.push_back(world.CreateGameObject("Tile " + std::to_string(i))->transform());
+    }
+    for (int i = 0; i < 1000; ++i) {
+        Transform& t = *transforms[static_cast<std::size_t>(i % 300)];
+        switch (i % 4) {
+            case 0:
+                DOLocalMove(t, {1, 2, 3}, 2.0f).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 1:
+                DOScale(t, 0.6f, 1.5f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 2:
+                DOLocalRotate(t, {0, 180, 0}, 2.5f).SetLoops(-1, LoopType::Yoyo);
+                break;
+            default:
+                DOLocalMoveZ(t, -1.0f, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1);
+                break;
+        }
+    }
+    world.Step(1.0f / 60.0f);
+    for (auto _ : state)
+        world.Step(1.0f / 60.0f);
+    state.counters["tweens"] = world.tweens().ActiveCount();
+}
+BENCHMARK(BM_WorldFrame300Objects1000Tweens)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
