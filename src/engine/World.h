@@ -193,6 +193,7 @@ class World {
 
       private:
         World* previous_;
+        TweenManager* previousTweens_;
     };
 
     // hierarchy
