@@ -20,59 +20,89 @@ bool StartsWith(const std::string& value, char letter) {
     return !value.empty() && value.front() == letter;
 }
 
-// The neighbour tests of the free-tile rule, written without branches so that a whole layer can
-// be scanned quickly. Offsets are taken in 64 bits so that extreme coordinates cannot wrap.
-// Bit 0: U blocks T's left side (c-2 <= U.column <= c); bit 1: its right side
-// (c <= U.column <= c+2); both only for |U.row - r| <= 1 and not for the tile at T's own anchor.
+// The neighbour tests of the free-tile rule. Offsets are taken in 64 bits so that extreme
+// coordinates cannot wrap. Bit 0: U blocks T's left side (c-2 <= U.column <= c); bit 1: its right
+// side (c <= U.column <= c+2); both only for |U.row - r| <= 1, never for a tile at T's own anchor.
 inline unsigned SideBits(const PuzzleTile& u, std::int64_t row, std::int64_t column) {
     const std::int64_t dr = u.row - row;
+    if (static_cast<std::uint64_t>(dr + 1) > 2) return 0;
     const std::int64_t dc = u.column - column;
-    const unsigned near = static_cast<std::uint64_t>(dr + 1) <= 2 && (dr | dc) != 0;
     const unsigned left = static_cast<std::uint64_t>(dc + 2) <= 2;
     const unsigned right = static_cast<std::uint64_t>(dc) <= 2;
-    return near & (left | (right << 1));
+    return (dr | dc) == 0 ? 0 : left | (right << 1);
 }
 
 inline bool Overlaps(const PuzzleTile& u, std::int64_t row, std::int64_t column) {
-    return static_cast<std::uint64_t>(u.row - row + 1) <= 2 &&
-           static_cast<std::uint64_t>(u.column - column + 1) <= 2;
+    return (static_cast<std::uint64_t>(u.row - row + 1) <= 2) &
+           (static_cast<std::uint64_t>(u.column - column + 1) <= 2);
 }
 
+inline bool RowNear(const PuzzleTile& u, std::int64_t row) {
+    return static_cast<std::uint64_t>(u.row - row + 1) <= 2;
+}
+
+// Scans go in blocks of four tiles: a branch-free test per block (does any tile lie on a nearby
+// row, or over the position) and the detailed work only inside blocks that pass it.
+constexpr std::size_t kBlock = 4;
+
 // True when the tiles of the layer block the position on both sides. The answer does not depend
-// on the order of the scan. When the tile lives in this list (`start` is its index) the scan
-// first looks at the few tiles next to it: in a layout stored row by row its side neighbours sit
-// right there, so most blocked tiles are settled at once. Otherwise the whole list is scanned in
-// chunks without branches.
-bool BlockedOnBothSides(const std::vector<PuzzleTile>& tiles, std::int32_t row, std::int32_t column,
-                        std::size_t start) {
-    constexpr std::size_t kNearby = 3;
-    constexpr std::size_t kChunk = 8;
+// on the order of the scan. When the tile lives in this list (`start` is its index) its two list
+// neighbours are tried first: in a layout stored row by row they are its side neighbours, so
+// most blocked tiles are settled at once.
+inline bool BlockedOnBothSides(const std::vector<PuzzleTile>& tiles, std::int64_t row,
+                               std::int64_t column, std::size_t start) {
     const std::size_t n = tiles.size();
+    const PuzzleTile* p = tiles.data();
     unsigned bits = 0;
     if (start < n) {
-        const std::size_t from = start > kNearby ? start - kNearby : 0;
-        const std::size_t to = std::min(n, start + kNearby + 1);
-        for (std::size_t k = from; k < to; ++k)
-            bits |= SideBits(tiles[k], row, column);
+        if (start > 0) bits |= SideBits(p[start - 1], row, column);
+        if (start + 1 < n) bits |= SideBits(p[start + 1], row, column);
         if (bits == 3) return true;
     }
-    for (std::size_t k = 0; k < n;) {
-        const std::size_t end = std::min(n, k + kChunk);
-        for (; k < end; ++k)
-            bits |= SideBits(tiles[k], row, column);
+    std::size_t k = 0;
+    for (; k + kBlock <= n; k += kBlock) {
+        bool any = false;
+        for (std::size_t j = 0; j < kBlock; ++j)
+            any |= RowNear(p[k + j], row);
+        if (!any) continue;
+        for (std::size_t j = 0; j < kBlock; ++j)
+            bits |= SideBits(p[k + j], row, column);
         if (bits == 3) return true;
+    }
+    for (; k < n; ++k)
+        bits |= SideBits(p[k], row, column);
+    return bits == 3;
+}
+
+inline bool AnyOverlap(const std::vector<PuzzleTile>& tiles, std::int64_t row,
+                       std::int64_t column) {
+    const std::size_t n = tiles.size();
+    const PuzzleTile* p = tiles.data();
+    std::size_t k = 0;
+    for (; k + kBlock <= n; k += kBlock) {
+        bool any = false;
+        for (std::size_t j = 0; j < kBlock; ++j)
+            any |= Overlaps(p[k + j], row, column);
+        if (any) return true;
+    }
+    for (; k < n; ++k) {
+        if (Overlaps(p[k], row, column)) return true;
     }
     return false;
 }
 
-bool PositionFree(const PuzzleLevel& level, std::int32_t row, std::int32_t column,
-                  std::int32_t layerID, std::size_t start) {
+inline bool PositionFree(const PuzzleLevel& level, std::int32_t row, std::int32_t column,
+                         std::int32_t layerID, std::size_t start) {
+    const auto& layers = level.pattern.Layers;
+    const auto count = static_cast<std::int64_t>(layers.size());
     // A missing layer has no tiles to block the sides (layer numbers outside the list are a
     // caller error; answer without reading out of bounds).
-    if (const PuzzleLayer* layer = level.GetLayer(layerID)) {
-        if (BlockedOnBothSides(layer->tiles, row, column, start)) return false;
+    if (layerID >= 0 && layerID < count &&
+        BlockedOnBothSides(layers[At(layerID)].tiles, row, column, start)) {
+        return false;
     }
-    return !PuzzleOperations::IsSomethingOver(level, row, column, layerID);
+    if (layerID < -1 || layerID + 1 >= count) return true;
+    return !AnyOverlap(layers[At(layerID + 1)].tiles, row, column);
 }
 
 void AppendFaces(std::vector<std::string>& list, char letter, int count) {
@@ -448,16 +478,7 @@ bool PuzzleOperations::IsSelectable2(const PuzzleLevel& level, std::int32_t row,
 bool PuzzleOperations::IsSomethingOver(const PuzzleLevel& level, std::int32_t row,
                                        std::int32_t column, std::int32_t layerID) {
     if (layerID < -1 || layerID + 1 >= level.LayersCount()) return false;
-    const auto& tiles = level.pattern.Layers[At(layerID + 1)].tiles;
-    constexpr std::size_t kChunk = 8;
-    for (std::size_t k = 0; k < tiles.size();) {
-        const std::size_t end = std::min(tiles.size(), k + kChunk);
-        bool any = false;
-        for (; k < end; ++k)
-            any |= Overlaps(tiles[k], row, column);
-        if (any) return true;
-    }
-    return false;
+    return AnyOverlap(level.pattern.Layers[At(layerID + 1)].tiles, row, column);
 }
 
 bool PuzzleOperations::IsSomethingUnder(const PuzzleLevel& level, std::int32_t row,
