@@ -44,8 +44,10 @@ std::optional<BoardIndex> BoardIndex::Build(const PuzzleLevel& level) {
         width = index.maxColumn_ - index.minColumn_ + 1 + 2 * kColumnPad;
     }
     // Two spare layers (below 0 and above the top) keep every neighbour offset inside the grid.
+    // Each factor is bounded before multiplying, so the product cannot overflow.
+    if (height > kMaxCells || width > kMaxCells || index.layers_ > kMaxCells) return std::nullopt;
     const std::int64_t cells = height * width * (index.layers_ + 2);
-    if (height > kMaxCells || width > kMaxCells || cells > kMaxCells) return std::nullopt;
+    if (cells > kMaxCells) return std::nullopt;
     index.width_ = static_cast<std::int32_t>(width);
     index.layerCells_ = static_cast<std::int32_t>(height * width);
     index.head_.assign(static_cast<std::size_t>(cells), -1);

@@ -125,8 +125,6 @@ class IndexedBoard {
     void CollectFree(std::vector<Handle>& out) const { index_.CollectFree(out); }
     TileType Type(Handle h) const { return index_.Type(h); }
     std::int32_t Group(Handle h) const { return index_.Group(h); }
-    std::int32_t Layer(Handle h) const { return index_.Layer(h); }
-    const std::string& Value(Handle h) const { return index_.Source(h).tileValue; }
     PuzzleTile Record(Handle h) const { return index_.Record(h); }
     void Remove(Handle h) {
         const PuzzleTile& s = index_.Source(h);
@@ -162,8 +160,6 @@ class PlainBoard {
     }
     TileType Type(const Handle& h) const { return h.type; }
     std::int32_t Group(const Handle& h) const { return h.lockGroup; }
-    std::int32_t Layer(const Handle& h) const { return h.layer; }
-    const std::string& Value(const Handle& h) const { return h.tileValue; }
     PuzzleTile Record(const Handle& h) const { return h; }
     void Remove(const Handle& h) {
         PuzzleOperations::RemoveTileAtLocation(copy_, h.row, h.column, h.layer);
