@@ -45,6 +45,13 @@ struct ArtGroup {
     std::vector<ArtPiece> pieces;
 };
 
+// Appends a piece to a group.
+inline void AddPiece(ArtGroup& group, int number, std::string label, double width, double height,
+                     Painter paint, SliceBorders slice = {}, double detail = 1) {
+    group.pieces.push_back(
+        {number, std::move(label), width, height, slice, detail, std::move(paint)});
+}
+
 // The tile groups' numbering: faces are suit block * 100 + face number (bamboo 101..109,
 // coins 201..209, characters 301..309, winds 401..404, dragons 501..503, flowers 601..604,
 // seasons 701..704); the other pieces have the fixed numbers below.

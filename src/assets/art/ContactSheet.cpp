@@ -76,7 +76,10 @@ void Checker(cairo_t* cr, double x, double y, double w, double h) {
 
 }  // namespace
 
-engine::Image RenderContactSheet(ArtBook& book) {
+engine::Image RenderContactSheet(ArtBook& book, std::string_view only) {
+    const auto wanted = [only](std::string_view name) {
+        return only.empty() || name.find(only) != std::string_view::npos;
+    };
     // Everything the cells show is kept alive here.
     std::vector<std::unique_ptr<engine::Image>> keep;
     auto hold = [&](engine::Image img) {
@@ -91,6 +94,7 @@ engine::Image RenderContactSheet(ArtBook& book) {
     const double fx = kTileGeometry.faceX * tileScale, fy = kTileGeometry.faceY * tileScale;
 
     for (TileTheme theme : kTileThemes) {
+        if (!wanted(TileGroupName(theme))) continue;
         Section faces{"Tiles: " + std::string(ThemeName(theme)) + " theme", {}};
         const engine::Image* block = hold(book.TileBlock(theme));
         const engine::Image* shadow = hold(book.TileShadow(theme));
@@ -142,7 +146,7 @@ engine::Image RenderContactSheet(ArtBook& book) {
         sections.push_back(std::move(faces));
     }
     for (const std::string& name : book.GroupNames()) {
-        if (name.rfind("tiles.", 0) == 0) continue;
+        if (name.rfind("tiles.", 0) == 0 || !wanted(name)) continue;
         Section s{"Collection " + name, {}};
         for (ArtImage& entry : book.Collection(name)) {
             const engine::Image* img = hold(std::move(entry.image));

@@ -109,7 +109,12 @@ struct GlyphFonts::Face {
     }
 };
 
-GlyphFonts::GlyphFonts() : library_(std::make_unique<Library>()) {}
+GlyphFonts::GlyphFonts()
+    : GlyphFonts({FontPath(FontRole::Cjk), FontPath(FontRole::Sans), FontPath(FontRole::SansBold),
+                  FontPath(FontRole::SerifBold)}) {}
+
+GlyphFonts::GlyphFonts(std::array<std::string, 4> paths)
+    : paths_(std::move(paths)), library_(std::make_unique<Library>()) {}
 
 GlyphFonts::~GlyphFonts() {
     for (auto& f : faces_)
@@ -144,7 +149,7 @@ GlyphFonts::Face* GlyphFonts::Open(FontRole role) {
     if (faces_[i]) return faces_[i].get();
     if (tried_[i]) return nullptr;
     tried_[i] = true;
-    const std::string path = FontPath(role);
+    const std::string& path = paths_[i];
     if (library_->ft == nullptr) {
         engine::PlatformLog::Write("Art fonts unavailable: FreeType could not start; text on " +
                                    path + " is left out");

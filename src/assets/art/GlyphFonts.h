@@ -33,6 +33,8 @@ struct InkBox {
 class GlyphFonts {
   public:
     GlyphFonts();
+    // Reads the roles' fonts from these files instead (in FontRole order).
+    explicit GlyphFonts(std::array<std::string, 4> paths);
     ~GlyphFonts();
     GlyphFonts(const GlyphFonts&) = delete;
     GlyphFonts& operator=(const GlyphFonts&) = delete;
@@ -53,6 +55,7 @@ class GlyphFonts {
     struct Face;
     Face* Open(FontRole role);
 
+    std::array<std::string, 4> paths_;
     struct Library;
     std::unique_ptr<Library> library_;
     std::array<std::unique_ptr<Face>, 4> faces_;
