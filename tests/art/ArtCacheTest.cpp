@@ -152,6 +152,26 @@ TEST_F(ArtCacheTest, BookDrawsOnceThenReadsAndRedrawsADamagedCache) {
     }
 }
 
+TEST_F(ArtCacheTest, PreparingOnThreadsGivesTheSameAtlasesAndFillsTheCache) {
+    const std::vector<std::string> groups =
+        art::ArtBook::GroupsForScene(2, art::TileTheme::Lacquer);
+    art::ArtBook sequential(0.5);
+    art::ArtBook parallel(0.5, folder_);
+    parallel.Prepare(groups);
+    EXPECT_EQ(parallel.DrawnGroups(), static_cast<int>(groups.size()));
+    for (const std::string& g : groups) {
+        SCOPED_TRACE(g);
+        ASSERT_NE(sequential.GroupAtlas(g), nullptr);
+        EXPECT_EQ(parallel.GroupAtlas(g)->image.rgba, sequential.GroupAtlas(g)->image.rgba);
+        EXPECT_EQ(parallel.GroupAtlas(g)->entries, sequential.GroupAtlas(g)->entries);
+    }
+    EXPECT_EQ(parallel.DrawnGroups(), static_cast<int>(groups.size()));  // nothing drawn twice
+    art::ArtBook again(0.5, folder_);
+    again.Prepare(groups);
+    EXPECT_EQ(again.CachedGroups(), static_cast<int>(groups.size()));
+    EXPECT_EQ(again.DrawnGroups(), 0);
+}
+
 TEST_F(ArtCacheTest, UnwritableFolderOnlyCostsTheCache) {
     // A file where the folder should be: writing fails, drawing still works.
     fs::create_directories(folder_.parent_path());

@@ -1,13 +1,19 @@
 #include "assets/art/ArtBook.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <initializer_list>
 #include <system_error>
+#include <thread>
+
+#include <cairo.h>
 
 #include "assets/art/ArtCache.h"
 #include "assets/art/ArtSourceHash.h"
 #include "assets/art/Canvas.h"
 #include "assets/art/GlyphFonts.h"
+#include "engine/PlatformLog.h"
 
 namespace art {
 
@@ -19,6 +25,11 @@ constexpr double kMaxDetailScale = 3.0;
 constexpr int kPadding = 2;
 // Bumped when the atlas layout or file format changes in a way the source hash cannot see.
 constexpr std::string_view kFormat = "atlas-v1";
+
+// Same rounding as Canvas: the design size times the scale, rounded up.
+int PixelsFor(double design, double scale) {
+    return std::max(1, static_cast<int>(std::ceil(design * scale - 1e-6)));
+}
 
 std::string FontIdentity() {
     std::string id;
@@ -57,6 +68,31 @@ std::vector<std::string> ArtBook::GroupNames() const {
     return names;
 }
 
+std::vector<std::string> ArtBook::GroupsForScene(int scene, TileTheme theme) {
+    std::vector<std::string> groups = {"ui.overlay"};
+    const auto add = [&](std::initializer_list<const char*> names) {
+        groups.insert(groups.end(), names.begin(), names.end());
+    };
+    switch (scene) {
+        case 0:
+            add({"ui.loading"});
+            break;
+        case 1:
+            add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "menu.home", "menu.map",
+                 "menu.level", "menu.prompt", "menu.tools", "menu.switches", "menu.medals",
+                 "menu.goal"});
+            break;
+        case 2:
+            groups.push_back(TileGroupName(theme));
+            add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "game.board", "game.hud",
+                 "game.tools", "game.timebar", "game.awards", "game.switches"});
+            break;
+        default:
+            break;
+    }
+    return groups;
+}
+
 bool ArtBook::HasGroup(std::string_view name) const {
     return FindGroup(name) != nullptr;
 }
@@ -86,24 +122,45 @@ std::uint64_t ArtBook::KeyOf(std::string_view group) const {
     return Fnv1a(fontIdentity_, h);
 }
 
-Atlas ArtBook::Draw(const ArtGroup& group) {
-    PaintContext pc{*fonts_};
-    std::vector<engine::Image> pictures;
-    pictures.reserve(group.pieces.size());
+Atlas ArtBook::Draw(const ArtGroup& group, GlyphFonts& fonts) const {
+    // Pack first (every picture's pixel size is known from its design size), then paint each
+    // piece straight into its place on one surface, clipped to it.
     std::vector<double> scales;
+    std::vector<PictureSize> sizes;
     for (const ArtPiece& piece : group.pieces) {
         double s = scale_ * piece.detail;
         if (piece.detail > 1) s = std::min(s, std::max(scale_, kMaxDetailScale));
         scales.push_back(s);
-        Canvas canvas(piece.width, piece.height, s);
-        if (piece.paint) piece.paint(canvas.Context(), pc);
-        pictures.push_back(canvas.ToImage());
+        sizes.push_back({PixelsFor(piece.width, s), PixelsFor(piece.height, s)});
     }
-    const ShelfPacking packing = PackShelves(pictures, kPadding);
+    const ShelfPacking packing = PackShelves(sizes, kPadding);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, packing.width, packing.height);
+    cairo_t* cr = cairo_create(surface);
+    PaintContext pc{fonts};
+    for (std::size_t i = 0; i < group.pieces.size(); ++i) {
+        const ArtPiece& piece = group.pieces[i];
+        const PixelRect& r = packing.rects[i];
+        cairo_save(cr);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
+        cairo_translate(cr, r.x, r.y);
+        cairo_scale(cr, scales[i], scales[i]);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_new_path(cr);
+        if (piece.paint) piece.paint(cr, pc);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
     Atlas atlas;
     atlas.group = group.name;
     atlas.scale = scale_;
-    atlas.image = ComposeAtlas(packing, pictures, kPadding);
+    atlas.image = ImageFromArgb32(cairo_image_surface_get_data(surface), packing.width,
+                                  packing.height, cairo_image_surface_get_stride(surface));
+    cairo_surface_destroy(surface);
+    ExtrudeEdges(atlas.image, packing.rects, kPadding);
     for (std::size_t i = 0; i < group.pieces.size(); ++i) {
         const ArtPiece& piece = group.pieces[i];
         const double s = scales[i];
@@ -129,10 +186,76 @@ const Atlas* ArtBook::GroupAtlas(std::string_view name) {
             return &atlases_.emplace(std::string(name), std::move(*cached)).first->second;
         }
     }
-    Atlas atlas = Draw(*group);
+    Atlas atlas = Draw(*group, *fonts_);
     ++drawn_;
     if (cache_) cache_->Write(atlas, key);
     return &atlases_.emplace(std::string(name), std::move(atlas)).first->second;
+}
+
+void ArtBook::Prepare(const std::vector<std::string>& names) {
+    std::vector<const ArtGroup*> missing;
+    for (const std::string& name : names) {
+        const ArtGroup* group = FindGroup(name);
+        if (group == nullptr || atlases_.count(name) != 0) continue;
+        if (std::find(missing.begin(), missing.end(), group) == missing.end())
+            missing.push_back(group);
+    }
+    if (missing.empty()) return;
+    // Biggest first, so the long ones start early. Each thread reads its group from the cache or
+    // draws it with its own fonts (FreeType faces are not shared between threads); logging and
+    // cache writes happen here afterwards.
+    std::sort(missing.begin(), missing.end(), [](const ArtGroup* a, const ArtGroup* b) {
+        const auto area = [](const ArtGroup* g) {
+            double sum = 0;
+            for (const ArtPiece& p : g->pieces)
+                sum += p.width * p.height * p.detail * p.detail;
+            return sum;
+        };
+        return area(a) > area(b);
+    });
+    struct Result {
+        Atlas atlas;
+        bool fromCache = false;
+        std::string problem;
+    };
+    std::vector<Result> results(missing.size());
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        std::unique_ptr<GlyphFonts> fonts;
+        for (std::size_t i = next++; i < missing.size(); i = next++) {
+            const ArtGroup& group = *missing[i];
+            if (cache_) {
+                if (auto cached =
+                        cache_->Read(group.name, scale_, KeyOf(group.name), results[i].problem)) {
+                    results[i].atlas = std::move(*cached);
+                    results[i].fromCache = true;
+                    continue;
+                }
+            }
+            if (!fonts) fonts = std::make_unique<GlyphFonts>();
+            results[i].atlas = Draw(group, *fonts);
+        }
+    };
+    const unsigned threads =
+        std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
+                                        static_cast<unsigned>(missing.size())));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool)
+        t.join();
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        Result& r = results[i];
+        if (!r.problem.empty()) engine::PlatformLog::Write(r.problem);
+        if (r.fromCache) {
+            ++cached_;
+        } else {
+            ++drawn_;
+            if (cache_) cache_->Write(r.atlas, KeyOf(missing[i]->name));
+        }
+        atlases_.emplace(missing[i]->name, std::move(r.atlas));
+    }
 }
 
 std::vector<ArtImage> ArtBook::Collection(std::string_view name) {

@@ -47,6 +47,12 @@ class ArtBook {
     bool HasGroup(std::string_view name) const;
     // The atlas of a group; nullptr for an unknown name.
     const Atlas* GroupAtlas(std::string_view name);
+    // The groups a scene shows (0 loading, 1 menu, 2 game; the game scene only the theme in
+    // use), so a scene can have its pictures ready without drawing the others.
+    static std::vector<std::string> GroupsForScene(int scene, TileTheme theme);
+    // Makes the atlases of these groups ready: read from the cache where it has them, the rest
+    // drawn on several threads at once. Unknown names are skipped.
+    void Prepare(const std::vector<std::string>& names);
     // Every picture of a collection in number order; empty for an unknown name.
     std::vector<ArtImage> Collection(std::string_view name);
     // The numbers a group holds, without drawing it.
@@ -70,7 +76,7 @@ class ArtBook {
 
   private:
     const ArtGroup* FindGroup(std::string_view name) const;
-    Atlas Draw(const ArtGroup& group);
+    Atlas Draw(const ArtGroup& group, GlyphFonts& fonts) const;
     engine::Image TilePiece(TileTheme theme, int number);
 
     double scale_;

@@ -65,12 +65,26 @@ class Reader {
     const std::uint8_t* end_;
 };
 
-void Damaged(const std::filesystem::path& file, const std::string& why) {
-    engine::PlatformLog::Write("Art cache file " + file.string() + " is damaged (" + why +
-                               "); drawing the pictures again");
+std::string DamagedLine(const std::filesystem::path& file, const std::string& why) {
+    return "Art cache file " + file.string() + " is damaged (" + why +
+           "); drawing the pictures again";
 }
 
 }  // namespace
+
+std::uint64_t Checksum(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t h = 0x243F6A8885A308D3ull ^ size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 31;
+    }
+    for (; i < size; ++i)
+        h = (h ^ data[i]) * 0x100000001b3ull;
+    return h ^ (h >> 29);
+}
 
 std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size, std::uint64_t seed) {
     std::uint64_t h = seed;
@@ -103,16 +117,35 @@ std::filesystem::path ArtCache::FileFor(std::string_view group, double scale,
 }
 
 std::optional<Atlas> ArtCache::Read(std::string_view group, double scale, std::uint64_t key) const {
+    std::string problem;
+    std::optional<Atlas> atlas = Read(group, scale, key, problem);
+    if (!problem.empty()) engine::PlatformLog::Write(problem);
+    return atlas;
+}
+
+std::optional<Atlas> ArtCache::Read(std::string_view group, double scale, std::uint64_t key,
+                                    std::string& problem) const {
+    const auto Damaged = [&problem](const std::filesystem::path& f, const std::string& why) {
+        problem = DamagedLine(f, why);
+    };
     if (folder_.empty()) return std::nullopt;
     const std::filesystem::path file = FileFor(group, scale, key);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        Damaged(file, "cannot be read");
-        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    {
+        const auto size = std::filesystem::file_size(file, ec);
+        std::ifstream in(file, std::ios::binary);
+        if (ec || !in) {
+            Damaged(file, "cannot be read");
+            return std::nullopt;
+        }
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+        if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+            Damaged(file, "cannot be read");
+            return std::nullopt;
+        }
     }
     if (bytes.size() < sizeof(kMagic) + 8) {
         Damaged(file, "too short");
@@ -121,7 +154,7 @@ std::optional<Atlas> ArtCache::Read(std::string_view group, double scale, std::u
     // The checksum covers everything before it, pixels included.
     std::uint64_t stored = 0;
     std::memcpy(&stored, bytes.data() + bytes.size() - 8, 8);
-    if (Fnv1a(bytes.data(), bytes.size() - 8, 0xcbf29ce484222325ull) != stored) {
+    if (Checksum(bytes.data(), bytes.size() - 8) != stored) {
         Damaged(file, "checksum mismatch");
         return std::nullopt;
     }
@@ -173,8 +206,9 @@ std::optional<Atlas> ArtCache::Read(std::string_view group, double scale, std::u
         Damaged(file, "pixel data has the wrong size");
         return std::nullopt;
     }
-    atlas.image = engine::Image(static_cast<int>(width), static_cast<int>(height));
-    std::memcpy(atlas.image.rgba.data(), r.Here(), pixels);
+    atlas.image.width = static_cast<int>(width);
+    atlas.image.height = static_cast<int>(height);
+    atlas.image.rgba.assign(r.Here(), r.Here() + pixels);
     return atlas;
 }
 
@@ -200,7 +234,7 @@ bool ArtCache::Write(const Atlas& atlas, std::uint64_t key) const {
         w.F32(e.designHeight);
     }
     w.Raw(atlas.image.rgba.data(), atlas.image.rgba.size());
-    w.U64(Fnv1a(w.bytes.data(), w.bytes.size(), 0xcbf29ce484222325ull));
+    w.U64(Checksum(w.bytes.data(), w.bytes.size()));
 
     const std::filesystem::path file = FileFor(atlas.group, atlas.scale, key);
     std::filesystem::path temp = file;

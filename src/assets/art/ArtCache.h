@@ -26,6 +26,10 @@ class ArtCache {
     std::filesystem::path FileFor(std::string_view group, double scale, std::uint64_t key) const;
 
     std::optional<Atlas> Read(std::string_view group, double scale, std::uint64_t key) const;
+    // The same without logging: a damaged file's log line is put in `problem` instead (for
+    // readers on other threads, which leave logging to their caller).
+    std::optional<Atlas> Read(std::string_view group, double scale, std::uint64_t key,
+                              std::string& problem) const;
     // Writes through a temporary file and a rename, and removes the group's files of other keys
     // at the same scale. False (with a log line) when the folder or file cannot be written.
     bool Write(const Atlas& atlas, std::uint64_t key) const;
@@ -36,7 +40,10 @@ class ArtCache {
     std::filesystem::path folder_;
 };
 
-// FNV-1a, 64 bits: the cache key and the file checksum.
+// A fast 64-bit checksum over words, for whole atlas files.
+std::uint64_t Checksum(const std::uint8_t* data, std::size_t size);
+
+// FNV-1a, 64 bits: the cache key.
 std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t seed = 0xcbf29ce484222325ull);
 std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size, std::uint64_t seed);
 

@@ -77,34 +77,48 @@ ShelfPacking PackShelves(const std::vector<PictureSize>& sizes, int padding, int
     return out;
 }
 
-engine::Image ComposeAtlas(const ShelfPacking& packing, const std::vector<engine::Image>& pictures,
-                           int padding) {
-    engine::Image atlas(packing.width, packing.height);
-    const auto put = [&](int x, int y, const std::uint8_t* px) {
-        if (x < 0 || y < 0 || x >= atlas.width || y >= atlas.height) return;
-        std::memcpy(atlas.rgba.data() + (static_cast<std::size_t>(y) * atlas.width + x) * 4, px, 4);
+void ExtrudeEdges(engine::Image& atlas, const std::vector<PixelRect>& rects, int padding) {
+    const auto px = [&](int x, int y) {
+        return atlas.rgba.data() + (static_cast<std::size_t>(y) * atlas.width + x) * 4;
     };
-    for (std::size_t i = 0; i < pictures.size() && i < packing.rects.size(); ++i) {
-        const engine::Image& p = pictures[i];
-        const PixelRect& r = packing.rects[i];
-        if (p.Empty()) continue;
-        for (int y = 0; y < p.height; ++y) {
-            std::memcpy(
-                atlas.rgba.data() + (static_cast<std::size_t>(r.y + y) * atlas.width + r.x) * 4,
-                p.rgba.data() + static_cast<std::size_t>(y) * p.width * 4,
-                static_cast<std::size_t>(p.width) * 4);
+    const auto copy = [&](int x, int y, int sx, int sy) {
+        if (x >= 0 && y >= 0 && x < atlas.width && y < atlas.height)
+            std::memcpy(px(x, y), px(sx, sy), 4);
+    };
+    for (const PixelRect& r : rects) {
+        if (r.width <= 0 || r.height <= 0) continue;
+        const int right = r.x + r.width - 1, bottom = r.y + r.height - 1;
+        // Left and right of every row first, then whole rows above and below (corners included).
+        for (int y = r.y; y <= bottom; ++y) {
+            for (int k = 1; k <= padding; ++k) {
+                copy(r.x - k, y, r.x, y);
+                copy(right + k, y, right, y);
+            }
         }
-        // Extrude the edges into the padding.
-        for (int y = -padding; y < p.height + padding; ++y) {
-            const int sy = std::clamp(y, 0, p.height - 1);
-            for (int x = -padding; x < p.width + padding; ++x) {
-                if (x >= 0 && x < p.width && y >= 0 && y < p.height) continue;
-                const int sx = std::clamp(x, 0, p.width - 1);
-                put(r.x + x, r.y + y,
-                    p.rgba.data() + (static_cast<std::size_t>(sy) * p.width + sx) * 4);
+        for (int k = 1; k <= padding; ++k) {
+            for (int x = r.x - padding; x <= right + padding; ++x) {
+                if (x < 0 || x >= atlas.width) continue;
+                copy(x, r.y - k, x, r.y);
+                copy(x, bottom + k, x, bottom);
             }
         }
     }
+}
+
+engine::Image ComposeAtlas(const ShelfPacking& packing, const std::vector<engine::Image>& pictures,
+                           int padding) {
+    engine::Image atlas(packing.width, packing.height);
+    for (std::size_t i = 0; i < pictures.size() && i < packing.rects.size(); ++i) {
+        const engine::Image& p = pictures[i];
+        const PixelRect& r = packing.rects[i];
+        for (int y = 0; y < std::min(p.height, r.height); ++y) {
+            std::memcpy(
+                atlas.rgba.data() + (static_cast<std::size_t>(r.y + y) * atlas.width + r.x) * 4,
+                p.rgba.data() + static_cast<std::size_t>(y) * p.width * 4,
+                static_cast<std::size_t>(std::min(p.width, r.width)) * 4);
+        }
+    }
+    ExtrudeEdges(atlas, packing.rects, padding);
     return atlas;
 }
 

@@ -60,6 +60,9 @@ struct PictureSize {
 ShelfPacking PackShelves(const std::vector<PictureSize>& sizes, int padding = 2,
                          int maxWidth = 4096);
 
+// Repeats each rect's edge pixels into the `padding` pixels around it.
+void ExtrudeEdges(engine::Image& atlas, const std::vector<PixelRect>& rects, int padding);
+
 // Copies the pictures into one image at the packed places, extruding their edges into the
 // padding.
 engine::Image ComposeAtlas(const ShelfPacking& packing, const std::vector<engine::Image>& pictures,

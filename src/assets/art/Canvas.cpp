@@ -32,27 +32,32 @@ engine::Image Canvas::ToImage() const {
 }
 
 engine::Image ImageFromArgb32(const unsigned char* data, int width, int height, int stride) {
-    engine::Image image(width, height);
+    // Built by hand: resize zero-fills once, which is all a transparent start needs.
+    engine::Image image;
+    image.width = std::max(0, width);
+    image.height = std::max(0, height);
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
     if (data == nullptr) return image;
     for (int y = 0; y < height; ++y) {
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(data + static_cast<long>(y) * stride);
         std::uint8_t* out = image.rgba.data() + static_cast<std::size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < width; ++x, out += 4) {
             const std::uint32_t p = row[x];
-            const unsigned a = p >> 24;
-            unsigned r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            if (a != 0 && a != 255) {
-                r = std::min(255u, (r * 255 + a / 2) / a);
-                g = std::min(255u, (g * 255 + a / 2) / a);
-                b = std::min(255u, (b * 255 + a / 2) / a);
-            } else if (a == 0) {
-                r = g = b = 0;
+            const std::uint32_t a = p >> 24;
+            if (a == 0) continue;  // the image starts transparent black
+            std::uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (a != 255) {
+                // One division per pixel: c * 255 / a, rounded, through a 16.16 reciprocal.
+                const std::uint32_t inv = (255u * 65536u + a / 2) / a;
+                r = std::min(255u, (r * inv + 32768u) >> 16);
+                g = std::min(255u, (g * inv + 32768u) >> 16);
+                b = std::min(255u, (b * inv + 32768u) >> 16);
             }
-            out[x * 4 + 0] = static_cast<std::uint8_t>(r);
-            out[x * 4 + 1] = static_cast<std::uint8_t>(g);
-            out[x * 4 + 2] = static_cast<std::uint8_t>(b);
-            out[x * 4 + 3] = static_cast<std::uint8_t>(a);
+            out[0] = static_cast<std::uint8_t>(r);
+            out[1] = static_cast<std::uint8_t>(g);
+            out[2] = static_cast<std::uint8_t>(b);
+            out[3] = static_cast<std::uint8_t>(a);
         }
     }
     return image;

@@ -150,18 +150,18 @@ void AddHudCollections(std::vector<ArtGroup>& groups) {
         ArtGroup g{"game.board", {}};
         const SliceBorders board{80, 80, 80, 80};
         AddPiece(
-            g, 43, "board area classic", 320, 320,
-            [](cairo_t* cr, PaintContext&) { BoardArea(cr, TileTheme::Classic, 320, 320); }, board);
+            g, 43, "board area classic", 220, 220,
+            [](cairo_t* cr, PaintContext&) { BoardArea(cr, TileTheme::Classic, 220, 220); }, board);
         AddPiece(
-            g, 44, "board area lacquer", 320, 320,
-            [](cairo_t* cr, PaintContext&) { BoardArea(cr, TileTheme::Lacquer, 320, 320); }, board);
+            g, 44, "board area lacquer", 220, 220,
+            [](cairo_t* cr, PaintContext&) { BoardArea(cr, TileTheme::Lacquer, 220, 220); }, board);
         const SliceBorders box{44, 44, 44, 44};
         AddPiece(
-            g, 49, "last move classic", 240, 180,
-            [](cairo_t* cr, PaintContext&) { LastMoveBox(cr, TileTheme::Classic, 240, 180); }, box);
+            g, 49, "last move classic", 130, 130,
+            [](cairo_t* cr, PaintContext&) { LastMoveBox(cr, TileTheme::Classic, 130, 130); }, box);
         AddPiece(
-            g, 50, "last move lacquer", 240, 180,
-            [](cairo_t* cr, PaintContext&) { LastMoveBox(cr, TileTheme::Lacquer, 240, 180); }, box);
+            g, 50, "last move lacquer", 130, 130,
+            [](cairo_t* cr, PaintContext&) { LastMoveBox(cr, TileTheme::Lacquer, 130, 130); }, box);
         AddPiece(g, 52, "find pictogram classic", 96, 96,
                  [](cairo_t* cr, PaintContext&) { FindPictogram(cr, TileTheme::Classic); });
         AddPiece(g, 51, "find pictogram lacquer", 96, 96,
@@ -175,14 +175,8 @@ void AddHudCollections(std::vector<ArtGroup>& groups) {
     {
         ArtGroup g{"game.hud", {}};
         const SliceBorders panel{56, 56, 56, 56};
-        AddPiece(
-            g, 1, "top panel", 600, 150,
-            [](cairo_t* cr, PaintContext&) { Panel(cr, 0, 0, 600, 150, PanelLook::Jade, 30); },
-            panel);
-        AddPiece(
-            g, 2, "right panel", 200, 600,
-            [](cairo_t* cr, PaintContext&) { Panel(cr, 0, 0, 200, 600, PanelLook::Jade, 30); },
-            panel);
+        AddPanelPiece(g, 1, "top panel", 180, 150, PanelLook::Jade, 30, panel);
+        AddPanelPiece(g, 2, "right panel", 180, 180, PanelLook::Jade, 30, panel);
         AddPiece(
             g, 3, "label plate", 220, 72,
             [](cairo_t* cr, PaintContext&) { Pill(cr, 4, 4, 212, 64, Hex(0x0B3526), kGoldDark); },
@@ -213,10 +207,7 @@ void AddHudCollections(std::vector<ArtGroup>& groups) {
         });
         AddPiece(g, 15, "pointing arrow", 130, 84,
                  [](cairo_t* cr, PaintContext&) { PointingArrow(cr, 130, 84); });
-        AddPiece(
-            g, 16, "tool tip", 320, 170,
-            [](cairo_t* cr, PaintContext&) { Panel(cr, 0, 0, 320, 170, PanelLook::Paper, 24); },
-            {52, 52, 52, 52});
+        AddPanelPiece(g, 16, "tool tip", 160, 140, PanelLook::Paper, 24, {52, 52, 52, 52});
         groups.push_back(std::move(g));
     }
     {

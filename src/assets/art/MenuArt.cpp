@@ -338,15 +338,13 @@ void Selector(cairo_t* cr, bool ring) {
 void AddMenuCollections(std::vector<ArtGroup>& groups) {
     {
         ArtGroup g{"menu.home", {}};
-        AddPiece(g, 1, "home background", 1800, 1000, HomeBackground, {}, 0.5);
+        AddPiece(g, 1, "home background", 1800, 1000, HomeBackground, {}, 0.6);
         AddPiece(g, 2, "classic preview", 420, 260,
                  [](cairo_t* cr, PaintContext& pc) { ThemePreview(cr, pc, TileTheme::Classic); });
         AddPiece(g, 3, "lacquer preview", 420, 260,
                  [](cairo_t* cr, PaintContext& pc) { ThemePreview(cr, pc, TileTheme::Lacquer); });
         AddPiece(g, 4, "coin chest", 200, 170, [](cairo_t* cr, PaintContext&) { CoinChest(cr); });
-        AddPiece(g, 5, "title plaque", 560, 150,
-                 [](cairo_t* cr, PaintContext&) { Panel(cr, 0, 0, 560, 150, PanelLook::Jade, 40); },
-                 {60, 60, 60, 60});
+        AddPanelPiece(g, 5, "title plaque", 180, 150, PanelLook::Jade, 40, {60, 60, 60, 60});
         AddPiece(g, 6, "theme left", 110, 110, [](cairo_t* cr, PaintContext&) {
             RoundButton(cr, 55, 53, 50, kGoldDark);
             GlyphIcon(cr, Glyph::Left, 55, 53, 54, Hex(0xFFFFFF));
@@ -435,14 +433,8 @@ void AddMenuCollections(std::vector<ArtGroup>& groups) {
     {
         ArtGroup g{"menu.prompt", {}};
         const SliceBorders panel{70, 70, 70, 70};
-        AddPiece(
-            g, 1, "goal panel", 440, 440,
-            [](cairo_t* cr, PaintContext&) { Panel(cr, 0, 0, 440, 440, PanelLook::Paper, 34); },
-            panel);
-        AddPiece(
-            g, 2, "shop panel", 640, 440,
-            [](cairo_t* cr, PaintContext&) { Panel(cr, 0, 0, 640, 440, PanelLook::Jade, 34); },
-            panel);
+        AddPanelPiece(g, 1, "goal panel", 200, 200, PanelLook::Paper, 34, panel);
+        AddPanelPiece(g, 2, "shop panel", 200, 200, PanelLook::Jade, 34, panel);
         AddPiece(g, 3, "shop slot", 180, 210,
                  [](cairo_t* cr, PaintContext&) {
                      paint::RoundedRect(cr, 4, 4, 172, 202, 22);

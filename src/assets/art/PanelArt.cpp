@@ -143,17 +143,9 @@ void AddPanelCollections(std::vector<ArtGroup>& groups) {
     {
         ArtGroup g{"ui.panels", {}};
         const SliceBorders big{70, 70, 70, 70};
-        AddPiece(
-            g, 1, "message panel", 700, 180,
-            [](cairo_t* cr, PaintContext&) { Panel(cr, 0, 0, 700, 180, PanelLook::Paper, 28); },
-            {60, 60, 60, 60});
-        AddPiece(g, 2, "tutorial panel", 700, 200,
-                 [](cairo_t* cr, PaintContext&) { Panel(cr, 0, 0, 700, 200, PanelLook::Dark, 28); },
-                 {60, 60, 60, 60});
-        AddPiece(
-            g, 3, "big panel", 600, 500,
-            [](cairo_t* cr, PaintContext&) { Panel(cr, 0, 0, 600, 500, PanelLook::Paper, 36); },
-            big);
+        AddPanelPiece(g, 1, "message panel", 200, 160, PanelLook::Paper, 28, {60, 60, 60, 60});
+        AddPanelPiece(g, 2, "tutorial panel", 200, 160, PanelLook::Dark, 28, {60, 60, 60, 60});
+        AddPanelPiece(g, 3, "big panel", 200, 200, PanelLook::Paper, 36, big);
         AddPiece(g, 4, "title ribbon", 420, 90,
                  [](cairo_t* cr, PaintContext&) { Ribbon(cr, 420, 90); }, {60, 0, 60, 0});
         AddPiece(g, 5, "inner plate", 300, 200,
@@ -182,10 +174,7 @@ void AddPanelCollections(std::vector<ArtGroup>& groups) {
                 Medal(cr, 100, 96, 78, medal, true);
             });
         }
-        AddPiece(
-            g, 15, "game-complete panel", 700, 520,
-            [](cairo_t* cr, PaintContext&) { Panel(cr, 0, 0, 700, 520, PanelLook::Jade, 36); },
-            big);
+        AddPanelPiece(g, 15, "game-complete panel", 200, 200, PanelLook::Jade, 36, big);
         AddPiece(g, 16, "trophy", 220, 240, [](cairo_t* cr, PaintContext&) {
             paint::Glow(cr, 110, 100, 110, Hex(0xFFE58A, 0.6));
             cairo_move_to(cr, 50, 30);
@@ -378,10 +367,7 @@ void AddPanelCollections(std::vector<ArtGroup>& groups) {
             cairo_paint(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         });
-        AddPiece(
-            g, 5, "lesson panel", 760, 210,
-            [](cairo_t* cr, PaintContext&) { Panel(cr, 0, 0, 760, 210, PanelLook::Paper, 28); },
-            {60, 60, 60, 60});
+        AddPanelPiece(g, 5, "lesson panel", 200, 160, PanelLook::Paper, 28, {60, 60, 60, 60});
         groups.push_back(std::move(g));
     }
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "assets/art/ArtCatalog.h"
 #include "assets/art/GlyphFonts.h"
 
 namespace art::ui {
@@ -259,6 +260,14 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, PanelLook look, 
         Color(cr, kGoldDark);
         cairo_stroke(cr);
     }
+}
+
+void AddPanelPiece(ArtGroup& group, int number, const char* label, double w, double h,
+                   PanelLook look, double radius, SliceBorders slice) {
+    AddPiece(
+        group, number, label, w, h,
+        [w, h, look, radius](cairo_t* cr, PaintContext&) { Panel(cr, 0, 0, w, h, look, radius); },
+        slice);
 }
 
 void RoundButton(cairo_t* cr, double cx, double cy, double r, const Rgb& c) {

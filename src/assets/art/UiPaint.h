@@ -31,6 +31,15 @@ enum class PanelLook { Paper, Jade, Dark, Glass };
 // A framed panel filling (x, y, w, h); its frame lies within `border` of the edges so the
 // picture slices cleanly with that border.
 void Panel(cairo_t* cr, double x, double y, double w, double h, PanelLook look, double radius = 26);
+}  // namespace ui
+struct ArtGroup;
+struct SliceBorders;
+namespace ui {
+// A sliced panel piece. Sliced pictures are drawn small: only their borders keep detail, the
+// middle stretches to whatever size the scene gives them.
+void AddPanelPiece(ArtGroup& group, int number, const char* label, double w, double h,
+                   PanelLook look, double radius, SliceBorders slice);
+
 // A round button face of radius r in colour c (domed, rimmed in gold).
 void RoundButton(cairo_t* cr, double cx, double cy, double r, const Rgb& c);
 // A flat pill of the given colour with a rim (wide buttons, badges, bars).
