@@ -62,6 +62,18 @@ void AddTileGroups(std::vector<ArtGroup>& groups) {
             [theme](cairo_t* cr, PaintContext&) { PaintTileLock(cr, theme, false); });
         add(tilepiece::kLockShackle, "shackle", g.faceWidth, g.faceHeight,
             [theme](cairo_t* cr, PaintContext&) { PaintTileLock(cr, theme, true); });
+        static constexpr struct {
+            BlockPart part;
+            const char* label;
+        } kParts[] = {{BlockPart::Front, "part front"},       {BlockPart::Back, "part back"},
+                      {BlockPart::Immobile, "part immobile"}, {BlockPart::Plinth, "part plinth"},
+                      {BlockPart::Glow, "part glow"},         {BlockPart::Shadow, "part shadow"}};
+        for (int k = 0; k < 6; ++k) {
+            const BlockPart part = kParts[k].part;
+            add(tilepiece::kPartFront + k, kParts[k].label, BlockPartWidth(part),
+                BlockPartHeight(part),
+                [theme, part](cairo_t* cr, PaintContext&) { PaintBlockPart(cr, theme, part); });
+        }
         for (int k = 0; k < 6; ++k) {
             add(tilepiece::kNozniceLeft + k, "noznice L" + std::to_string(k), g.faceWidth,
                 g.faceHeight,

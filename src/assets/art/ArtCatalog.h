@@ -66,6 +66,8 @@ inline constexpr int kLock = 7;
 inline constexpr int kLockShackle = 8;
 inline constexpr int kNozniceLeft = 10;   // + group 0..5
 inline constexpr int kNozniceRight = 20;  // + group 0..5
+// Face-sized block parts (BlockPart order): front, back, immobile, plinth, glow, shadow.
+inline constexpr int kPartFront = 40;
 // 0 for a suit letter or face number that does not exist.
 int Face(char suit, int number);
 }  // namespace tilepiece

@@ -143,6 +143,13 @@ engine::Image RenderContactSheet(ArtBook& book, std::string_view only) {
                                shadow->height,
                                {shadow, hold(book.ImmobileBlock(theme))},
                                {{0, 0}, {0, 0}}});
+        // The face-sized parts a block renderer builds the slab from.
+        for (int k = 0; k < 6; ++k) {
+            static constexpr const char* kNames[] = {"part front",  "part back", "part immobile",
+                                                     "part plinth", "part glow", "part shadow"};
+            const engine::Image* part = hold(atlas->Extract(tilepiece::kPartFront + k));
+            faces.cells.push_back({kNames[k], part->width, part->height, {part}, {{0, 0}}, true});
+        }
         sections.push_back(std::move(faces));
     }
     for (const std::string& name : book.GroupNames()) {

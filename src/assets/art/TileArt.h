@@ -43,6 +43,18 @@ struct TileGeometry {
 };
 constexpr TileGeometry kTileGeometry{};
 
+// Face-sized parts for a renderer that builds the block itself (a slab with a lower layer
+// peeking out): the front plate, the back plate, the stone plate, the lower layer, the selection
+// glow (larger than the face by kGlowMargin of the face width on every side, white for tinting)
+// and a soft shadow (larger by kShadowMargin design units).
+enum class BlockPart { Front, Back, Immobile, Plinth, Glow, Shadow };
+inline constexpr double kGlowMargin = 0.14;
+inline constexpr double kShadowMargin = 12;
+// The design size of a part's picture.
+double BlockPartWidth(BlockPart part);
+double BlockPartHeight(BlockPart part);
+void PaintBlockPart(cairo_t* cr, TileTheme theme, BlockPart part);
+
 // Painters: each draws at the origin in design units onto a context already scaled for the
 // target pixel density.
 void PaintTileFace(cairo_t* cr, GlyphFonts& fonts, TileTheme theme, char suit, int number);

@@ -190,9 +190,8 @@ void PaintTileBlock(cairo_t* cr, TileTheme theme, bool selected) {
     }
 }
 
-void PaintTileBack(cairo_t* cr, TileTheme theme) {
+void BackFace(cairo_t* cr, TileTheme theme) {
     const TileInk& ink = InkOf(theme);
-    DrawBody(cr, theme);
     FaceRect(cr);
     paint::Linear(cr, G.faceX, G.faceY, G.faceX + G.faceWidth, G.faceY + G.faceHeight,
                   {{0, ink.backLight}, {1, ink.backDark}});
@@ -242,23 +241,18 @@ void PaintTileBack(cairo_t* cr, TileTheme theme) {
     cairo_stroke(cr);
 }
 
+void PaintTileBack(cairo_t* cr, TileTheme theme) {
+    DrawBody(cr, theme);
+    BackFace(cr, theme);
+}
+
 void PaintTileShadow(cairo_t* cr, TileTheme theme) {
     const double strength = theme == TileTheme::Classic ? 0.38 : 0.5;
     paint::SoftShadow(cr, G.faceX + G.depth + 4, G.faceY + G.depth + 4, G.faceWidth, G.faceHeight,
                       G.cornerRadius, 9, Hex(0x000000, strength));
 }
 
-void PaintImmobileBlock(cairo_t* cr, TileTheme theme) {
-    // The silhouette of a block, all stone: nothing about it looks like a playable tile.
-    const int steps = static_cast<int>(G.depth * 3);
-    const bool dark = theme == TileTheme::Lacquer;
-    for (int i = steps; i >= 1; --i) {
-        const double t = G.depth * i / steps;
-        paint::RoundedRect(cr, G.faceX + t, G.faceY + t, G.faceWidth, G.faceHeight, G.cornerRadius);
-        Color(cr, (dark ? Hex(0x26262C) : Hex(0x6E6A62))
-                      .Mix(dark ? Hex(0x101013) : Hex(0x46433E), static_cast<double>(i) / steps));
-        cairo_fill(cr);
-    }
+void ImmobileFace(cairo_t* cr, TileTheme theme) {
     cairo_save(cr);
     FaceRect(cr);
     cairo_clip(cr);
@@ -280,6 +274,98 @@ void PaintImmobileBlock(cairo_t* cr, TileTheme theme) {
     cairo_set_line_width(cr, 1.5);
     Color(cr, Hex(0x1E1E1E, 0.8));
     cairo_stroke(cr);
+}
+
+void PaintImmobileBlock(cairo_t* cr, TileTheme theme) {
+    // The silhouette of a block, all stone: nothing about it looks like a playable tile.
+    const int steps = static_cast<int>(G.depth * 3);
+    const bool dark = theme == TileTheme::Lacquer;
+    for (int i = steps; i >= 1; --i) {
+        const double t = G.depth * i / steps;
+        paint::RoundedRect(cr, G.faceX + t, G.faceY + t, G.faceWidth, G.faceHeight, G.cornerRadius);
+        Color(cr, (dark ? Hex(0x26262C) : Hex(0x6E6A62))
+                      .Mix(dark ? Hex(0x101013) : Hex(0x46433E), static_cast<double>(i) / steps));
+        cairo_fill(cr);
+    }
+    ImmobileFace(cr, theme);
+}
+
+double BlockPartWidth(BlockPart part) {
+    switch (part) {
+        case BlockPart::Glow:
+            return G.faceWidth * (1 + 2 * kGlowMargin);
+        case BlockPart::Shadow:
+            return G.faceWidth + 2 * kShadowMargin;
+        default:
+            return G.faceWidth;
+    }
+}
+
+double BlockPartHeight(BlockPart part) {
+    switch (part) {
+        case BlockPart::Glow:
+            return G.faceHeight + 2 * kGlowMargin * G.faceWidth;
+        case BlockPart::Shadow:
+            return G.faceHeight + 2 * kShadowMargin;
+        default:
+            return G.faceHeight;
+    }
+}
+
+void PaintBlockPart(cairo_t* cr, TileTheme theme, BlockPart part) {
+    const TileInk& ink = InkOf(theme);
+    cairo_save(cr);
+    switch (part) {
+        case BlockPart::Front:
+            cairo_translate(cr, -G.faceX, -G.faceY);
+            if (theme == TileTheme::Classic) {
+                ClassicFace(cr, ink, false);
+            } else {
+                LacquerFace(cr, ink, false);
+            }
+            break;
+        case BlockPart::Back:
+            cairo_translate(cr, -G.faceX, -G.faceY);
+            BackFace(cr, theme);
+            break;
+        case BlockPart::Immobile:
+            cairo_translate(cr, -G.faceX, -G.faceY);
+            ImmobileFace(cr, theme);
+            break;
+        case BlockPart::Plinth: {
+            const Rgb light = theme == TileTheme::Classic ? ink.backLight : ink.sideLight;
+            const Rgb dark = theme == TileTheme::Classic ? ink.backDark : ink.sideDark;
+            paint::RoundedRect(cr, 0, 0, G.faceWidth, G.faceHeight, G.cornerRadius);
+            paint::Linear(cr, 0, 0, G.faceWidth, G.faceHeight, {{0, light}, {1, dark}});
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, 1.2);
+            Color(cr, dark.Lighter(-0.4).WithAlpha(0.7));
+            cairo_stroke(cr);
+            break;
+        }
+        case BlockPart::Glow: {
+            const double m = kGlowMargin * G.faceWidth;
+            for (int i = 0; i < 8; ++i) {
+                const double grow = m * (1 - i / 8.0);
+                paint::RoundedRect(cr, m - grow, m - grow, G.faceWidth + 2 * grow,
+                                   G.faceHeight + 2 * grow, G.cornerRadius + grow);
+                Color(cr, Hex(0xFFFFFF, 0.09));
+                cairo_fill(cr);
+            }
+            paint::RoundedRect(cr, m - 2, m - 2, G.faceWidth + 4, G.faceHeight + 4,
+                               G.cornerRadius + 2);
+            cairo_set_line_width(cr, 4);
+            Color(cr, Hex(0xFFFFFF));
+            cairo_stroke(cr);
+            break;
+        }
+        case BlockPart::Shadow:
+            paint::SoftShadow(cr, kShadowMargin, kShadowMargin, G.faceWidth, G.faceHeight,
+                              G.cornerRadius, kShadowMargin - 1,
+                              Hex(0x000000, theme == TileTheme::Classic ? 0.4 : 0.5));
+            break;
+    }
+    cairo_restore(cr);
 }
 
 void PaintNoznice(cairo_t* cr, TileTheme theme, int group, bool right) {

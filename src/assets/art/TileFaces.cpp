@@ -207,7 +207,7 @@ void Coins(cairo_t* cr, const TileInk& ink, int n) {
 // ---------------------------------------------------------------- bamboo
 
 void Stick(cairo_t* cr, const TileInk& ink, double cx, double cy, double len, double angle,
-           const Rgb& c, double w = 12) {
+           const Rgb& c, double w = 14.5) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle * M_PI / 180);
@@ -263,7 +263,7 @@ void Bird(cairo_t* cr, const TileInk& ink) {
     // Tail fan.
     for (int i = 0; i < 5; ++i) {
         const double a = (-62 + i * 22) * M_PI / 180;
-        const double ex = 58 + std::cos(a) * 38, ey = 78 + std::sin(a) * 38;
+        const double ex = 58 + std::cos(a) * 31, ey = 76 + std::sin(a) * 34;
         cairo_move_to(cr, 58, 78);
         cairo_curve_to(cr, 58 + std::cos(a - 0.25) * 20, 78 + std::sin(a - 0.25) * 20, ex - 6, ey,
                        ex, ey);
@@ -806,6 +806,14 @@ void Seasons(cairo_t* cr, GlyphFonts& fonts, const TileInk& ink, int n) {
     BonusSeal(cr, fonts, ink, true, n);
 }
 
+// The lacquer theme's corner number needs the top-left corner: its pip and stick layouts are
+// drawn a little smaller, towards the lower right.
+void MakeRoomForIndex(cairo_t* cr) {
+    cairo_translate(cr, W * 0.58, H * 0.56);
+    cairo_scale(cr, 0.86, 0.88);
+    cairo_translate(cr, -W * 0.58, -H * 0.56);
+}
+
 }  // namespace
 
 std::string_view ThemeName(TileTheme theme) {
@@ -824,14 +832,20 @@ void PaintTileFace(cairo_t* cr, GlyphFonts& fonts, TileTheme theme, char suit, i
     const TileInk& ink = InkOf(theme);
     const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(suit)));
     cairo_save(cr);
+    cairo_matrix_t base;
+    cairo_get_matrix(cr, &base);
     switch (up) {
         case 'C':
+            if (ink.flat && number != 1) MakeRoomForIndex(cr);
             Coins(cr, ink, number);
+            cairo_set_matrix(cr, &base);
             if (ink.flat && number >= 1 && number <= 9 && number != 1)
                 CornerIndex(cr, fonts, ink, number);
             break;
         case 'B':
+            if (ink.flat && number != 1) MakeRoomForIndex(cr);
             Bamboo(cr, ink, number);
+            cairo_set_matrix(cr, &base);
             if (ink.flat && number >= 2 && number <= 9) CornerIndex(cr, fonts, ink, number);
             break;
         case 'H':
