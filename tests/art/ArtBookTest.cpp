@@ -219,3 +219,33 @@ TEST(ArtScale, FollowsTheDrawableHeightInQuarterSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapLayers, ParallaxLayersRepeatWithoutASeam) {
+    // The two layers behind the level map are laid side by side: the last column must run on
+    // into the first as smoothly as any two neighbouring columns do.
+    const art::Atlas* atlas = Book(0.5).GroupAtlas("menu.map");
+    ASSERT_NE(atlas, nullptr);
+    for (int number : {4, 5}) {
+        const engine::Image layer = atlas->Extract(number);
+        ASSERT_FALSE(layer.Empty());
+        const auto columnDifference = [&](int a, int b) {
+            double sum = 0;
+            for (int y = 0; y < layer.height; ++y) {
+                const engine::Color32 p = layer.At(a, y), q = layer.At(b, y);
+                sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) +
+                       std::abs(p.a - q.a);
+            }
+            return sum / layer.height;
+        };
+        std::vector<double> neighbours;
+        for (int x = 1; x < layer.width; ++x) neighbours.push_back(columnDifference(x - 1, x));
+        std::sort(neighbours.begin(), neighbours.end());
+        // A hard cut through a cloud or a hill stands out above nearly every natural step.
+        const double p99 = neighbours[neighbours.size() * 99 / 100];
+        EXPECT_LE(columnDifference(layer.width - 1, 0), p99) << "layer #" << number;
+    }
+}
+
+}  // namespace

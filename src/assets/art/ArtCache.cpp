@@ -1,5 +1,7 @@
 #include "assets/art/ArtCache.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -237,8 +239,9 @@ bool ArtCache::Write(const Atlas& atlas, std::uint64_t key) const {
     w.U64(Checksum(w.bytes.data(), w.bytes.size()));
 
     const std::filesystem::path file = FileFor(atlas.group, atlas.scale, key);
+    // A temporary name of this process, so two games starting at once never write one file.
     std::filesystem::path temp = file;
-    temp += ".tmp";
+    temp += "." + std::to_string(getpid()) + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(w.bytes.data()),

@@ -47,8 +47,12 @@ void FarLayer(cairo_t* cr, double w, double h) {
     paint::Noise n(5);
     for (int i = 0; i < 9; ++i) {
         const double x = (i + 0.5) * w / 9 + n.Range(-40, 40), y = n.Range(80, 260);
-        for (int k = 0; k < 4; ++k) {
-            paint::Ellipse(cr, x + (k - 1.5) * 34, y + (k % 2) * 8, 46, 22);
+        // Each cloud is drawn a period to either side as well, so one crossing an edge
+        // continues on the other.
+        for (double shift : {-w, 0.0, w}) {
+            for (int k = 0; k < 4; ++k) {
+                paint::Ellipse(cr, x + shift + (k - 1.5) * 34, y + (k % 2) * 8, 46, 22);
+            }
         }
         Color(cr, Hex(0xFFFFFF, 0.7));
         cairo_fill(cr);
