@@ -41,6 +41,10 @@ TEST(Canvas, PngRoundTripKeepsThePixels) {
     ASSERT_TRUE(art::WritePng(image, file, &error)) << error;
     const engine::Image back = art::ReadPng(file);
     EXPECT_EQ(back.rgba, image.rgba);
+    // A fully opaque picture is written without alpha and must read back opaque.
+    image.Set(0, 0, {1, 2, 3, 255});
+    ASSERT_TRUE(art::WritePng(image, file, &error)) << error;
+    EXPECT_EQ(art::ReadPng(file).rgba, image.rgba);
     std::filesystem::remove(file);
     EXPECT_FALSE(art::WritePng(engine::Image{}, file, &error));
     EXPECT_FALSE(art::WritePng(image, "/nonexistent-folder/x.png", &error));

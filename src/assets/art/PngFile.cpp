@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+
 #include "assets/art/Canvas.h"
 
 namespace art {
@@ -32,12 +34,28 @@ bool WritePng(const engine::Image& image, const std::filesystem::path& file, std
 engine::Image ReadPng(const std::filesystem::path& file) {
     cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
     engine::Image image;
+    const cairo_format_t format = cairo_image_surface_get_format(s);
     if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
-        cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) {
+        (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
         cairo_surface_flush(s);
-        image =
-            ImageFromArgb32(cairo_image_surface_get_data(s), cairo_image_surface_get_width(s),
-                            cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s));
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        image = ImageFromArgb32(data, cairo_image_surface_get_width(s),
+                                cairo_image_surface_get_height(s), stride);
+        // An opaque picture is stored without alpha; its unused byte is not coverage.
+        if (format == CAIRO_FORMAT_RGB24) {
+            for (int y = 0; y < image.height; ++y) {
+                const auto* row =
+                    reinterpret_cast<const std::uint32_t*>(data + static_cast<long>(y) * stride);
+                for (int x = 0; x < image.width; ++x) {
+                    const std::uint32_t p = row[x];
+                    image.Set(
+                        x, y,
+                        {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                         static_cast<std::uint8_t>(p), 255});
+                }
+            }
+        }
     }
     cairo_surface_destroy(s);
     return image;
