@@ -4,17 +4,17 @@
 
 namespace engine {
 
-bool ChildRoutineAwaiter::await_suspend(Routine::Handle parent) {
-    Routine::Handle h = child.handle_;
-    Routine::promise_type& p = h.promise();
+void ChildRoutineAwaiter::await_suspend(Routine::Handle parent) {
+    Routine::promise_type& p = child.handle_.promise();
     p.task = parent.promise().task;
     p.continuation = parent;
-    // While this flag is set the child's final step does not resume the parent: we are below
-    // the parent on the stack and let it go on by returning false.
-    p.resumedInline = true;
-    h.resume();
-    p.resumedInline = false;
-    return !h.done();
+    p.awaitedBy = &child;
+    p.task->next = child.handle_;
+}
+
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+    promise_type& p = h.promise();
+    if (p.continuation && p.task) p.task->next = p.continuation;
 }
 
 void ChildRoutineAwaiter::await_resume() {

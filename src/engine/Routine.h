@@ -60,33 +60,31 @@ class [[nodiscard]] Routine {
     Handle handle_;
 };
 
-// co_await on a child routine: runs it inline until it first waits or ends. When it ends at
-// once, the parent goes on without suspending (await_suspend returns false), so long chains of
-// children that finish immediately use no stack; only a child that finishes later hands control
-// back to its parent, through symmetric transfer in its final step.
+// co_await on a child routine. Control never nests: the parent suspends, and the driver loop of
+// its started routine (RoutineScheduler) resumes the child; when the child ends, its final step
+// names the parent as the next to resume. Chains of children that end at once, however long or
+// deeply nested, thus run in constant stack space, also without optimisation or under ASan
+// (where symmetric transfer is no tail call).
 struct ChildRoutineAwaiter {
     Routine child;
     bool await_ready() const noexcept { return !child.valid(); }
-    bool await_suspend(Routine::Handle parent);
+    void await_suspend(Routine::Handle parent);
     void await_resume();
 };
 
 struct Routine::promise_type {
-    RoutineTask* task = nullptr;           // the started routine this coroutine runs in
-    std::coroutine_handle<> continuation;  // the awaiting parent, for children
-    bool resumedInline = false;            // the parent's await_suspend is on the stack
+    RoutineTask* task = nullptr;   // the started routine this coroutine runs in
+    Handle continuation;           // the awaiting parent, for children
+    Routine* awaitedBy = nullptr;  // the parent's link that owns this child's frame
     std::exception_ptr exception;
 
     Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }
 
+    // Stays suspended at its end (its owner frees the frame) and hands the parent to the driver.
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept {
-            promise_type& p = h.promise();
-            if (p.resumedInline || !p.continuation) return std::noop_coroutine();
-            return p.continuation;
-        }
+        void await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }

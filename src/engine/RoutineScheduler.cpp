@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/Component.h"
 #include "engine/PlatformLog.h"
@@ -27,7 +28,8 @@ std::string Describe(const std::exception_ptr& error) {
 RoutineScheduler::~RoutineScheduler() {
     // Owners are gone by now; only the coroutine frames are left to free.
     for (auto& task : tasks_) {
-        if (!task->finished && task->root) task->root.destroy();
+        task->owner = nullptr;
+        Finish(*task);
     }
 }
 
@@ -98,8 +100,7 @@ int RoutineScheduler::count() const {
         std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->finished; }));
 }
 
-void RoutineScheduler::Suspend(RoutineTask& task, std::coroutine_handle<> waiting,
-                               const wait::Wait& w) {
+void RoutineScheduler::Suspend(RoutineTask& task, Routine::Handle waiting, const wait::Wait& w) {
     task.waiting = waiting;
     task.kind = w.kind;
     task.waitFrame = time_.frameCount();
@@ -110,12 +111,17 @@ void RoutineScheduler::Suspend(RoutineTask& task, std::coroutine_handle<> waitin
 }
 
 void RoutineScheduler::Resume(RoutineTask& task) {
-    std::coroutine_handle<> h = task.waiting;
+    task.next = std::exchange(task.waiting, {});
     task.kind = wait::Kind::None;
     task.condition = nullptr;
     ++task.running;
     ++depth_;
-    h.resume();
+    // The driver loop: a child's start and a parent's return come back here instead of
+    // nesting on the stack.
+    // A routine stopped from inside goes no further than its next hand-off.
+    while (task.next && !task.stopRequested)
+        std::exchange(task.next, {}).resume();
+    task.next = {};
     --depth_;
     --task.running;
     AfterResume(task);
@@ -139,8 +145,17 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     if (task.owner) --task.owner->routineCount_;
     needsCompact_ = true;
     Routine::Handle root = std::exchange(task.root, {});
+    Routine::Handle h = std::exchange(task.waiting, {});
     // Locals of the routine are destroyed here and may call back into the scheduler.
     ++depth_;
+    // Innermost first, up the chain of awaiting parents, without recursion: each child is cut
+    // from the parent's link before its frame goes, so the parent does not free it again.
+    while (h && h != root) {
+        const Routine::Handle parent = h.promise().continuation;
+        if (Routine* link = h.promise().awaitedBy) (void)link->Release();
+        h.destroy();
+        h = parent;
+    }
     root.destroy();
     --depth_;
 }

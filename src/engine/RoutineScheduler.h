@@ -22,7 +22,8 @@ struct RoutineTask {
     std::uint64_t id = 0;
     Component* owner = nullptr;
     Routine::Handle root;
-    std::coroutine_handle<> waiting;  // resumed when the wait is over
+    Routine::Handle waiting;       // the innermost coroutine, resumed when the wait is over
+    std::coroutine_handle<> next;  // the driver loop's next coroutine to resume
     wait::Kind kind = wait::Kind::None;
     double wakeAt = 0;                 // Seconds: scaled time, Realtime: real time
     int waitFrame = 0;                 // frame in which the wait began
@@ -65,7 +66,7 @@ class RoutineScheduler {
   private:
     friend struct wait::Wait;
 
-    void Suspend(RoutineTask& task, std::coroutine_handle<> waiting, const wait::Wait& w);
+    void Suspend(RoutineTask& task, Routine::Handle waiting, const wait::Wait& w);
     void Resume(RoutineTask& task);
     void AfterResume(RoutineTask& task);
     void Finish(RoutineTask& task);
