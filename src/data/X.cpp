@@ -5,6 +5,7 @@
 
 #include "data/IntArray.h"
 #include "data/LevelOpener.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/PlatformLog.h"
@@ -33,6 +34,7 @@ constexpr const char* kRatedKey = "rated";
 constexpr const char* kInShopKey = "inShop";
 constexpr const char* kSessionKey = "session";
 constexpr const char* kPuzzlesFolder = "Puzzles/";
+constexpr const char* kGameCameraPath = "Cameras/GameCamera";
 
 // Lesson flags by key, in the order of the record.
 struct TutorialKey {
@@ -142,9 +144,24 @@ void X::LoadLevelRecord() {
     }
 }
 
+// The game scene sizes its board from cameraHeight and cameraWidth. A remembered camera went
+// away with its scene when a level is restarted, so the new scene's camera is found then.
 void X::OnActiveSceneChanged(int /*oldIndex*/, int newIndex) {
     State("Active scene changed");
-    if (newIndex == kMenuSceneIndex) gameCamera = {};
+    if (newIndex == kGameSceneIndex) {
+        if (!gameCamera) {
+            engine::GameObject* object = world()->Find(kGameCameraPath);
+            gameCamera.Reset(object ? object->GetComponent<engine::Camera>() : nullptr);
+        }
+        if (engine::Camera* camera = gameCamera.get()) {
+            cameraHeight = kGameCameraHeight;
+            cameraWidth = camera->aspect() * kGameCameraHeight;
+        } else {
+            Error(std::string("No game camera at ") + kGameCameraPath);
+        }
+    } else if (newIndex == kMenuSceneIndex) {
+        gameCamera.Reset();
+    }
 }
 
 // ---------------------------------------------------------------- groups
