@@ -26,6 +26,9 @@ struct RoutineAwaitable {};
 //         SetStartToolCount();
 //     }
 //
+// Inside a co_await operand, create no temporaries of lambdas that capture by value or of
+// aggregates holding strings or smart pointers (see wait::until); name them first.
+//
 // A Routine value does nothing until it is started (StartRoutine runs its first step at once,
 // before StartRoutine returns) or awaited by another routine (then it runs to its end as part
 // of the awaiting routine). Dropping an unstarted Routine destroys it without running it.
@@ -145,8 +148,19 @@ inline Wait end_of_frame() {
     return {{}, Kind::EndOfFrame, 0, {}};
 }
 // Polled once per frame at the routine step, from the next frame on, until it returns true.
-inline Wait until(std::function<bool()> condition) {
-    return {{}, Kind::Until, 0, std::move(condition)};
+//
+// g++ 12 destroys twice a temporary inside a co_await operand whose type has an implicit,
+// non-trivial destructor (a lambda capturing a std::shared_ptr or std::string by value, an
+// aggregate holding one): `co_await wait::until([op] { ... })` frees `op` twice. Such a
+// condition is refused here at compile time; capture by reference or `this` (the routine's
+// locals live in its frame while it waits), or name the condition before the co_await.
+template <class F>
+Wait until(F&& condition) {
+    static_assert(
+        std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+        "wait::until: a temporary condition with by-value captures is destroyed twice "
+        "by g++ 12 inside co_await; capture by reference or this, or name it first");
+    return {{}, Kind::Until, 0, std::function<bool()>(std::forward<F>(condition))};
 }
 
 }  // namespace wait

@@ -75,9 +75,13 @@ World::~World() {
     {
         CurrentScope current(this);
         BusyScope busy(*this);
-        // Like quitting the app: every component gets its disable and destroy steps.
-        DestroyScene(*active_);
-        DestroyScene(persistent_);
+        // Like quitting the app: every component gets its disable and destroy steps. Destroy
+        // steps may make new objects; they go too.
+        while (active_->rootCount() > 0 || persistent_.rootCount() > 0) {
+            DestroyScene(*active_);
+            DestroyScene(persistent_);
+            FlushPendingDestroys();
+        }
         pendingObjects_.clear();
         pendingComponents_.clear();
     }
@@ -248,6 +252,12 @@ void World::UnregisterComponent(Component& c) {
     registry_[c.registryIndex_] = nullptr;
     c.registryIndex_ = Component::kNotRegistered;
     ++registryHoles_;
+    // Frames compact at their end; code that never steps (tools, benchmarks) would otherwise
+    // grow the list without end.
+    if (!inFrame() && registryWalks_ == 0 && registryHoles_ > 64 &&
+        registryHoles_ * 2 > registry_.size()) {
+        CompactRegistry();
+    }
 }
 
 void World::CompactRegistry() {
@@ -536,6 +546,7 @@ void World::SwitchScene(int index, const std::string& name, const SceneManager::
 void World::SetApplicationFocus(bool hasFocus) {
     CurrentScope current(this);
     BusyScope busy(*this);
+    ++registryWalks_;
     const std::size_t n = registry_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
@@ -543,11 +554,13 @@ void World::SetApplicationFocus(bool hasFocus) {
             Guarded(*c, "OnApplicationFocus", [c, hasFocus] { c->OnApplicationFocus(hasFocus); });
         }
     }
+    --registryWalks_;
 }
 
 void World::SetApplicationPause(bool paused) {
     CurrentScope current(this);
     BusyScope busy(*this);
+    ++registryWalks_;
     const std::size_t n = registry_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
@@ -555,6 +568,7 @@ void World::SetApplicationPause(bool paused) {
             Guarded(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
         }
     }
+    --registryWalks_;
 }
 
 void World::Step(float realSeconds) {
@@ -567,7 +581,6 @@ void World::Step(float realSeconds) {
     input_.BeginFrame();
     if (eventHook_) eventHook_(*this);
 
-    // Fixed steps reach components that have had their Start.
     phase_ = FramePhase::FixedSteps;
     for (int s = 0; s < fixedSteps; ++s) {
         time_.BeginFixedStep();

@@ -42,7 +42,8 @@ enum class FramePhase {
 //   components then Update, in creation order, 4 routines waiting for a frame, seconds or a
 //   condition, 5 tweens, 6 LateUpdate, 7 rendering (the render hook), 8 end-of-frame routines,
 //   then deferred destruction and scene switches.
-// Components added during a frame start in the next one.
+// Components added once the frame steps have begun (in Update, routines, LateUpdate) start in
+// the next frame; fixed steps reach only components that have had their Start.
 class World {
   public:
     using Hook = std::function<void(World&)>;
@@ -62,6 +63,9 @@ class World {
     GameObject* CreateGameObject(std::string name, GameObject* parent) {
         return CreateGameObject(std::move(name), parent ? parent->transform() : nullptr);
     }
+    GameObject* CreateGameObject(std::string name, std::nullptr_t) {
+        return CreateGameObject(std::move(name));
+    }
     // Clones `original` with its components (field values copied, links into the template
     // redirected, see CloneMap) and children, under the same name. Without a parent the clone
     // is a root of the active scene placed where the original is in the world; with a parent it
@@ -78,7 +82,8 @@ class World {
             return copy ? copy->transform() : nullptr;
         } else {
             static_assert(std::is_base_of_v<Component, T>, "Instantiate takes scene parts");
-            return static_cast<T*>(InstantiateComponent(original, parent, instantiateInWorldSpace));
+            return dynamic_cast<T*>(
+                InstantiateComponent(original, parent, instantiateInWorldSpace));
         }
     }
 
@@ -99,6 +104,26 @@ class World {
     // Roots of the active scene are searched before the persistent ones; inactive objects are
     // found too, objects waiting for destruction are not.
     GameObject* Find(std::string_view path) const;
+
+    // Every component of type T in creation order (ray casts over colliders, cameras); without
+    // includeInactive only those on objects active in the hierarchy.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : registry_) {
+            if (!c || (!includeInactive && !c->gameObject()->activeInHierarchy())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : registry_) {
+            if (!c || (!includeInactive && !c->gameObject()->activeInHierarchy())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
 
     Scene* activeScene() const { return active_.get(); }
     Scene& persistentScene() { return persistent_; }
@@ -222,6 +247,7 @@ class World {
 
     std::vector<Component*> registry_;  // creation order; nullptr where one was destroyed
     std::size_t registryHoles_ = 0;
+    int registryWalks_ = 0;  // loops over registry_ outside a frame (app events)
     std::vector<Component*> deferredLife_;
     int batchDepth_ = 0;
     std::vector<GameObject*> pendingObjects_;

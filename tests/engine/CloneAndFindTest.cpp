@@ -167,6 +167,13 @@ TEST(FindTest, ByPathFromTheRootAndComponentsInChildren) {
     EXPECT_EQ(world.Find("Cameras/GameCamera"), game);  // inactive objects are found
     EXPECT_EQ(lensView->GetComponentInParent<TileView>(), lensView);
     EXPECT_THAT(cameras->GetComponentsInChildren<TileView>(true), ElementsAre(lensView));
+
+    // World-wide, in creation order.
+    auto* managersView = world.Find("Managers")->AddComponent<TileView>();
+    EXPECT_THAT(world.FindObjectsOfType<TileView>(), ElementsAre(managersView));
+    EXPECT_THAT(world.FindObjectsOfType<TileView>(true), ElementsAre(lensView, managersView));
+    EXPECT_EQ(world.FindObjectOfType<TileView>(true), lensView);
+    EXPECT_EQ(world.FindObjectOfType<HighlightLink>(true), nullptr);
 }
 
 TEST(WeakTest, WeakLinksEmptyWhenTheirObjectGoes) {
