@@ -39,6 +39,10 @@ void ClickDispatcher::Update() {
         ClickTarget* target = TargetAt(w, input.mousePosition());
         pressed_.Reset(Accepts(target) ? dynamic_cast<Component*>(target) : nullptr);
     }
+    if (!input.GetMouseButton(0) && !input.GetMouseButtonUp(0)) {
+        pressed_.Reset();  // let go without a release (focus lost)
+        return;
+    }
     if (input.GetMouseButtonUp(0)) {
         Component* pressed = pressed_.get();
         pressed_.Reset();

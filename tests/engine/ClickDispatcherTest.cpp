@@ -107,6 +107,13 @@ TEST_F(ClickDispatcherTest, SwitchedOffControlsTakeNoClicks) {
     EXPECT_EQ(play->clicks, 0);
     play->isInteractable = true;
 
+    // Focus lost while pressed: the press is dropped, no click follows.
+    harness.Deliver([=](engine::World& w) { w.input().PushPointerDown(on); });
+    harness.LoseFocus();
+    harness.GainFocus();
+    harness.Deliver([=](engine::World& w) { w.input().PushPointerUp(on); });
+    EXPECT_EQ(play->clicks, 0);
+
     play->gameObject()->SetActive(false);
     harness.TapScreen(on);
     EXPECT_EQ(play->clicks, 0);

@@ -141,3 +141,27 @@ TEST_F(TransformTweensTest, ObjectsUseTheirWorldsManager) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+// Makes a tween with no manager named, the way component code often does.
+class FadeOnStart : public Cloneable<FadeOnStart> {
+  public:
+    float value = 0;
+    void Start() override {
+        Tweens::To([this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.2f)
+            .SetEase(Ease::Linear);
+    }
+};
+
+TEST(WorldTweensTest, TweensMadeInsideAStepJoinTheSteppedWorld) {
+    World world;
+    auto* fade = world.CreateGameObject("Panel")->AddComponent<FadeOnStart>();
+    enginetest::StepFrames(world, 4, 0.1f);
+    EXPECT_FLOAT_EQ(fade->value, 1.0f);
+    EXPECT_EQ(TweenManager::Current(), nullptr) << "the current manager must not outlive a step";
+}
+
+}  // namespace
