@@ -8,6 +8,7 @@
 #include "app/Log.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
+#include "engine/ClickDispatcher.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SingleInstance.h"
 #include "engine/Sprite.h"
@@ -18,6 +19,10 @@ SceneChange* SceneChange::i = nullptr;
 
 void SceneChange::Awake() {
     if (!engine::KeepFirstInstance(i, *this)) return;
+    // The new scene's cameras may stand elsewhere; the overlay moves before their first frame.
+    sceneSubscription_ = world()->scenes().SubscribeActiveSceneChanged([this](int, int) {
+        if (changing_) CoverCameras();
+    });
     if (ps) ps->Stop();
     boxCollider = sprOverlay ? sprOverlay->GetComponent<engine::BoxCollider>() : nullptr;
     if (!boxCollider) Log::Error("Scene change overlay has no collider; input is not blocked");
@@ -25,6 +30,8 @@ void SceneChange::Awake() {
 }
 
 void SceneChange::OnDestroy() {
+    if (i != this) return;  // a later copy: it never subscribed
+    world()->scenes().UnsubscribeActiveSceneChanged(sceneSubscription_);
     engine::ReleaseInstance(i, *this);
 }
 
@@ -78,9 +85,12 @@ engine::Routine SceneChange::ChangeSceneRoutine(int index) {
     changing_ = false;
 }
 
+// The collider stops every ray cast that meets it; the click dispatcher on this object also
+// pauses, because a camera whose culling mask leaves out the overlay's layer would cast past it.
 void SceneChange::SetBlocking(bool blocking) {
     if (blocking) CoverCameras();
     if (boxCollider) boxCollider->SetEnabled(blocking);
+    if (auto* clicks = GetComponent<engine::ClickDispatcher>()) clicks->SetEnabled(!blocking);
 }
 
 void SceneChange::CoverCameras() {

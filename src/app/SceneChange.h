@@ -10,8 +10,8 @@ class Sprite;
 
 // The persistent overlay that hides every scene change behind a fade. The first instance is kept
 // across scene loads and reached through `i`; a later copy destroys itself at once. While a
-// change runs, the overlay's collider lies in front of every camera, so taps reach the overlay
-// and nothing behind it.
+// change runs, the overlay's collider lies in front of every camera, so ray casts meet the
+// overlay and nothing behind it, and the click dispatcher on the same object takes no clicks.
 class SceneChange final : public engine::Cloneable<SceneChange> {
   public:
     static constexpr float kFadeInSeconds = 0.5f;
@@ -47,4 +47,5 @@ class SceneChange final : public engine::Cloneable<SceneChange> {
     void CoverCameras();
 
     bool changing_ = false;
+    int sceneSubscription_ = 0;
 };

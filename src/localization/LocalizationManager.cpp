@@ -71,9 +71,11 @@ void LocalizationManager::initStrings() {
     loaded_ = true;
     XMLLocalizedStringContainer container = XMLLocalizedStringContainer::Load(languages);
     if (!container.problems.empty()) {
-        engine::PlatformLog::Write("Localization: " + ResourceFile() + " has " +
-                                   std::to_string(container.problems.size()) +
-                                   " problem(s); texts it lacks show English or their key");
+        const std::string count = std::to_string(container.problems.size()) + " problem(s)";
+        engine::PlatformLog::Write("Localization: " + ResourceFile() + ": " + count +
+                                   (container.xmlLocalizedStringNodes.empty()
+                                        ? "; no texts could be read, screens show the text keys"
+                                        : "; texts it lacks show English or their key"));
         for (std::size_t k = 0; k < container.problems.size() && k < kMaxProblemLines; ++k) {
             engine::PlatformLog::Write("Localization: " + container.problems[k]);
         }
