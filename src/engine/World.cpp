@@ -36,12 +36,16 @@ World::BusyScope::~BusyScope() {
     if (--world_.busy_ == 0) world_.FlushGraveyard();
 }
 
-World::CurrentScope::CurrentScope(World* world) : previous_(g_current) {
+// The world being stepped or built is also where tweens made without a manager go.
+World::CurrentScope::CurrentScope(World* world)
+    : previous_(g_current), previousTweens_(TweenManager::Current()) {
     g_current = world;
+    if (world != nullptr) TweenManager::SetCurrent(&world->tweens_);
 }
 
 World::CurrentScope::~CurrentScope() {
     g_current = previous_;
+    TweenManager::SetCurrent(previousTweens_);
 }
 
 World::CreationBatch::CreationBatch(World& world) : world_(world) {

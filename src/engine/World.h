@@ -201,6 +201,7 @@ class World {
 
       private:
         World* previous_;
+        TweenManager* previousTweens_;
     };
 
     // hierarchy
