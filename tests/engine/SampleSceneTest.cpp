@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Physics.h"
 #include "engine/SceneHarness.h"
+#include "engine/TransformTweens.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ using engine::GameObject;
 using engine::Routine;
 using engine::SceneHarness;
 
-// Picks what the player taps through the game camera and takes it away half a second later.
+// Picks what the player taps through the game camera, lifts it by one unit over half a second
+// (easing in) and takes it away when the half second is over.
 class TapController : public engine::Cloneable<TapController> {
   public:
     engine::Camera* gameCamera = nullptr;  // set by the scene
@@ -29,6 +31,8 @@ class TapController : public engine::Cloneable<TapController> {
         if (!hit) return;
         tapped.push_back(hit->gameObject()->name());
         hit->collider->SetEnabled(false);  // cannot be tapped twice
+        engine::Transform& tile = *hit->transform();
+        engine::DOLocalMoveY(tile, tile.localPosition().y + 1, 0.5f).SetEase(engine::Ease::InQuad);
         StartRoutine(RemoveLater(hit->gameObject()));
     }
 
@@ -58,7 +62,7 @@ void BuildSampleScene(engine::World& w) {
     w.CreateGameObject("Managers")->AddComponent<TapController>()->gameCamera = camera;
 }
 
-TEST(SampleSceneTest, TappedTileGoesAfterHalfASecondAndUncoversTheOneBelow) {
+TEST(SampleSceneTest, TappedTileRisesEasingInThenGoesAndUncoversTheOneBelow) {
     SceneHarness harness;  // 1280 x 720
     harness.RegisterScene(2, BuildSampleScene, "Game");
     harness.LoadScene(2);
@@ -66,11 +70,16 @@ TEST(SampleSceneTest, TappedTileGoesAfterHalfASecondAndUncoversTheOneBelow) {
     auto* controller = harness.Get<TapController>("Managers");
     ASSERT_NE(controller, nullptr);
 
+    engine::Transform* top = harness.Find("Board/Top")->transform();
     ASSERT_TRUE(harness.Tap("Board/Top"));  // press in one frame, release in the next
     EXPECT_EQ(controller->tapped, (std::vector<std::string>{"Top"}));
 
-    harness.StepFrames(28);  // 29 frames after the press: still waiting
-    EXPECT_TRUE(harness.Find("Board/Top")->activeSelf());
+    // The press frame counts: 15 frames in, the lift is half way in time, a quarter in height.
+    harness.StepFrames(13);
+    EXPECT_NEAR(top->localPosition().y, 1.25f, 1e-4f);
+    harness.StepFrames(15);  // 30 frames: the lift is done, the routine still waits
+    EXPECT_FLOAT_EQ(top->localPosition().y, 2.0f);
+    EXPECT_TRUE(top->gameObject()->activeSelf());
     harness.StepFrames(2);
     EXPECT_FALSE(harness.Find("Board/Top")->activeSelf());
     EXPECT_EQ(controller->removed, 1);
