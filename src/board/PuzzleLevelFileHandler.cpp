@@ -350,8 +350,9 @@ class XmlLevelReader {
         }
     }
 
-    // "SUIT,count" per child. An unknown suit is skipped; a known one needs a count of zero or
-    // more (a negative count cannot be dealt and is refused) and may appear only once.
+    // "SUIT,count" per child. An unknown suit is skipped; a known one needs a count from zero
+    // up to kMaxTileSetCount (a negative count cannot be dealt and is refused) and may appear
+    // only once.
     void TileSets(pugi::xml_node node, PuzzleLevel& level) const {
         level.tileSets.clear();
         for (const pugi::xml_node set : Elements(node)) {
@@ -367,6 +368,11 @@ class XmlLevelReader {
             if (!count) Reject(PathOf(set), "count: " + reason + At(set));
             if (*count < 0) {
                 Reject(PathOf(set), "count " + std::to_string(*count) + " is negative" + At(set));
+            }
+            if (*count > PuzzleLevelFileHandler::kMaxTileSetCount) {
+                Reject(PathOf(set), "count " + std::to_string(*count) + " is more than " +
+                                        std::to_string(PuzzleLevelFileHandler::kMaxTileSetCount) +
+                                        At(set));
             }
             for (const auto& [listed, _] : level.tileSets) {
                 if (listed == *suit) {
@@ -521,6 +527,10 @@ class PuzzleReader {
             const auto suit = FromName(kSuitNames, tokens_[1]);
             if (!suit) Fail(Quote(tokens_[1]) + " is not a suit");
             const std::int32_t count = Count(1);
+            if (count > PuzzleLevelFileHandler::kMaxTileSetCount) {
+                Fail("count " + std::to_string(count) + " is more than " +
+                     std::to_string(PuzzleLevelFileHandler::kMaxTileSetCount));
+            }
             for (const auto& [listed, _] : level.tileSets) {
                 if (listed == *suit) Fail(std::string(tokens_[1]) + " is listed more than once");
             }
@@ -765,7 +775,8 @@ std::int32_t PuzzleLevelFileHandler::CountLevelFiles() {
 // included); integers in decimal. Texts are quoted; inside the quotes a backslash, a quote,
 // newline, carriage return and tab are written \\ \" \n \r \t, any other byte below 0x20 and
 // 0x7f as \xHH, every other byte as it is. The reader refuses anything else: a wrong keyword
-// or field count, a bad number, a negative count, a suit listed twice, a tile whose layer
+// or field count, a bad number, a negative count, a tile set count above kMaxTileSetCount, a
+// suit listed twice, a tile whose layer
 // field is not its layer's index, text after "end" or a file that ends early.
 std::string PuzzleLevelFileHandler::SerializePuzzle(const PuzzleLevel& level) {
     std::string out = "mahjong-puzzle " + std::to_string(kPuzzleFormatVersion) + "\n";

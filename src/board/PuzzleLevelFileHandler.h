@@ -32,6 +32,11 @@ class PuzzleLevelFileHandler {
     static std::optional<PuzzleLevel> ParseXML(std::string_view text, std::string_view fileName,
                                                LevelLoadError* error);
 
+    // Largest count a tile set may have. The deal generator makes a face list entry for every
+    // face of every count up front, so an absurd count (a typo of "2000000000" for "2") would
+    // exhaust memory when the level is dealt; no layout needs more than a handful per suit.
+    static constexpr std::int32_t kMaxTileSetCount = 1000;
+
     // The .puzzle serialization (a line-based text form, documented next to its writer).
     static constexpr std::int32_t kPuzzleFormatVersion = 1;
     static std::string SerializePuzzle(const PuzzleLevel& level);

@@ -219,6 +219,8 @@ TEST(PuzzleLevelXmlTest, BadContentIsRejectedNamingElementAndReason) {
          "tileSets/s[2]", "COINS is listed more than once"},
         {"negative count", Level("<tileSets><s>WINDS,-1</s></tileSets>"), "tileSets/s[0]",
          "negative"},
+        {"absurd count", Level("<tileSets><s>BAMBOO,2000000000</s></tileSets>"), "tileSets/s[0]",
+         "is more than 1000"},
         {"count missing", Level("<tileSets><s>WINDS</s></tileSets>"), "tileSets/s[0]",
          "count is missing"},
         {"count word", Level("<tileSets><s>WINDS,two</s></tileSets>"), "tileSets/s[0]",
@@ -342,7 +344,7 @@ PuzzleLevel RandomLevel(std::mt19937& rng) {
     std::shuffle(suits.begin(), suits.end(), rng);
     suits.resize(rng() % 8);
     for (int s : suits)
-        level.tileSets.emplace_back(static_cast<TileSet>(s), rng() % 5);
+        level.tileSets.emplace_back(static_cast<TileSet>(s), rng() % 4 == 0 ? 1000 : rng() % 5);
     level.pattern.minRow = RandomInt(rng);
     level.pattern.minColumn = RandomInt(rng);
     level.pattern.Layers.resize(rng() % 5);  // played boards may have no layer left
@@ -449,6 +451,7 @@ TEST(PuzzleFileTest, DamagedLinesAreRejected) {
         {"set FLOWERS 0", "set BAMBOO 0", "set", "listed more than once"},
         {"set FLOWERS 0", "set FLOWERS -2", "set", "negative"},
         {"set FLOWERS 0", "set ROSES 0", "set", "not a suit"},
+        {"set FLOWERS 0", "set FLOWERS 1001", "set", "more than 1000"},
         {"layers 2", "layers 1", "end", "expected \"end\""},
         {"layers 2", "layers 2000000000", "layer", "found 'end'"},
         {"layer 0\nend\n", "layer 0\n", "end", "the file ends"},
