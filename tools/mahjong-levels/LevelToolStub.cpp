@@ -1,0 +1,2 @@
+// Placeholder so the tool library has a source until its commands land.
+#include "mahjong-levels/Commands.h"
