@@ -2,7 +2,8 @@
 //                                 [--markdown] [--update-sources]
 //
 // Plays each level many times with a simulated player (SimulatedPlayer.h states the model)
-// and reports the completion-time percentiles, how often a run needed a shuffle, and failures.
+// and reports the completion-time percentiles, how often a run needed a shuffle, the runs that
+// ended in a dead end no shuffle can clear, and failed deals.
 // FILE is a level source (.txt), a level file (.xml) or a folder of either. For sources it
 // also proposes medal times by the medal rule (SimulationRule.h) with the source's own factor
 // and slack, and --update-sources writes them into the sources' "times:" lines.
@@ -171,12 +172,13 @@ struct LevelReport {
     GameMode mode = GameMode::CLASSIC;
     std::int32_t tiles = 0;
     std::int32_t layers = 0;
+    std::int32_t cleared = 0;
     Percentiles p;
-    double stuckRate = 0;
+    double stuckRate = 0;  // of the cleared runs, those that needed a shuffle
     double meanShuffles = 0;
-    std::int32_t failures = 0;
+    std::int32_t deadEnds = 0;
+    std::int32_t noDeal = 0;
     std::int32_t dealStuck = 0;
-    std::string firstFailure;
     std::optional<MedalTimes> proposed;
     double factor = 1.0;
     std::int32_t slack = 0;
@@ -187,7 +189,6 @@ LevelReport Simulate(const LoadedLevel& loaded, const SimulateOptions& o) {
     r.file = loaded.file.filename().string();
     r.name = loaded.level.levelName;
     r.mode = loaded.level.gameModes;
-    r.tiles = 0;
     for (const auto& layer : loaded.level.pattern.Layers) {
         r.tiles += static_cast<std::int32_t>(layer.tiles.size());
     }
@@ -204,14 +205,14 @@ LevelReport Simulate(const LoadedLevel& loaded, const SimulateOptions& o) {
     for (std::int32_t run = 0; run < o.runs; ++run) {
         const PlayResult result = PlayOnce(loaded.level, o.model, rng);
         if (result.dealStuck) ++r.dealStuck;
-        if (result.failed) {
-            if (r.failures++ == 0) r.firstFailure = result.failure;
-            continue;
-        }
+        if (result.outcome == PlayOutcome::NoDeal) ++r.noDeal;
+        if (result.outcome == PlayOutcome::DeadEnd) ++r.deadEnds;
+        if (result.outcome != PlayOutcome::Cleared) continue;
         seconds.push_back(result.seconds);
         if (result.shuffles > 0) ++stuckRuns;
         shuffles += result.shuffles;
     }
+    r.cleared = static_cast<std::int32_t>(seconds.size());
     const auto played = static_cast<double>(seconds.size());
     r.stuckRate = played > 0 ? stuckRuns / played : 0;
     r.meanShuffles = played > 0 ? static_cast<double>(shuffles) / played : 0;
@@ -236,20 +237,66 @@ std::string TimesText(const std::optional<MedalTimes>& t) {
            std::to_string(t->bronze);
 }
 
+std::string Percent(std::int32_t part, std::int32_t whole) {
+    return Fixed(whole > 0 ? 100.0 * part / whole : 0.0, 1) + "%";
+}
+
+void WriteMarkdown(const std::vector<LevelReport>& reports, const SimulateOptions& o,
+                   std::ostream& out) {
+    const PlayerModel& m = o.model;
+    out << "# Level simulation\n\n"
+        << "Written by `mahjong-levels simulate --markdown` with " << o.runs
+        << " runs per level, seed " << o.seed << ".\n\n"
+        << "## Player model\n\n"
+        << "Each run deals the level with the game's deal generator, then plays it move by move: "
+           "a free FIND tile is taken as soon as there is one, otherwise a pair is chosen at "
+           "random among all free pairs. A FIND level ends with its last FIND tile, any other "
+           "level with its last tile.\n\n"
+        << "- a move takes skill × (" << Fixed(m.pace, 2) << " s + think); think is exponential "
+        << "with mean " << Fixed(m.thinkPerFreeTile, 2)
+        << " s × the number of free tiles (reading a wide-open board takes longer);\n"
+        << "- skill is drawn once per run, log-normal with median 1 and σ "
+        << Fixed(m.skillSpread, 2) << " (players differ in speed);\n"
+        << "- each face-down tile in a move adds skill × " << Fixed(m.reversedSeconds, 2)
+        << " s (it has to be turned to be seen); a lock-opening pair adds "
+        << Fixed(m.unlockSeconds, 2) << " s (its removal runs longer);\n"
+        << "- a board without a move is shuffled (the generator re-deals the faces on the "
+           "board), costing "
+        << Fixed(m.shuffleSeconds, 2) << " s;\n"
+        << "- the clock starts with the fly-in: the last tile of the top layer lands after at "
+           "most (0.3 L + 0.3) + (0.3 L + 0.6) s, L the top layer.\n\n"
+        << "Columns: p10 to p90 are completion-time percentiles in seconds over the cleared "
+           "runs; *stuck* is the share of cleared runs that needed at least one shuffle; *dead "
+           "ends* are runs the random player drove into a position that no deal of the "
+           "remaining tiles can clear (for example a tile left on the only other tile): a real "
+           "player would undo there. *No deal* counts failed deals of the level itself and "
+           "must be 0.\n\n"
+        << "## Medal rule\n\n"
+        << "gold = p25 × factor + slack, silver = p50 × factor + slack, bronze = p90 × factor "
+           "+ slack, each rounded to 5 s; a time not above the one before it becomes 5 s above "
+           "it. The factor falls from 1.00 in the first set of nine levels to 0.80 in the last "
+           "(0.97, 0.93, 0.90, 0.87, 0.83 between), so later sets ask for more than the "
+           "simulated player does; the slack covers the lessons on levels 1, 2, 3, 5, 19 and "
+           "28. These are the times in the level files; the game adds 15, 20 and 45 s when it "
+           "loads a level.\n\n"
+        << "## Levels\n\n"
+        << "| file | mode | tiles | layers | p10 | p25 | p50 | p75 | p90 | stuck | shuffles/run "
+           "| dead ends | no deal | factor | slack | gold / silver / bronze |\n"
+        << "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
+    for (const auto& r : reports) {
+        out << "| " << r.file << " | " << GameModeName(r.mode) << " | " << r.tiles << " | "
+            << r.layers << " | " << Fixed(r.p.p10, 1) << " | " << Fixed(r.p.p25, 1) << " | "
+            << Fixed(r.p.p50, 1) << " | " << Fixed(r.p.p75, 1) << " | " << Fixed(r.p.p90, 1)
+            << " | " << Fixed(100 * r.stuckRate, 1) << "% | " << Fixed(r.meanShuffles, 2) << " | "
+            << Percent(r.deadEnds, o.runs) << " | " << r.noDeal << " | " << Fixed(r.factor, 2)
+            << " | " << r.slack << " | " << TimesText(r.proposed) << " |\n";
+    }
+}
+
 void WriteReport(const std::vector<LevelReport>& reports, const SimulateOptions& o,
                  std::ostream& out) {
     if (o.markdown) {
-        out << "| file | name | mode | tiles | layers | p10 | p25 | p50 | p75 | p90 | stuck | "
-               "shuffles/run | failures | factor | slack | gold / silver / bronze |\n"
-            << "|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
-        for (const auto& r : reports) {
-            out << "| " << r.file << " | " << r.name << " | " << GameModeName(r.mode) << " | "
-                << r.tiles << " | " << r.layers << " | " << Fixed(r.p.p10, 1) << " | "
-                << Fixed(r.p.p25, 1) << " | " << Fixed(r.p.p50, 1) << " | " << Fixed(r.p.p75, 1)
-                << " | " << Fixed(r.p.p90, 1) << " | " << Fixed(100 * r.stuckRate, 1) << "% | "
-                << Fixed(r.meanShuffles, 2) << " | " << r.failures << " | " << Fixed(r.factor, 2)
-                << " | " << r.slack << " | " << TimesText(r.proposed) << " |\n";
-        }
+        WriteMarkdown(reports, o, out);
         return;
     }
     for (const auto& r : reports) {
@@ -257,7 +304,7 @@ void WriteReport(const std::vector<LevelReport>& reports, const SimulateOptions&
             << " tiles  " << r.layers << " layers  p10 " << Fixed(r.p.p10, 1) << "  p25 "
             << Fixed(r.p.p25, 1) << "  p50 " << Fixed(r.p.p50, 1) << "  p75 " << Fixed(r.p.p75, 1)
             << "  p90 " << Fixed(r.p.p90, 1) << "  stuck " << Fixed(100 * r.stuckRate, 1)
-            << "%  failures " << r.failures;
+            << "%  dead ends " << Percent(r.deadEnds, o.runs) << "  no deal " << r.noDeal;
         if (r.proposed) out << "  times " << TimesText(r.proposed);
         out << "\n";
     }
@@ -289,16 +336,22 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     WriteReport(reports, *options, out);
 
+    // Dead ends are a property of random play; a deal that fails or leaves tiles unreached is
+    // a fault of the level.
     int status = 0;
     for (const auto& r : reports) {
-        if (r.failures > 0) {
-            err << r.file << ": " << r.failures << " of " << options->runs
-                << " runs failed; first: " << r.firstFailure << "\n";
+        if (r.noDeal > 0) {
+            err << r.file << ": " << r.noDeal << " of " << options->runs
+                << " deals found no solvable arrangement\n";
             status = 1;
         }
         if (r.dealStuck > 0) {
             err << r.file << ": " << r.dealStuck << " of " << options->runs
                 << " runs met a deal that left tiles unreached\n";
+            status = 1;
+        }
+        if (r.cleared == 0 && r.noDeal == 0) {
+            err << r.file << ": no run cleared the level\n";
             status = 1;
         }
     }

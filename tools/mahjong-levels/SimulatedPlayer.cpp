@@ -48,8 +48,7 @@ PlayResult PlayOnce(const PuzzleLevel& level, const PlayerModel& model, std::mt1
     PuzzleLevel board = PuzzleOperations::CopyLevel(level);
     const auto deal = PuzzleOperations::GenerateSolvablePuzzle(board, false);
     if (!deal) {
-        result.failed = true;
-        result.failure = "no deal in 20 attempts";
+        result.outcome = PlayOutcome::NoDeal;
         return result;
     }
     result.dealStuck = !CoversBoard(board, *deal);
@@ -74,16 +73,13 @@ PlayResult PlayOnce(const PuzzleLevel& level, const PlayerModel& model, std::mt1
             }
         }
         if (findTile == free.size() && moves.empty()) {
-            if (result.shuffles >= model.maxShuffles) {
-                result.failed = true;
-                result.failure =
-                    "still stuck after " + std::to_string(model.maxShuffles) + " shuffles";
-                return result;
-            }
-            const auto redeal = PuzzleOperations::GenerateSolvablePuzzle(board, true);
+            // A board whose remaining tiles admit no deal at all (say a tile left on the
+            // only other one) cannot be shuffled back to life; a player would need undo.
+            const auto redeal = result.shuffles < model.maxShuffles
+                                    ? PuzzleOperations::GenerateSolvablePuzzle(board, true)
+                                    : std::nullopt;
             if (!redeal) {
-                result.failed = true;
-                result.failure = "shuffle found no deal";
+                result.outcome = PlayOutcome::DeadEnd;
                 return result;
             }
             result.dealStuck = result.dealStuck || !CoversBoard(board, *redeal);

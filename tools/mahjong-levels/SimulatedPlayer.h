@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <random>
-#include <string>
 
 #include "board/PuzzleLevel.h"
 
@@ -25,10 +24,15 @@ struct PlayerModel {
     std::int32_t maxShuffles = 50;
 };
 
+enum class PlayOutcome {
+    Cleared,  // the level was finished
+    DeadEnd,  // no move, and no deal exists for the tiles left (only an undo would help)
+    NoDeal,   // the level's own deal failed: a fault of the level
+};
+
 struct PlayResult {
-    bool failed = false;
-    std::string failure;  // why, when failed
-    double seconds = 0;   // clock time to finish
+    PlayOutcome outcome = PlayOutcome::Cleared;
+    double seconds = 0;  // clock time to finish
     std::int32_t moves = 0;
     std::int32_t shuffles = 0;
     bool dealStuck = false;  // a deal or re-deal left tiles the generator never reached
@@ -38,8 +42,9 @@ struct PlayResult {
 // at random among the free pairs, except that a free FIND tile is always taken first (it is
 // what a find level asks for). A FIND level ends when its last FIND tile is taken, any other
 // when no tile is left. A board without a move is shuffled (GenerateSolvablePuzzle with the
-// faces on the board). The deal generator draws from the board's random source; the player's
-// choices come from rng.
+// faces on the board); when that finds no deal, or maxShuffles did not help, the run ends in a
+// dead end. The deal generator draws from the board's random source; the player's choices
+// come from rng.
 PlayResult PlayOnce(const PuzzleLevel& level, const PlayerModel& model, std::mt19937& rng);
 
 // Seconds from the start of the clock until the last tile has landed (the slowest fly-in of
