@@ -211,6 +211,20 @@ TEST_F(SimulateCommand, ReportsAreReproducibleAndUpdateTheSources) {
     EXPECT_LT(source->times.silver, source->times.bronze);
 }
 
+TEST_F(SimulateCommand, ReadsLevelFilesThroughTheLoader) {
+    const fs::path file = fs::path(MAHJONG_CONTENT_DIR) / "Puzzles" / "level_001.xml";
+    ASSERT_EQ(Run({file.string(), "--runs", "5"}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("level_001.xml  Level 1  CLASSIC  36 tiles"), std::string::npos)
+        << out_.str();
+    // A level file carries no medal rule, so nothing is proposed for it.
+    EXPECT_EQ(out_.str().find("times"), std::string::npos);
+
+    std::ofstream(dir_ / "level_000.xml")
+        << "<?xml version=\"1.0\"?>\n<level><goldTime>x</goldTime>";
+    EXPECT_EQ(Run({(dir_ / "level_000.xml").string()}), 1);
+    EXPECT_NE(err_.str().find("level_000.xml"), std::string::npos) << err_.str();
+}
+
 TEST_F(SimulateCommand, ALevelWhoseDealFailsIsAProblem) {
     const auto file = Write("level_000.txt", "layer 0\n#.\n\nlayer 1\n#.\n");
     EXPECT_EQ(Run({file.string(), "--runs", "5"}), 1);
