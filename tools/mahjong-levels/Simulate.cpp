@@ -174,7 +174,7 @@ struct LevelReport {
     std::int32_t layers = 0;
     std::int32_t cleared = 0;
     Percentiles p;
-    double stuckRate = 0;  // of the cleared runs, those that needed a shuffle
+    double stuckRate = 0;  // runs that ran out of moves at least once
     double meanShuffles = 0;
     std::int32_t deadEnds = 0;
     std::int32_t noDeal = 0;
@@ -207,13 +207,14 @@ LevelReport Simulate(const LoadedLevel& loaded, const SimulateOptions& o) {
         if (result.dealStuck) ++r.dealStuck;
         if (result.outcome == PlayOutcome::NoDeal) ++r.noDeal;
         if (result.outcome == PlayOutcome::DeadEnd) ++r.deadEnds;
-        if (result.outcome != PlayOutcome::Cleared) continue;
-        seconds.push_back(result.seconds);
-        if (result.shuffles > 0) ++stuckRuns;
+        if (result.outcome == PlayOutcome::NoDeal) continue;
+        // A dead end is a run that got stuck too; its shuffle just could not help.
+        if (result.shuffles > 0 || result.outcome == PlayOutcome::DeadEnd) ++stuckRuns;
         shuffles += result.shuffles;
+        if (result.outcome == PlayOutcome::Cleared) seconds.push_back(result.seconds);
     }
     r.cleared = static_cast<std::int32_t>(seconds.size());
-    const auto played = static_cast<double>(seconds.size());
+    const auto played = static_cast<double>(o.runs - r.noDeal);
     r.stuckRate = played > 0 ? stuckRuns / played : 0;
     r.meanShuffles = played > 0 ? static_cast<double>(shuffles) / played : 0;
     r.p = ComputePercentiles(seconds);
@@ -266,8 +267,9 @@ void WriteMarkdown(const std::vector<LevelReport>& reports, const SimulateOption
         << "- the clock starts with the fly-in: the last tile of the top layer lands after at "
            "most (0.3 L + 0.3) + (0.3 L + 0.6) s, L the top layer.\n\n"
         << "Columns: p10 to p90 are completion-time percentiles in seconds over the cleared "
-           "runs; *stuck* is the share of cleared runs that needed at least one shuffle; *dead "
-           "ends* are runs the random player drove into a position that no deal of the "
+           "runs; *stuck* is the share of runs that ran out of moves at least once (and so "
+           "needed a shuffle); *shuffles/run* counts the shuffles per run; *dead ends* are runs "
+           "the random player drove into a position that no deal of the "
            "remaining tiles can clear (for example a tile left on the only other tile): a real "
            "player would undo there. *No deal* counts failed deals of the level itself and "
            "must be 0.\n\n"
