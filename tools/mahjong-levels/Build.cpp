@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "mahjong-levels/Commands.h"
 #include "mahjong-levels/LevelSource.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace leveltool {
 
@@ -77,7 +76,6 @@ std::optional<std::int32_t> ParseInt(std::string_view s) {
 }
 
 std::optional<double> ParseDouble(std::string_view s) {
-    // from_chars for double is available in g++ 12.
     double value = 0;
     const auto* end = s.data() + s.size();
     const auto [ptr, ec] = std::from_chars(s.data(), end, value);

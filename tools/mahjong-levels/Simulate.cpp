@@ -7,8 +7,6 @@
 // FILE is a level source (.txt), a level file (.xml) or a folder of either. For sources it
 // also proposes medal times by the medal rule (SimulationRule.h) with the source's own factor
 // and slack, and --update-sources writes them into the sources' "times:" lines.
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
