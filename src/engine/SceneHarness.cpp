@@ -161,8 +161,7 @@ void SceneHarness::Pinch(Vector2 centre, float startDistance, float endDistance,
         w.input().PushTouchDown(1, start.second);
     });
     for (int i = 1; i <= frames; ++i) {
-        const auto step =
-            fingers(Lerp(startDistance, endDistance, static_cast<float>(i) / frames));
+        const auto step = fingers(Lerp(startDistance, endDistance, static_cast<float>(i) / frames));
         Deliver([=](World& w) {
             w.input().PushTouchMove(0, step.first);
             w.input().PushTouchMove(1, step.second);
