@@ -11,9 +11,11 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Physics.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/TweenManager.h"
@@ -145,6 +147,12 @@ class World {
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    // The box colliders that ray casts see (Physics::Raycast).
+    PhysicsScene& physics() { return physics_; }
+    const PhysicsScene& physics() const { return physics_; }
     TweenManager& tweens() { return tweens_; }
     SceneManager& scenes() { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
@@ -230,6 +238,8 @@ class World {
 
     Time time_;
     Input input_;
+    Screen screen_;
+    PhysicsScene physics_;
     TweenManager tweens_;
     RoutineScheduler routines_;
     SceneManager scenes_;

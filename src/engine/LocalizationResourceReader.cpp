@@ -1,0 +1,55 @@
+#include "engine/LocalizationResourceReader.h"
+
+#include <algorithm>
+
+#include "engine/Resources.h"
+#include "engine/XmlRecordMapper.h"
+
+namespace engine {
+
+const std::vector<std::string>& LocalizationResourceReader::LanguageElements() {
+    static const std::vector<std::string> languages{"en", "sk", "es",  "pt",  "it",
+                                                    "de", "fr", "chn", "chns"};
+    return languages;
+}
+
+LocalizationResource LocalizationResourceReader::Read(
+    std::string_view text, std::string_view sourceName,
+    const std::vector<std::string>& requiredLanguages) {
+    XmlRecordMapping mapping{{"stringresources", "strings"}, "string", "id", LanguageElements()};
+    for (const std::string& code : requiredLanguages) {
+        if (std::find(mapping.fields.begin(), mapping.fields.end(), code) == mapping.fields.end()) {
+            mapping.fields.push_back(code);
+        }
+    }
+    XmlRecordSet set = XmlRecordMapper::Read(text, sourceName, mapping);
+
+    LocalizationResource resource;
+    resource.problems = std::move(set.problems);
+    resource.entries.reserve(set.records.size());
+    for (XmlRecord& record : set.records) {
+        for (const std::string& code : requiredLanguages) {
+            if (!record.fields.contains(code)) {
+                resource.problems.push_back(std::string(sourceName) + ": line " +
+                                            std::to_string(record.line) + ": \"" + record.key +
+                                            "\" has no \"" + code + "\" text");
+            }
+        }
+        resource.entries.push_back({std::move(record.key), std::move(record.fields), record.line});
+    }
+    return resource;
+}
+
+LocalizationResource LocalizationResourceReader::Load(
+    const std::vector<std::string>& requiredLanguages) {
+    const auto text = Resources::LoadText(kResourcePath);
+    if (!text) {
+        LocalizationResource missing;
+        missing.problems.push_back(std::string(kResourcePath) + ": resource not found under " +
+                                   Resources::Root().string());
+        return missing;
+    }
+    return Read(*text, kResourcePath, requiredLanguages);
+}
+
+}  // namespace engine

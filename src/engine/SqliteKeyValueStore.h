@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/KeyValueEntries.h"
+#include "engine/KeyValueStore.h"
+
+namespace engine {
+
+// The player's store on disk: one SQLite database in the player's data folder. Sets are kept
+// in memory; Flush writes them in one committed transaction (WAL journal, synchronous=FULL),
+// so a crash or power loss leaves the state of the last finished flush. Unflushed changes are
+// flushed when the store is destroyed.
+//
+// A file that is damaged or cannot be read is moved aside to "<name>.damaged-<stamp>" (never
+// deleted) and a fresh store is started; when no file can be used at all the store keeps its
+// values in memory for the run and every flush reports failure.
+class SqliteKeyValueStore final : public KeyValueStore {
+  public:
+    static constexpr const char* kDefaultFileName = "save.sqlite3";
+    // The store's file in the player's data folder.
+    static std::filesystem::path DefaultFile();
+
+    SqliteKeyValueStore();
+    // `busyTimeout`: how long a write waits for another process that holds the file locked.
+    explicit SqliteKeyValueStore(std::filesystem::path file,
+                                 std::chrono::milliseconds busyTimeout = std::chrono::seconds(2));
+    ~SqliteKeyValueStore() override;
+    SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+    SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+    bool HasKey(std::string_view key) const override { return entries_.Has(key); }
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const override {
+        return entries_.GetInt(key, defaultValue);
+    }
+    void SetInt(std::string_view key, std::int32_t value) override { entries_.Set(key, value); }
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override {
+        return entries_.GetString(key, defaultValue);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        entries_.Set(key, std::string(value));
+    }
+    void DeleteKey(std::string_view key) override { entries_.Delete(key); }
+    bool Flush() override;
+
+    const std::filesystem::path& File() const { return file_; }
+    // False when no database could be opened and values live in memory only.
+    bool IsPersistent() const { return database_ != nullptr; }
+    // Where a damaged file found at opening was moved, if one was.
+    const std::optional<std::filesystem::path>& DamagedCopy() const { return damagedCopy_; }
+
+  private:
+    struct Database;
+
+    void Open();
+    // Renames the file and its journal files aside; true when a fresh file may be started.
+    bool MoveAside(const std::string& reason);
+
+    std::filesystem::path file_;
+    std::chrono::milliseconds busyTimeout_;
+    KeyValueEntries entries_;
+    std::unique_ptr<Database> database_;
+    std::optional<std::filesystem::path> damagedCopy_;
+    bool reportedMemoryOnly_ = false;
+};
+
+}  // namespace engine
