@@ -146,7 +146,8 @@ void Input::EndTouch(int fingerId, Vector2 position, TouchPhase phase, bool from
     }
     if (t->drivesPointer && buttonsHeld_[0]) {
         MovePointer(position);
-        buttonsUp_[0] = true;
+        // A canceled touch lets the button go without a release: a cancel is no click.
+        buttonsUp_[0] = phase == TouchPhase::Ended;
         buttonsHeld_[0] = false;
     }
     RebuildTouchList();
@@ -217,13 +218,8 @@ void Input::ReleaseAll() {
             EndTouch(t.touch.fingerId, t.touch.position, TouchPhase::Canceled, false);
         }
     }
-    for (int b = 0; b < kMouseButtons; ++b) {
-        if (buttonsHeld_[b]) {
-            buttonsUp_[b] = true;
-            buttonsHeld_[b] = false;
-        }
-    }
-    keysUp_ |= keysHeld_;
+    for (bool& held : buttonsHeld_)
+        held = false;
     keysHeld_.reset();
     ignoredFingers_.clear();
     RebuildTouchList();

@@ -129,8 +129,9 @@ class Input {
     void PushKey(KeyCode key, bool down);
     // Wheel steps: positive y scrolls away from the player (zoom in), positive x to the right.
     void PushWheel(Vector2 delta);
-    // Everything held is let go (focus lost): buttons are released, touches are canceled and
-    // keys come up, so nothing stays stuck down while the game cannot see the release.
+    // Everything held is let go (focus lost), so nothing stays stuck down while the game
+    // cannot see the release: touches are canceled, buttons and keys stop being held. No
+    // release is reported for them (GetMouseButtonUp stays false): a cancel is no click.
     void ReleaseAll();
 
     // --- pointer ---

@@ -190,9 +190,10 @@ TEST(InputTest, MouseCanActAsATouchAndFocusLossReleasesEverything) {
     EXPECT_EQ(input.GetTouch(0).deltaPosition, (Vector2{20, 0}));
 
     input.ReleaseAll();
-    EXPECT_TRUE(input.GetMouseButtonUp(0));
     EXPECT_FALSE(input.GetMouseButton(0));
-    EXPECT_TRUE(input.GetKeyUp(KeyCode::Space));
+    EXPECT_FALSE(input.GetMouseButtonUp(0));  // a cancel, not a release
+    EXPECT_FALSE(input.GetKey(KeyCode::Space));
+    EXPECT_FALSE(input.GetKeyUp(KeyCode::Space));
     ASSERT_EQ(input.touchCount(), 2);
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
     EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Canceled);

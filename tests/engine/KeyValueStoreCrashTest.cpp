@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -17,14 +18,21 @@ namespace {
 constexpr int kKeys = 20;
 
 // The writer: each round sets every key to the next generation number, records that number
-// under "generation" and flushes; it runs until it is killed.
-[[noreturn]] void WriteGenerationsForever(const std::filesystem::path& file) {
+// under "generation" and flushes; it runs until it is killed. It writes one byte to `flushed`
+// after its first flush.
+[[noreturn]] void WriteGenerationsForever(const std::filesystem::path& file, int flushed) {
     engine::SqliteKeyValueStore store(file);
     for (std::int32_t generation = store.GetInt("generation") + 1;; ++generation) {
         for (int i = 0; i < kKeys; ++i)
             store.SetInt("k_" + std::to_string(i), generation);
         store.SetInt("generation", generation);
         if (!store.Flush()) _exit(3);
+        if (flushed >= 0) {
+            const char byte = 1;
+            if (write(flushed, &byte, 1) != 1) _exit(4);
+            close(flushed);
+            flushed = -1;
+        }
     }
 }
 
@@ -61,23 +69,38 @@ FileState ReadFile(const std::filesystem::path& file) {
     return state;
 }
 
-// Kills the writer at random moments, also in the middle of commits, and checks that the file
-// always holds exactly one flushed generation and never loses a flushed one.
+// Kills the writer at random moments and checks that the file always holds exactly one flushed
+// generation and never loses a flushed one. Even runs kill at a random time after the start
+// (also while the file is being created); odd runs at a random time after the writer's first
+// flush, so that those kills land in or between commits however slow the machine is.
 TEST(SqliteKeyValueStoreCrashTest, KilledWriterLeavesExactlyOneFlushedState) {
     enginetest::TempDir dir;
     const auto file = dir / "save.sqlite3";
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayMicros(0, 6000);
+    std::uniform_int_distribution<int> fromStart(0, 4000);
+    std::uniform_int_distribution<int> afterFlush(0, 3000);
 
     int previous = 0;
     int runsWithProgress = 0;
     for (int run = 0; run < 200; ++run) {
+        int flushed[2];
+        ASSERT_EQ(pipe(flushed), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) WriteGenerationsForever(file);
-
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        if (child == 0) {
+            close(flushed[0]);
+            WriteGenerationsForever(file, flushed[1]);
+        }
+        close(flushed[1]);
+        if (run % 2 == 1) {
+            pollfd wait{flushed[0], POLLIN, 0};
+            ASSERT_EQ(poll(&wait, 1, 10000), 1) << "writer did not flush";
+            std::this_thread::sleep_for(std::chrono::microseconds(afterFlush(random)));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(fromStart(random)));
+        }
         kill(child, SIGKILL);
+        close(flushed[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped on its own, status " << status;
@@ -93,12 +116,13 @@ TEST(SqliteKeyValueStoreCrashTest, KilledWriterLeavesExactlyOneFlushedState) {
             for (int value : state.keys)
                 ASSERT_EQ(value, state.generation) << "mixed state";
         }
+        if (run % 2 == 1) {
+            ASSERT_GT(state.generation, previous) << "a flush reported done is not in the file";
+        }
         if (state.generation > previous) ++runsWithProgress;
         previous = state.generation;
     }
-    // Most kills must land after the writer got going, or the test proves nothing.
-    EXPECT_GT(runsWithProgress, 100);
-    EXPECT_GT(previous, 200);
+    EXPECT_GE(runsWithProgress, 100);
 }
 
 }  // namespace

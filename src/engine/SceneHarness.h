@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/headless/HeadlessBackend.h"
+
+namespace engine {
+
+class Camera;
+
+// Drives real scenes without a window, for scene tests: a world with a headless backend and a
+// screen of a given size, exact frame times, and a player's hands. Every gesture is delivered
+// as platform events in the event phase of the frames it takes, so the game sees it exactly as
+// it would on a device:
+//   a tap        2 frames: finger (or button) down, then up
+//   a drag       frames + 2: down, one move per frame, up
+//   a pinch      frames + 2: two fingers down, one move of each per frame, both up
+//   back key     2 frames: down, up
+//   focus/pause  1 frame
+// Gesture frames last `frameTime` each (1/60 s unless set) and count towards elapsed().
+class SceneHarness {
+  public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    struct Options {
+        int screenWidth = 1280;
+        int screenHeight = 720;
+        float dpi = 96;
+        // Taps as a finger (the first touch also presses the pointer) or as the left button.
+        bool tapWithTouch = true;
+    };
+
+    SceneHarness() : SceneHarness(Options{}) {}
+    explicit SceneHarness(Options options);
+    ~SceneHarness();
+    SceneHarness(const SceneHarness&) = delete;
+    SceneHarness& operator=(const SceneHarness&) = delete;
+
+    World& world() { return *world_; }
+    HeadlessBackend& backend() { return *backend_; }
+    Input& input() { return world_->input(); }
+    Screen& screen() { return world_->screen(); }
+
+    // --- scenes and time ---
+    void RegisterScene(int index, SceneManager::Builder builder, std::string name = {});
+    // Builds the scene at once (creation steps included); its start steps run in the next frame.
+    void LoadScene(int index);
+    void Step(float seconds = kFrame);
+    void StepFrames(int frames, float frameSeconds = kFrame);
+    // Whole frames of frameSeconds until at least `seconds` have passed.
+    void StepSeconds(float seconds, float frameSeconds = kFrame);
+    // Steps until `condition` holds (checked before each frame); false when maxSeconds passed.
+    bool StepUntil(const std::function<bool()>& condition, float maxSeconds,
+                   float frameSeconds = kFrame);
+    // Frame time used by gestures.
+    void SetFrameTime(float seconds) { frameTime_ = seconds; }
+    // Simulated seconds stepped by this harness so far.
+    double elapsed() const { return elapsed_; }
+
+    // --- finding ---
+    GameObject* Find(std::string_view path) const { return world_->Find(path); }
+    // The first component of type T on the object at `path`; nullptr when either is missing.
+    template <class T>
+    T* Get(std::string_view path) const {
+        GameObject* object = Find(path);
+        return object ? object->GetComponent<T>() : nullptr;
+    }
+    // The first T anywhere in the active scene, then in the persistent objects.
+    template <class T>
+    T* FindComponent(bool includeInactive = true) const {
+        for (Scene* scene : {world_->activeScene(), &world_->persistentScene()}) {
+            for (GameObject* root : scene->GetRootGameObjects()) {
+                if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // --- where things are on screen ---
+    // The camera that shows the object on screen: the topmost (highest depth) enabled camera
+    // that draws the object's layer and has its centre in view.
+    Camera* CameraFor(const GameObject& object) const;
+    // The screen point of the object's centre: the centre of its box collider when it has an
+    // enabled one, else its position. Nothing when no camera shows it.
+    std::optional<Vector2> ScreenPointOf(const GameObject& object) const;
+
+    // --- hands ---
+    // Taps the object's centre through the camera that shows it; false (and no frame stepped)
+    // when no camera shows it.
+    bool Tap(const GameObject* object);
+    bool Tap(std::string_view path);
+    // Taps a world point as seen through the camera on the object at `cameraPath`.
+    bool TapWorldPoint(Vector3 world, std::string_view cameraPath);
+    void TapScreen(Vector2 screen);
+    // One finger from `from` to `to` in `frames` equal moves.
+    void Drag(Vector2 from, Vector2 to, int frames, int fingerId = 0);
+    // A mouse drag with a button held (1 right, 2 middle), in `frames` equal moves.
+    void MouseDrag(Vector2 from, Vector2 to, int frames, int button);
+    // Two fingers on a horizontal line through `centre`, from `startDistance` apart to
+    // `endDistance` apart in `frames` equal moves.
+    void Pinch(Vector2 centre, float startDistance, float endDistance, int frames);
+    void Scroll(Vector2 wheel);
+    void PressKey(KeyCode key);
+    void PressBack() { PressKey(KeyCode::Escape); }
+    // Focus loss also lets go of everything held, as a real platform does.
+    void LoseFocus();
+    void GainFocus();
+    void Pause();
+    void Resume();
+
+    // Runs `event` in the event phase of the next frame and steps that frame.
+    void Deliver(HeadlessBackend::Event event);
+
+  private:
+    Options options_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<HeadlessBackend> backend_;  // destroyed before the world
+    float frameTime_ = kFrame;
+    double elapsed_ = 0;
+};
+
+}  // namespace engine
