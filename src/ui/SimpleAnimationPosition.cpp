@@ -27,18 +27,18 @@ void SimpleAnimationPosition::Move(PanelMotions::Kind kind, engine::Vector2 to, 
     if (!rect || !manager) return;
     const bool show = kind == PanelMotions::Kind::Show;
     const int motion = motions_.Begin(kind);
-    motions_.Add(motion, engine::Tweens::To(
-                             *manager, [rect] { return rect->anchoredPosition(); },
-                             [rect](engine::Vector2 p) { rect->SetAnchoredPosition(p); }, to,
-                             duration)
-                             .SetDelay(delay)
-                             .SetEase(ease)
-                             .SetTarget(RectTarget())
-                             .OnComplete([this, show] {
-                                 if (show) {
-                                     onShowAnimationEnd.Run();
-                                 } else {
-                                     onHideAnimationEnd.Run();
-                                 }
-                             }));
+    motions_.Add(motion,
+                 engine::Tweens::To(
+                     *manager, [rect] { return rect->anchoredPosition(); },
+                     [rect](engine::Vector2 p) { rect->SetAnchoredPosition(p); }, to, duration)
+                     .SetDelay(delay)
+                     .SetEase(ease)
+                     .SetTarget(RectTarget())
+                     .OnComplete([this, show] {
+                         if (show) {
+                             onShowAnimationEnd.Run();
+                         } else {
+                             onHideAnimationEnd.Run();
+                         }
+                     }));
 }

@@ -12,8 +12,7 @@ void TableUnwrapper::Awake() {
 
 void TableUnwrapper::Show(float delay) {
     objectVisible = true;
-    Resize(PanelMotions::Kind::Show, unWrappedWidth, kShowSeconds, engine::Ease::OutElastic,
-           delay);
+    Resize(PanelMotions::Kind::Show, unWrappedWidth, kShowSeconds, engine::Ease::OutElastic, delay);
 }
 
 void TableUnwrapper::Hide(float delay) {

@@ -1,7 +1,7 @@
 #include "ui/TableUnwrapperSprite.h"
 
-#include "engine/Tweens.h"
 #include "engine/TransformTweens.h"
+#include "engine/Tweens.h"
 
 namespace {
 
@@ -52,8 +52,7 @@ void TableUnwrapperSprite::Show(float delay) {
         motions_.Add(motion, shape(engine::Tweens::To(
                                        *manager, [sprite] { return sprite->size(); },
                                        [sprite](engine::Vector2 s) { sprite->SetSize(s); },
-                                       engine::Vector2{unwrappedSize, kUnwrappedHeight},
-                                       duration)
+                                       engine::Vector2{unwrappedSize, kUnwrappedHeight}, duration)
                                        .SetTarget(SpriteTarget(sprite, this))));
     }
     const float x = unwrappedSize / kPixelsPerUnit;

@@ -259,9 +259,8 @@ TEST_F(AMMusicTest, MissingTrackIsLoggedOnceAndTheOldTrackStillFadesOut) {
 TEST_F(AMMusicTest, OneManagerLivesAcrossSceneLoadsAndLaterCopiesGo) {
     StartMenuMusic();
     AM* copy = reinterpret_cast<AM*>(1);
-    world->scenes().RegisterScene(1, [&](engine::World& w) {
-        copy = AM::AddTo(*w.CreateGameObject("AM"), device, library);
-    });
+    world->scenes().RegisterScene(
+        1, [&](engine::World& w) { copy = AM::AddTo(*w.CreateGameObject("AM"), device, library); });
     world->scenes().LoadScene(1);
     Frames(1);
     EXPECT_EQ(copy, nullptr);

@@ -71,7 +71,8 @@ TEST_F(AMSoundTest, MissingClipsPlayNothingAndAreLoggedOncePerClip) {
     am->PlayButtonSound();
     am->PlaySound(S::TILE_SELECT, 1);
     ASSERT_EQ(device.OneShots().size(), 1u);
-    EXPECT_EQ(device.OneShots()[0].clip, ClipOf(am->sounds[static_cast<std::size_t>(S::TILE_SELECT)]));
+    EXPECT_EQ(device.OneShots()[0].clip,
+              ClipOf(am->sounds[static_cast<std::size_t>(S::TILE_SELECT)]));
     ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_TRUE(log.Contains("\"sounds/matched\" is missing"));
     EXPECT_TRUE(log.Contains("\"sounds/button\" is missing"));

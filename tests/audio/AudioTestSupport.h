@@ -25,7 +25,8 @@ inline constexpr float kFrame = 0.05f;
 class AudioFixture : public ::testing::Test {
   protected:
     AudioFixture() {
-        for (const std::string& id : AllClipIds()) AddClip(id);
+        for (const std::string& id : AllClipIds())
+            AddClip(id);
         world = std::make_unique<engine::World>();
         {
             engine::World::CreationBatch batch(*world);
