@@ -40,7 +40,7 @@ class AM final : public engine::Cloneable<AM> {
     // musicSource1 is the player in use (false: musicSource2, so the first track goes to
     // musicSource1).
     bool firstMusicSourcePlaying = false;
-    bool firstMusicPlaying = false;  // kept for the record's layout; nothing uses it
+    bool firstMusicPlaying = false;  // nothing reads or writes it
     // A cross-fade or fade-out is running.
     bool FADING = false;
 

@@ -239,6 +239,16 @@ TEST_F(AMMusicTest, SwitchingTheManagerOffMidFadeFinishesTheFade) {
     EXPECT_FLOAT_EQ(Volume(oldPlayer), 1.0f);
 }
 
+TEST_F(AMMusicTest, TheGameMayEndInTheMiddleOfAFade) {
+    StartMenuMusic();
+    am->PlayResultMusic(1);
+    am->PlayGameMusic(1);
+    Frames(3);
+    world.reset();
+    EXPECT_EQ(AM::i, nullptr);
+    EXPECT_EQ(X::i, nullptr);
+}
+
 TEST_F(AMMusicTest, MissingTrackIsLoggedOnceAndTheOldTrackStillFadesOut) {
     StartMenuMusic();
     engine::AudioSource* oldPlayer = InUse();
