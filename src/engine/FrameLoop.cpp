@@ -23,7 +23,8 @@ void FrameLoop::SetWaitForEvents(bool on, double maxWaitSeconds) {
 bool FrameLoop::RunFrame() {
     if (quit_) return false;
     events_.clear();
-    if (started_ && (waitForEvents_ || minimised_)) {
+    const bool idle = started_ && (waitForEvents_ || minimised_);
+    if (idle) {
         platform_.WaitEvents(events_, minimised_ && !waitForEvents_ ? kMinimisedWait : maxWait_);
     } else {
         platform_.PollEvents(events_);
@@ -46,12 +47,18 @@ bool FrameLoop::RunFrame() {
     started_ = true;
     if (hooks_.update) hooks_.update(dt);
 
-    list_.Reset();
-    if (hooks_.render) hooks_.render(list_);
-    platform_.Renderer().Submit(list_);
+    // Nothing came in, nothing moves: the picture on screen is still right.
+    const bool unchanged = idle && events_.empty() && waitForEvents_ && !redraw_;
+    lastDrawn_ = !minimised_ && !unchanged;
+    if (lastDrawn_) {
+        redraw_ = false;
+        list_.Reset();
+        if (hooks_.render) hooks_.render(list_);
+        platform_.Renderer().Submit(list_);
+    }
     lastWork_ = platform_.Now() - frameBegin;
 
-    Pace(frameBegin);
+    if (lastDrawn_) Pace(frameBegin);
     return !quit_;
 }
 

@@ -30,9 +30,13 @@ class FrameLoop {
     // Idle mode: while on, each frame starts by blocking until an event arrives or
     // `maxWaitSeconds` pass, so a still screen costs next to no CPU. Whoever knows that nothing
     // moves (no tween, no animation, no routine waiting on time) switches it on, and off again
-    // when something starts moving. A minimised window idles the same way.
+    // when something starts moving. An idle frame that woke without events still updates (so
+    // timers run) but draws nothing, unless its update switched idle mode off or asked for a
+    // redraw. A minimised window idles the same way and draws nothing until restored.
     void SetWaitForEvents(bool on, double maxWaitSeconds = 1.0);
     bool WaitForEvents() const { return waitForEvents_; }
+    // Draw the next frame even if it is idle (a picture changed without anything moving).
+    void RequestRedraw() { redraw_ = true; }
 
     // One frame. False once the platform reported quit or RequestQuit was called; the frame
     // that sees the quit event still passes it to the event hook but updates and draws nothing.
@@ -46,6 +50,8 @@ class FrameLoop {
     // Seconds spent on the last frame's update, drawing and presenting (without idle waits and
     // pacing sleeps).
     double LastWorkSeconds() const { return lastWork_; }
+    // Whether the last frame was drawn.
+    bool LastFrameDrawn() const { return lastDrawn_; }
     const RenderList& LastList() const { return list_; }
 
   private:
@@ -61,6 +67,8 @@ class FrameLoop {
     bool quit_ = false;
     bool minimised_ = false;
     bool started_ = false;
+    bool redraw_ = false;
+    bool lastDrawn_ = false;
     double lastUpdate_ = 0;
     double deadline_ = 0;
     double lastWork_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/FrameLoop.h"
@@ -17,9 +18,13 @@ struct LoopFixture {
     std::vector<engine::PlatformEvent> seen;
     double workSeconds = 0.002;
     int renders = 0;
+    std::function<void()> onUpdate;
     FrameLoop loop{platform,
                    {[this](const engine::PlatformEvent& e) { seen.push_back(e); },
-                    [this](double dt) { steps.push_back(dt); },
+                    [this](double dt) {
+                        steps.push_back(dt);
+                        if (onUpdate) onUpdate();
+                    },
                     [this](engine::RenderList& list) {
                         ++renders;
                         list.PushRect({0, 0, 1, 1}, {});
@@ -69,27 +74,51 @@ TEST(FrameLoopTest, SlowFramesRestartTheScheduleInsteadOfRacingToCatchUp) {
     EXPECT_NEAR(f.steps[3], 1.0 / 60, 1e-9) << "a fast frame after slow ones waits its turn";
 }
 
-TEST(FrameLoopTest, IdleModeWaitsForEventsAndPassesTheWaitedTimeOn) {
+TEST(FrameLoopTest, IdleFramesWaitForEventsAndDrawOnlyWhenSomethingChanged) {
     LoopFixture f;
     f.loop.SetWaitForEvents(true, 0.5);
-    f.loop.RunFrame();  // the first frame never waits
+    f.loop.RunFrame();  // the first frame neither waits nor skips drawing
     EXPECT_EQ(f.platform.WaitCount(), 0);
-    f.loop.RunFrame();
-    EXPECT_EQ(f.platform.WaitCount(), 1);
-    EXPECT_NEAR(f.steps.back(), 0.5 + 1.0 / 60, 1e-9) << "the wait, then the paced frame before it";
+    EXPECT_EQ(f.renders, 1);
 
-    f.platform.Push(engine::KeyEvent{engine::Key::Space});
+    // Woken by the timeout: time is passed on (timers run), the screen stays as it is.
     const double before = f.platform.Now();
     f.loop.RunFrame();
-    EXPECT_NEAR(f.platform.Now() - before, 1.0 / 60, 1e-9) << "an event ends the wait at once";
-    ASSERT_EQ(f.seen.size(), 1u);
+    EXPECT_EQ(f.platform.WaitCount(), 1);
+    EXPECT_NEAR(f.platform.Now() - before, 0.5, 1e-9) << "no pacing sleep for a frame not drawn";
+    EXPECT_NEAR(f.steps.back(), 0.5 + 1.0 / 60, 1e-9);
+    EXPECT_EQ(f.renders, 1);
+    EXPECT_FALSE(f.loop.LastFrameDrawn());
 
-    f.loop.SetWaitForEvents(false);
+    // An event ends the wait at once and is drawn.
+    f.platform.Push(engine::KeyEvent{engine::Key::Space});
+    const double beforeEvent = f.platform.Now();
     f.loop.RunFrame();
-    EXPECT_EQ(f.platform.WaitCount(), 2);
+    EXPECT_NEAR(f.platform.Now() - beforeEvent, 1.0 / 60, 1e-9);
+    ASSERT_EQ(f.seen.size(), 1u);
+    EXPECT_EQ(f.renders, 2);
+
+    // A redraw request draws the next idle frame.
+    f.loop.RequestRedraw();
+    f.loop.RunFrame();
+    EXPECT_EQ(f.renders, 3);
+    f.loop.RunFrame();
+    EXPECT_EQ(f.renders, 3);
 }
 
-TEST(FrameLoopTest, AMinimisedWindowIdlesUntilRestored) {
+TEST(FrameLoopTest, AnIdleUpdateThatStartsSomethingMovingIsDrawn) {
+    LoopFixture f;
+    f.loop.SetWaitForEvents(true);
+    f.loop.RunFrame();
+    f.onUpdate = [&f] { f.loop.SetWaitForEvents(false); };
+    f.loop.RunFrame();  // woken by the timeout, but now moving
+    EXPECT_EQ(f.platform.WaitCount(), 1);
+    EXPECT_EQ(f.renders, 2);
+    f.loop.RunFrame();
+    EXPECT_EQ(f.platform.WaitCount(), 1) << "no more waiting";
+}
+
+TEST(FrameLoopTest, AMinimisedWindowIdlesWithoutDrawingUntilRestored) {
     LoopFixture f;
     f.loop.RunFrame();
     f.platform.Push(engine::WindowEvent{engine::WindowEventKind::Paused});
@@ -98,10 +127,12 @@ TEST(FrameLoopTest, AMinimisedWindowIdlesUntilRestored) {
     f.loop.RunFrame();
     f.loop.RunFrame();
     EXPECT_EQ(f.platform.WaitCount(), 2);
-    EXPECT_NEAR(f.steps.back(), 0.25 + 1.0 / 60, 1e-9);
+    EXPECT_NEAR(f.steps.back(), 0.25, 1e-9);
+    EXPECT_EQ(f.renders, 1) << "nobody sees a minimised window";
     f.platform.Push(engine::WindowEvent{engine::WindowEventKind::Resumed});
     f.loop.RunFrame();
     EXPECT_FALSE(f.loop.Minimised());
+    EXPECT_EQ(f.renders, 2);
     f.loop.RunFrame();
     EXPECT_EQ(f.platform.WaitCount(), 3) << "polling again after the restore";
 }

@@ -51,11 +51,11 @@ class OutputTap {
     std::size_t count_ = 0;
 };
 
-std::vector<std::int16_t> Sine(int rate, double seconds, double amplitude) {
+std::vector<std::int16_t> Sine(int rate, double seconds, double amplitude, double hz = 440.0) {
     std::vector<std::int16_t> s(static_cast<std::size_t>(rate * seconds));
     for (std::size_t i = 0; i < s.size(); ++i) {
         s[i] = static_cast<std::int16_t>(
-            amplitude * 32767 * std::sin(2 * engine::kPi * 440.0 * static_cast<double>(i) / rate));
+            amplitude * 32767 * std::sin(2 * engine::kPi * hz * static_cast<double>(i) / rate));
     }
     return s;
 }
@@ -131,12 +131,16 @@ TEST_F(SdlAudioDeviceTest, VolumeScalesTheOutputAndFadesReachTheirTarget) {
 TEST_F(SdlAudioDeviceTest, OneShotsOverlapAndGoWithTheirClip) {
     const auto samples = Sine(48000, 1.0, 0.25);
     const AudioClipHandle clip = audio->CreateClip(samples, 48000, 1);
+    // Another pitch, so the two cannot cancel out whatever their phases.
+    const auto higher = Sine(48000, 1.0, 0.25, 660.0);
+    const AudioClipHandle other = audio->CreateClip(higher, 48000, 1);
     audio->PlayOneShot(clip, 1.0f);
     const double one = tap->Listen(0.1);
-    audio->PlayOneShot(clip, 1.0f);
+    audio->PlayOneShot(other, 1.0f);
     const double two = tap->Listen(0.1);
     EXPECT_GT(one, 0.1);
-    EXPECT_GT(two, one * 1.2) << "the second plays over the first";
+    EXPECT_NEAR(two / one, std::sqrt(2.0), 0.15) << "the second plays over the first";
+    audio->DestroyClip(other);
 
     const auto player = audio->CreatePlayer();
     audio->SetClip(player, clip);

@@ -95,6 +95,24 @@ TEST_F(SdlTextRasterizerTest, WrappedLinesAreAlignedWithinTheWidest) {
     EXPECT_GT(Coverage(centre, 0, centre.width, y0, y1), 0);
 }
 
+TEST_F(SdlTextRasterizerTest, ManySizesInTurnGiveTheSameResultsAsOne) {
+    // Fitting labels to their boxes tries size after size, for labels of one and of two faces
+    // in turn; the font cache must cope whenever it fills up.
+    const engine::TextMetrics first = text.MeasureText(style, "Größe 大小", 0);
+    engine::TextStyle single = style;
+    single.faces = {SystemFonts::Cjk()};
+    for (int size = 8; size < 120; ++size) {
+        engine::TextStyle s = style;
+        s.pixelSize = size;
+        single.pixelSize = size + 200;
+        ASSERT_GT(text.MeasureText(s, "Größe 大小", 0).width, 0) << size;
+        ASSERT_GT(text.Rasterize(single, "大小", 0, TextAlignment::Left).width, 0) << size;
+    }
+    const engine::TextMetrics again = text.MeasureText(style, "Größe 大小", 0);
+    EXPECT_EQ(again.width, first.width);
+    EXPECT_EQ(again.height, first.height);
+}
+
 TEST_F(SdlTextRasterizerTest, AMissingFontIsReportedOnceAndTheOthersCarryOn) {
     engine::TextStyle broken = style;
     broken.faces.insert(broken.faces.begin(), {"/nonexistent/Gone.ttf", 0});

@@ -61,7 +61,8 @@ engine::Image MakeFace(int w, int h) {
 
 }  // namespace
 
-DemoScene::DemoScene(engine::Platform& platform, int tileCount) : platform_(platform) {
+DemoScene::DemoScene(engine::Platform& platform, int tileCount, int blurStrength)
+    : platform_(platform), blurStrength_(blurStrength) {
     tileCount = std::clamp(tileCount, 1, 2000);
     const int cols = std::clamp(static_cast<int>(std::ceil(std::sqrt(tileCount * 1.5))), 2, 40);
     const int rows = std::max(1, static_cast<int>(std::lround(cols / 1.7)));
@@ -117,7 +118,7 @@ void DemoScene::MakeTextures() {
 
     const engine::Image caption =
         platform_.Text().Rasterize(engine::SystemFonts::Default(std::max(12, height / 30)),
-                                   "Blur 3 · 模糊", 0, engine::TextAlignment::Left);
+                                   "Blur · 模糊", 0, engine::TextAlignment::Left);
     panelCaption_ = device.CreateTexture(caption.width, caption.height, caption.rgba,
                                          engine::TextureFilter::Linear);
 }
@@ -269,7 +270,7 @@ void DemoScene::Render(engine::RenderList& list) {
     // A frosted panel over the right part of the board.
     const engine::PixelRect panel{static_cast<int>(0.55f * w), static_cast<int>(0.2f * h),
                                   static_cast<int>(0.4f * w), static_cast<int>(0.68f * h)};
-    list.PushBlur(3, panel);
+    list.PushBlur(blurStrength_, panel);
     list.PushRect({static_cast<float>(panel.x), static_cast<float>(panel.y),
                    static_cast<float>(panel.width), static_cast<float>(panel.height)},
                   {255, 255, 255, 40});

@@ -12,7 +12,7 @@ namespace demo {
 // device interfaces; the 3D part is an orthographic projection of each face's corners.
 class DemoScene {
   public:
-    DemoScene(engine::Platform& platform, int tileCount);
+    DemoScene(engine::Platform& platform, int tileCount, int blurStrength);
     ~DemoScene();
     DemoScene(const DemoScene&) = delete;
     DemoScene& operator=(const DemoScene&) = delete;
@@ -34,6 +34,7 @@ class DemoScene {
     void DrawTile(engine::RenderList& list, const Tile& tile, float angle);
 
     engine::Platform& platform_;
+    int blurStrength_;
     std::vector<Tile> tiles_;
     engine::TextureHandle faceTexture_;
     std::vector<engine::TextureHandle> symbols_;

@@ -7,6 +7,7 @@
 //   --fullscreen                         start full screen (F11 toggles)
 //   --still                              nothing moves: the loop idles until an event arrives
 //   --tiles N                            number of tile blocks on the board (default 30)
+//   --blur N                             strength of the panel's blur (default 3, 0: none)
 //   --no-vsync, --fps N                  pacing (default: vsync, 60 fps cap; --fps 0 = no cap)
 //   --size WxH                           window size instead of 80% of the desktop
 //   --no-audio                           do not open a sound device
@@ -34,6 +35,7 @@ struct Options {
     bool fullscreen = false;
     bool still = false;
     int tiles = 30;
+    int blur = 3;
     bool vsync = true;
     int fps = 60;
     int width = 0, height = 0;
@@ -44,7 +46,7 @@ int Usage(const char* error) {
     std::fprintf(stderr,
                  "mahjong-device-demo: %s\n"
                  "usage: mahjong-device-demo [--screenshot FILE --after SECONDS] "
-                 "[--bench-frames N] [--fullscreen] [--still] [--tiles N] [--no-vsync] "
+                 "[--bench-frames N] [--fullscreen] [--still] [--tiles N] [--blur N] [--no-vsync] "
                  "[--fps N] [--size WxH] [--no-audio]\n",
                  error);
     return 2;
@@ -85,6 +87,9 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
         } else if (a == "--tiles") {
             if (!number(n)) return std::nullopt;
             o.tiles = std::max(1, static_cast<int>(n));
+        } else if (a == "--blur") {
+            if (!number(n)) return std::nullopt;
+            o.blur = static_cast<int>(n);
         } else if (a == "--fps") {
             if (!number(n)) return std::nullopt;
             o.fps = static_cast<int>(n);
@@ -162,7 +167,7 @@ int main(int argc, char** argv) {
     audio.PlayOneShot(toneClip, 0.8f);
 
     {
-        demo::DemoScene scene(*platform, options->tiles);
+        demo::DemoScene scene(*platform, options->tiles, options->blur);
         engine::FrameLoop loop(*platform,
                                {[&](const engine::PlatformEvent& e) {
                                     if (const auto* k = std::get_if<engine::KeyEvent>(&e)) {

@@ -1,5 +1,6 @@
 #include "engine/headless/HeadlessRenderDevice.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/PlatformLog.h"

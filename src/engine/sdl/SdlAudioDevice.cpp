@@ -16,7 +16,10 @@ namespace engine {
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kBufferFrames = 512;
+// 1024 frames (21 ms): volume changes are ramped per sample, so the buffer size does not make
+// them step; 512 would halve the latency but double the wake-ups of the mixer thread, which
+// are most of what a still screen costs (about 40 ms of CPU per 10 s at 512, 20 at 1024).
+constexpr int kBufferFrames = 1024;
 constexpr int kPlayerChannels = 16;   // reserved, one per player
 constexpr int kOneShotChannels = 32;  // shared by one-shots
 constexpr int kOneShotGroup = 1;
@@ -36,6 +39,7 @@ struct SdlAudioDevice::Gain {
     std::atomic<unsigned> startSerial{0};  // bumped by Play: start at the target at once
     // Mixer thread only.
     float current = 1.0f;
+    float rampTarget = 1.0f;  // where the running ramp ends, as read when it began
     float step = 0.0f;
     long remaining = 0;
     unsigned seenSerial = 0;
@@ -56,15 +60,18 @@ void SdlAudioDevice::ApplyGain(int, void* stream, int len, void* udata) {
     auto* g = static_cast<Gain*>(udata);
     const unsigned start = g->startSerial.load(std::memory_order_acquire);
     const unsigned serial = g->serial.load(std::memory_order_acquire);
+    // A change that lands halfway through (target stored, serial not yet) is picked up with
+    // its serial at the next buffer.
     const float target = g->target.load(std::memory_order_relaxed);
     if (start != g->seenStart) {
         g->seenStart = start;
         g->seenSerial = serial;
-        g->current = target;
+        g->current = g->rampTarget = target;
         g->remaining = 0;
     } else if (serial != g->seenSerial) {
         g->seenSerial = serial;
         const double seconds = g->rampSeconds.load(std::memory_order_relaxed);
+        g->rampTarget = target;
         g->remaining = std::max(kMinRampFrames, static_cast<long>(seconds * g->rate));
         g->step = (target - g->current) / static_cast<float>(g->remaining);
     }
@@ -72,7 +79,7 @@ void SdlAudioDevice::ApplyGain(int, void* stream, int len, void* udata) {
     const long frames = len / (sampleBytes * g->channels);
     for (long f = 0; f < frames; ++f) {
         if (g->remaining > 0) {
-            g->current = --g->remaining == 0 ? target : g->current + g->step;
+            g->current = --g->remaining == 0 ? g->rampTarget : g->current + g->step;
         }
         const float gain = g->current;
         for (int c = 0; c < g->channels; ++c) {

@@ -11,10 +11,9 @@ struct Mix_Chunk;
 
 namespace engine {
 
-// AudioDevice on SDL2_mixer: 48 kHz float stereo with 512-frame buffers (about 11 ms, so
-// volume changes land quickly). Each player owns a reserved mixer channel whose volume is
-// applied by a per-sample ramp, so per-frame volume changes and fades never click; one-shots
-// share a pool of further channels.
+// AudioDevice on SDL2_mixer: 48 kHz float stereo. Each player owns a reserved mixer channel
+// whose volume is applied by a per-sample ramp, so per-frame volume changes and fades never
+// step or click; one-shots share a pool of further channels.
 class SdlAudioDevice final : public AudioDevice {
   public:
     // Nothing, with the reason in `error`, when no output can be opened.

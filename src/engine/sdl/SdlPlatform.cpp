@@ -237,6 +237,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
         error = std::string("No video: ") + SDL_GetError();
         return nullptr;
     }
+    // A puzzle left on a still screen should not keep the display awake, and a windowed game
+    // has no reason to turn the desktop's compositor off.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     KeepGlDriverLoaded();
     auto impl = std::make_unique<Impl>();
     impl->counterToSeconds = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());

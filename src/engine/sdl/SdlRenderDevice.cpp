@@ -94,7 +94,6 @@ void SdlRenderDevice::ReleaseTargets() {
     if (frame_ != nullptr) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
     frameWidth_ = frameHeight_ = 0;
-    frameDrawn_ = false;
 }
 
 TextureHandle SdlRenderDevice::CreateTexture(int width, int height,
@@ -280,42 +279,49 @@ void SdlRenderDevice::Blur(int strength, const std::optional<PixelRect>& region)
     SDL_RenderGeometry(renderer_, top, quad, 4, kQuad, 6);
 }
 
-void SdlRenderDevice::Submit(const RenderList& list) {
-    const PixelSize size = DrawableSize();
-    if (!EnsureFrameTarget(size.width, size.height)) {
-        SDL_RenderPresent(renderer_);
-        return;
-    }
-    SDL_SetRenderTarget(renderer_, frame_);
+void SdlRenderDevice::Render(const RenderList& list, SDL_Texture* target) {
+    SDL_SetRenderTarget(renderer_, target);
     currentClip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const Color32 clear = ToColor32(list.ClearColor());
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
-
     for (const DrawCommand& cmd : list.Commands()) {
         if (cmd.kind == DrawCommandKind::Triangles) {
             DrawTriangles(list, cmd);
-        } else {
+        } else if (target == frame_ && frame_ != nullptr) {
             Blur(cmd.blurStrength, cmd.blurRegion);
         }
     }
-
-    SDL_SetRenderTarget(renderer_, nullptr);
     currentClip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+}
+
+void SdlRenderDevice::Submit(const RenderList& list) {
+    // Only a blur needs to read what was drawn; everything else goes straight to the window,
+    // which saves a full-screen copy per frame.
+    const PixelSize size = DrawableSize();
+    if (list.HasBlur() && EnsureFrameTarget(size.width, size.height)) {
+        Render(list, frame_);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    } else {
+        Render(list, nullptr);
+    }
     SDL_RenderPresent(renderer_);
+    // What the window shows cannot be read back after presenting; a screenshot draws the
+    // frame again from its list.
+    last_ = list;
     frameDrawn_ = true;
 }
 
 Image SdlRenderDevice::ReadPixels() {
-    if (frame_ == nullptr || !frameDrawn_) {
-        const PixelSize size = DrawableSize();
+    const PixelSize size = DrawableSize();
+    if (!frameDrawn_ || !EnsureFrameTarget(size.width, size.height)) {
         return Image(size.width, size.height, {0, 0, 0, 255});
     }
+    Render(last_, frame_);
     Image image(frameWidth_, frameHeight_);
-    SDL_SetRenderTarget(renderer_, frame_);
     const int failed = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
                                             image.rgba.data(), frameWidth_ * 4);
     SDL_SetRenderTarget(renderer_, nullptr);

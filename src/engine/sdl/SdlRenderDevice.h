@@ -15,8 +15,8 @@ struct SDL_Window;
 namespace engine {
 
 // RenderDevice on an SDL_Renderer (OpenGL, else OpenGL ES 2; never the software renderer).
-// Frames are drawn into an offscreen target the size of the drawable and then copied to the
-// window: the blur needs to read what was drawn, and screenshots can be taken after present.
+// Frames with a blur are drawn into an offscreen target the size of the drawable (the blur
+// reads what was drawn before it) and copied to the window; others go straight to the window.
 class SdlRenderDevice final : public RenderDevice {
   public:
     // Nothing, with the reason in `error`, when neither renderer can be created.
@@ -32,7 +32,8 @@ class SdlRenderDevice final : public RenderDevice {
     void DestroyTexture(TextureHandle texture) override;
     PixelSize TextureSize(TextureHandle texture) const override;
     void Submit(const RenderList& list) override;
-    // Opaque: what the window shows.
+    // Opaque, as the window shows it. Draws the last frame again into the offscreen target
+    // (a presented frame cannot be read back), with the textures as they are now.
     Image ReadPixels() override;
     PixelSize DrawableSize() const override;
     float PixelDensity() const override;
@@ -55,6 +56,8 @@ class SdlRenderDevice final : public RenderDevice {
     SdlRenderDevice(SDL_Window* window, SDL_Renderer* renderer);
     bool EnsureFrameTarget(int width, int height);
     void ReleaseTargets();
+    // The whole list into `target` (nullptr: the window); blurs only work into frame_.
+    void Render(const RenderList& list, SDL_Texture* target);
     void DrawTriangles(const RenderList& list, const DrawCommand& cmd);
     void ApplyClip(const std::optional<PixelRect>& clip);
     void Blur(int strength, const std::optional<PixelRect>& region);
@@ -72,6 +75,7 @@ class SdlRenderDevice final : public RenderDevice {
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     bool frameDrawn_ = false;
+    RenderList last_;                    // for ReadPixels
     std::vector<BlurLevel> blurLevels_;  // [0] is half the frame, each next half the one before
     std::optional<PixelRect> currentClip_;
 };

@@ -82,6 +82,10 @@ void Composite(Image& canvas, SDL_Surface* glyphs, int x, int y) {
 
 }  // namespace
 
+// Sizes tried while fitting a label to its box would pile up fonts; past this many open fonts
+// the cache starts over.
+constexpr std::size_t kMaxOpenFonts = 48;
+
 struct SdlTextRasterizer::Impl {
     bool ready = false;
     // nullptr marks a font that failed to open, so it is reported once only.
@@ -107,9 +111,24 @@ struct SdlTextRasterizer::Impl {
         return font;
     }
 
+    // Keeps the failures, so they stay reported once.
+    void CloseOpenFonts() {
+        for (auto it = fonts.begin(); it != fonts.end();) {
+            if (it->second != nullptr) {
+                TTF_CloseFont(it->second);
+                it = fonts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     OpenStyle Open(const TextStyle& style) {
         OpenStyle open;
         if (!ready || style.pixelSize <= 0) return open;
+        // Only here, before any face of the style is taken: closing fonts later would pull
+        // them from under the faces already opened.
+        if (fonts.size() + style.faces.size() > kMaxOpenFonts) CloseOpenFonts();
         for (const FontFace& face : style.faces) {
             if (TTF_Font* f = Font(face, style.pixelSize)) open.fonts.push_back(f);
         }
