@@ -26,6 +26,7 @@ X* X::i = nullptr;
 
 namespace {
 
+constexpr int kTargetFrameRate = 60;
 constexpr const char* kSoundsKey = "sounds";
 constexpr const char* kMusicKey = "music";
 constexpr const char* kTilesetKey = "tileset";
@@ -71,7 +72,7 @@ void WriteFlag(engine::KeyValueStore& store, const char* key, bool value) {
 
 void X::Awake() {
     if (!engine::KeepFirstInstance(i, *this)) return;
-    world()->time().SetTargetFrameRate(60);
+    world()->time().SetTargetFrameRate(kTargetFrameRate);
     world()->input().SetMultiTouchEnabled(true);
     sceneSubscription_ = world()->scenes().SubscribeActiveSceneChanged(
         [this](int oldIndex, int newIndex) { OnActiveSceneChanged(oldIndex, newIndex); });

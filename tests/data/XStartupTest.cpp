@@ -90,6 +90,7 @@ TEST_F(XStartupTest, StoredGroupsAreLoadedOnTheNextLaunch) {
     x->SaveTutorial();
     x->rated = true;
     x->SaveRateUs();
+    EXPECT_FALSE(store.HasUnflushedChanges()) << "every group flushes what it writes";
 
     x = Launch(10);
     EXPECT_FALSE(x->sounds);
