@@ -1,27 +1,18 @@
 #include "ui/TableUnwrapperSprite.h"
 
+#include "app/Log.h"
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 
-namespace {
-
-// Tweens of the table sprite target its component (when it is one), so they stop when it goes.
-const void* SpriteTarget(engine::Sized2D* sprite, const void* fallback) {
-    if (const auto* owner = dynamic_cast<const engine::Component*>(sprite)) return owner;
-    return fallback;
-}
-
-}  // namespace
-
 void TableUnwrapperSprite::Start() {
     if (sprTable) {
-        sprTable->SetSize({startWrapped ? wrappedSize : unwrappedSize, height});
+        sprTable->dimensions = {startWrapped ? wrappedSize : unwrappedSize, height};
     }
     if (tableContent) {
         tableContent->SetLocalScale(startWrapped ? engine::Vector3{0, 0, 0}
                                                  : engine::Vector3{1, 1, 1});
     }
-    const float w = sprTable ? sprTable->size().x : 0;
+    const float w = sprTable ? sprTable->dimensions.x : 0;
     if (leftPart) leftPart->SetLocalPosition({-w / kPixelsPerUnit, 0, 0});
     if (rightPart) rightPart->SetLocalPosition({w / kPixelsPerUnit, 0, 0});
     Show(kStartDelay);
@@ -35,10 +26,7 @@ void TableUnwrapperSprite::RemapLinks(const engine::CloneMap& map) {
     map.Remap(tableContent);
     map.Remap(leftPart);
     map.Remap(rightPart);
-    if (auto* owner = dynamic_cast<engine::Component*>(sprTable)) {
-        map.Remap(owner);
-        if (auto* mapped = dynamic_cast<engine::Sized2D*>(owner)) sprTable = mapped;
-    }
+    map.Remap(sprTable);
 }
 
 void TableUnwrapperSprite::Show(float delay) {
@@ -48,12 +36,12 @@ void TableUnwrapperSprite::Show(float delay) {
     };
     engine::TweenManager* manager = engine::TweenManagerOf(*this);
     if (sprTable && manager) {
-        engine::Sized2D* sprite = sprTable;
+        engine::SlicedSprite* sprite = sprTable;
         motions_.Add(motion, shape(engine::Tweens::To(
-                                       *manager, [sprite] { return sprite->size(); },
-                                       [sprite](engine::Vector2 s) { sprite->SetSize(s); },
+                                       *manager, [sprite] { return sprite->dimensions; },
+                                       [sprite](engine::Vector2 s) { sprite->dimensions = s; },
                                        engine::Vector2{unwrappedSize, kUnwrappedHeight}, duration)
-                                       .SetTarget(SpriteTarget(sprite, this))));
+                                       .SetTarget(sprite)));
     }
     const float x = unwrappedSize / kPixelsPerUnit;
     if (leftPart) motions_.Add(motion, shape(engine::DOLocalMoveX(*leftPart, -x, duration)));
@@ -66,5 +54,5 @@ void TableUnwrapperSprite::Show(float delay) {
 
 void TableUnwrapperSprite::Hide(float delay) {
     (void)delay;
-    if (logError) logError("Not implemented!");
+    Log::Error("Not implemented!");
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <functional>
-#include <string_view>
-
 #include "engine/Component.h"
-#include "engine/Sized2D.h"
+#include "engine/Sprite.h"
 #include "engine/Transform.h"
 #include "ui/PanelMotions.h"
 
@@ -18,7 +15,7 @@ class TableUnwrapperSprite final : public engine::Cloneable<TableUnwrapperSprite
     static constexpr float kUnwrappedHeight = 90;
     static constexpr float kPixelsPerUnit = 200;
 
-    engine::Sized2D* sprTable = nullptr;
+    engine::SlicedSprite* sprTable = nullptr;
     engine::Transform* tableContent = nullptr;
     engine::Transform* leftPart = nullptr;
     engine::Transform* rightPart = nullptr;
@@ -27,14 +24,11 @@ class TableUnwrapperSprite final : public engine::Cloneable<TableUnwrapperSprite
     float unwrappedSize = 100;  // pixels
     float height = 90;          // pixels
     float duration = 0.6f;      // seconds
-    // The game's error channel; the tables have no fold-up motion and say so there. Empty
-    // discards the line, as the game's log facade does.
-    std::function<void(std::string_view)> logError;
 
     // After `delay` seconds, over `duration`, easing OutElastic. The content's x scale drops to
     // 0 at once and grows back to 1.
     void Show(float delay);
-    // Logs "Not implemented!"; nothing moves.
+    // The tables have no fold-up motion: passes "Not implemented!" to Log::Error; nothing moves.
     void Hide(float delay);
 
   protected:

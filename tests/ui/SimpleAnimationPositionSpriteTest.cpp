@@ -2,15 +2,16 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "app/Log.h"
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
+#include "engine/Sprite.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 #include "ui/TableUnwrapperSprite.h"
 
 namespace {
 
 using uitest::kFrame;
-using uitest::TestSlicedSprite;
 using uitest::UiFixture;
 
 const engine::Vector3 kHidden{0, -6, 0};
@@ -216,10 +217,18 @@ TEST_F(PanelSpriteTest, TheHideEndHookMayShowThePanelAgain) {
 
 class PanelTablesTest : public PanelSpriteTest {
   protected:
+    PanelTablesTest() {
+        previousListener = Log::SetListener([this](Log::Kind kind, std::string_view text) {
+            if (kind == Log::Kind::Error) errors.emplace_back(text);
+        });
+    }
+    ~PanelTablesTest() override { Log::SetListener(previousListener); }
+
     TableUnwrapperSprite* MakeTable(const std::string& name) {
         engine::World::CreationBatch batch(*world);
         engine::GameObject* object = world->CreateGameObject(name);
-        auto* sprite = world->CreateGameObject("Sprite", object)->AddComponent<TestSlicedSprite>();
+        auto* sprite =
+            world->CreateGameObject("Sprite", object)->AddComponent<engine::SlicedSprite>();
         auto* t = object->AddComponent<TableUnwrapperSprite>();
         t->sprTable = sprite;
         t->tableContent = world->CreateGameObject("Content", object)->transform();
@@ -230,10 +239,10 @@ class PanelTablesTest : public PanelSpriteTest {
         t->unwrappedSize = 300;
         t->height = 60;
         t->duration = 0.4f;
-        t->logError = [this](std::string_view line) { errors.emplace_back(line); };
         return t;
     }
     std::vector<std::string> errors;
+    Log::Listener previousListener;
 };
 
 TEST_F(PanelTablesTest, ShowAllChildUnfoldsEveryTableAndHideAllChildOnlyLogs) {
@@ -245,15 +254,15 @@ TEST_F(PanelTablesTest, ShowAllChildUnfoldsEveryTableAndHideAllChildOnlyLogs) {
     panel->ShowAllChild();
     Frames(4);
     for (const TableUnwrapperSprite* t : {first, second}) {
-        EXPECT_NEAR(t->sprTable->size().x, 300, 1e-3f);
-        EXPECT_NEAR(t->sprTable->size().y, 90, 1e-3f);
+        EXPECT_NEAR(t->sprTable->dimensions.x, 300, 1e-3f);
+        EXPECT_NEAR(t->sprTable->dimensions.y, 90, 1e-3f);
         EXPECT_NEAR(t->rightPart->localPosition().x, 1.5f, 1e-5f);
     }
     panel->HideAllChild();
     Frames(10);
     EXPECT_EQ(errors, (std::vector<std::string>{"Not implemented!", "Not implemented!"}));
     for (const TableUnwrapperSprite* t : {first, second}) {
-        EXPECT_NEAR(t->sprTable->size().x, 300, 1e-3f);
+        EXPECT_NEAR(t->sprTable->dimensions.x, 300, 1e-3f);
         EXPECT_NEAR(t->leftPart->localPosition().x, -1.5f, 1e-5f);
         EXPECT_NEAR(t->tableContent->localScale().x, 1, 1e-5f);
     }
@@ -262,20 +271,20 @@ TEST_F(PanelTablesTest, ShowAllChildUnfoldsEveryTableAndHideAllChildOnlyLogs) {
 TEST_F(PanelTablesTest, ATableStartsFoldedAndUnfoldsThreeSecondsAfterItsSceneStarts) {
     TableUnwrapperSprite* table = MakeTable("Table");
     Frames(1);  // start step
-    EXPECT_EQ(table->sprTable->size(), (engine::Vector2{20, 60}));
+    EXPECT_EQ(table->sprTable->dimensions, (engine::Vector2{20, 60}));
     EXPECT_VEC3_NEAR(table->tableContent->localScale(), (engine::Vector3{0, 1, 1}), 1e-6f);
     EXPECT_VEC3_NEAR(table->leftPart->localPosition(), (engine::Vector3{-0.1f, 0, 0}), 1e-6f);
     EXPECT_VEC3_NEAR(table->rightPart->localPosition(), (engine::Vector3{0.1f, 0, 0}), 1e-6f);
     // The unfold begins 3 s after the start step, which ran in the first frame (whose tween
     // step already counted one frame).
     Frames(29);
-    EXPECT_NEAR(table->sprTable->size().x, 20, 1e-3f);
-    EXPECT_NEAR(table->sprTable->size().y, 60, 1e-3f);
+    EXPECT_NEAR(table->sprTable->dimensions.x, 20, 1e-3f);
+    EXPECT_NEAR(table->sprTable->dimensions.y, 60, 1e-3f);
     for (int k = 1; k <= 4; ++k) {
         Frames(1);
         const float e = engine::Evaluate(engine::Ease::OutElastic, k * kFrame / 0.4f);
-        EXPECT_NEAR(table->sprTable->size().x, uitest::Lerp(20, 300, e), 1e-2f) << k;
-        EXPECT_NEAR(table->sprTable->size().y, uitest::Lerp(60, 90, e), 1e-2f) << k;
+        EXPECT_NEAR(table->sprTable->dimensions.x, uitest::Lerp(20, 300, e), 1e-2f) << k;
+        EXPECT_NEAR(table->sprTable->dimensions.y, uitest::Lerp(60, 90, e), 1e-2f) << k;
         EXPECT_NEAR(table->leftPart->localPosition().x, uitest::Lerp(-0.1f, -1.5f, e), 1e-4f);
         EXPECT_NEAR(table->rightPart->localPosition().x, uitest::Lerp(0.1f, 1.5f, e), 1e-4f);
         EXPECT_NEAR(table->tableContent->localScale().x, e, 1e-4f) << k;
@@ -287,12 +296,12 @@ TEST_F(PanelTablesTest, AnUnfoldedTableStartsOpenAndItsShowDropsTheContentAtOnce
     TableUnwrapperSprite* table = MakeTable("Table");
     table->startWrapped = false;
     Frames(1);
-    EXPECT_EQ(table->sprTable->size(), (engine::Vector2{300, 60}));
+    EXPECT_EQ(table->sprTable->dimensions, (engine::Vector2{300, 60}));
     EXPECT_VEC3_NEAR(table->rightPart->localPosition(), (engine::Vector3{1.5f, 0, 0}), 1e-6f);
     // Show(3) from the start step set the content's x scale to 0 at once.
     EXPECT_VEC3_NEAR(table->tableContent->localScale(), (engine::Vector3{0, 1, 1}), 1e-6f);
     Frames(33);
-    EXPECT_EQ(table->sprTable->size(), (engine::Vector2{300, 90}));
+    EXPECT_EQ(table->sprTable->dimensions, (engine::Vector2{300, 90}));
     EXPECT_VEC3_NEAR(table->tableContent->localScale(), (engine::Vector3{1, 1, 1}), 1e-6f);
 }
 
@@ -301,7 +310,7 @@ TEST_F(PanelTablesTest, DestroyingTheTableSpriteStopsItsTween) {
     Frames(1);
     table->Show(0);
     Frames(1);
-    world->Destroy(dynamic_cast<engine::Component*>(table->sprTable)->gameObject());
+    world->Destroy(table->sprTable->gameObject());
     table->sprTable = nullptr;
     Frames(5);  // no write to the destroyed sprite (ASan would see it)
     EXPECT_NEAR(table->rightPart->localPosition().x, 1.5f, 1e-5f);

@@ -10,7 +10,6 @@
 #include "engine/Component.h"
 #include "engine/LayoutRect.h"
 #include "engine/Math.h"
-#include "engine/Sized2D.h"
 #include "engine/World.h"
 
 namespace uitest {
@@ -27,15 +26,6 @@ class TestRect final : public engine::Cloneable<TestRect>, public engine::Layout
     void SetAnchoredPosition(engine::Vector2 p) override { position = p; }
     engine::Vector2 size() const override { return extent; }
     void SetSize(engine::Vector2 s) override { extent = s; }
-};
-
-// A sliced sprite's settable dimensions, in pixels.
-class TestSlicedSprite final : public engine::Cloneable<TestSlicedSprite>, public engine::Sized2D {
-  public:
-    engine::Vector2 dimensions{10, 10};
-
-    engine::Vector2 size() const override { return dimensions; }
-    void SetSize(engine::Vector2 s) override { dimensions = s; }
 };
 
 class UiFixture : public ::testing::Test {
