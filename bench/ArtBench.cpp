@@ -89,10 +89,33 @@ void BM_ArtGameSceneCached(benchmark::State& state) {
     fs::remove_all(cache);
 }
 
+// Every group of the game at once (both tile themes), as registering all the art at start does.
+void BM_ArtEverythingDraw(benchmark::State& state) {
+    const double scale = static_cast<double>(state.range(0)) / 100.0;
+    const auto groups = art::ArtBook(scale).GroupNames();
+    for (auto _ : state)
+        Load(scale, {}, groups, state);
+}
+
+void BM_ArtEverythingCached(benchmark::State& state) {
+    const double scale = static_cast<double>(state.range(0)) / 100.0;
+    const auto groups = art::ArtBook(scale).GroupNames();
+    const fs::path cache = BenchCacheFolder();
+    {
+        art::ArtBook warm(scale, cache);
+        warm.Prepare(groups);
+    }
+    for (auto _ : state)
+        Load(scale, cache, groups, state);
+    fs::remove_all(cache);
+}
+
 // 75 = 1280x720, 225 = 3840x2160.
 BENCHMARK(BM_ArtStartupDraw)->Arg(75)->Arg(225)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArtStartupCached)->Arg(75)->Arg(225)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArtGameSceneDraw)->Arg(75)->Arg(225)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArtGameSceneCached)->Arg(75)->Arg(225)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArtEverythingDraw)->Arg(75)->Arg(225)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArtEverythingCached)->Arg(75)->Arg(225)->Unit(benchmark::kMillisecond);
 
 }  // namespace
