@@ -143,7 +143,7 @@ void Rivet(cairo_t* cr, double x, double y, double r) {
 
 struct GroupLook {
     Rgb colour;
-    int shape;  // 0 circle, 1 diamond, 2 triangle, 3 star, 4 hexagon, 5 heart
+    int shape;  // 0 four-lobed flower, 1 diamond, 2 triangle, 3 star, 4 hexagon, 5 heart
 };
 
 GroupLook GroupOf(TileTheme theme, int group) {
@@ -158,9 +158,22 @@ GroupLook GroupOf(TileTheme theme, int group) {
 
 void EmblemPath(cairo_t* cr, int shape, double cx, double cy, double r) {
     switch (shape) {
-        case 0:
-            Circle(cr, cx, cy, r);
+        case 0: {
+            // A four-lobed flower: round enough to read as "red", but never as the find target.
+            cairo_new_sub_path(cr);
+            for (int i = 0; i <= 360; i += 3) {
+                const double a = i * M_PI / 180;
+                const double rr = r * (0.86 + 0.2 * std::cos(4 * a));
+                const double x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
+                if (i == 0) {
+                    cairo_move_to(cr, x, y);
+                } else {
+                    cairo_line_to(cr, x, y);
+                }
+            }
+            cairo_close_path(cr);
             break;
+        }
         case 1:
             paint::RegularPolygon(cr, cx, cy, r * 1.15, 4);
             break;
