@@ -170,6 +170,20 @@ TEST_F(ArtCacheTest, PreparingOnThreadsGivesTheSameAtlasesAndFillsTheCache) {
     again.Prepare(groups);
     EXPECT_EQ(again.CachedGroups(), static_cast<int>(groups.size()));
     EXPECT_EQ(again.DrawnGroups(), 0);
+    // A damaged file among them is reported once, from the calling thread, and drawn anew.
+    const fs::path file = art::ArtCache(folder_).FileFor(groups[1], 0.5, again.KeyOf(groups[1]));
+    auto bytes = Bytes(file);
+    bytes[bytes.size() / 3] ^= 0x10;
+    Put(file, bytes);
+    engine::ScopedLogCapture log;
+    art::ArtBook third(0.5, folder_);
+    third.Prepare(groups);
+    EXPECT_EQ(third.DrawnGroups(), 1);
+    EXPECT_EQ(third.CachedGroups(), static_cast<int>(groups.size()) - 1);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(file.string()));
+    EXPECT_EQ(third.GroupAtlas(groups[1])->image.rgba,
+              sequential.GroupAtlas(groups[1])->image.rgba);
 }
 
 TEST_F(ArtCacheTest, UnwritableFolderOnlyCostsTheCache) {
