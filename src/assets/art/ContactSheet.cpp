@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ constexpr int kSheetWidth = 2400;
 constexpr int kMargin = 16;
 constexpr int kLabel = 18;
 constexpr int kMaxCellWidth = 560;
+constexpr int kMinCellWidth = 110;
 constexpr int kMaxCellHeight = 340;
 
 // A cairo surface over a copy of an image (premultiplied for drawing).
@@ -152,12 +155,19 @@ engine::Image RenderContactSheet(ArtBook& book, std::string_view only) {
         }
         sections.push_back(std::move(faces));
     }
+    const std::vector<ArtGroup> catalog = BuildCatalog();
     for (const std::string& name : book.GroupNames()) {
         if (name.rfind("tiles.", 0) == 0 || !wanted(name)) continue;
         Section s{"Collection " + name, {}};
+        std::map<int, std::string> captions;
+        for (const ArtGroup& g : catalog) {
+            if (g.name != name) continue;
+            for (const ArtPiece& p : g.pieces)
+                captions[p.number] = p.label;
+        }
         for (ArtImage& entry : book.Collection(name)) {
             const engine::Image* img = hold(std::move(entry.image));
-            std::string label = "#" + std::to_string(entry.number);
+            std::string label = "#" + std::to_string(entry.number) + " " + captions[entry.number];
             if (entry.borders.left || entry.borders.top) label += " (sliced)";
             s.cells.push_back({label, img->width, img->height, {img}, {{0, 0}}, true});
         }
@@ -170,6 +180,7 @@ engine::Image RenderContactSheet(ArtBook& book, std::string_view only) {
         int x, y, w, h;
         double k;
     };
+    GlyphFonts fonts;
     std::vector<Placed> placed;
     std::vector<std::pair<const Section*, int>> titles;
     int y = kMargin;
@@ -181,7 +192,9 @@ engine::Image RenderContactSheet(ArtBook& book, std::string_view only) {
             const double k =
                 std::min({1.0, static_cast<double>(kMaxCellWidth) / std::max(1, c.width),
                           static_cast<double>(kMaxCellHeight) / std::max(1, c.height)});
-            const int w = std::max(70, static_cast<int>(c.width * k));
+            const int labelWidth =
+                static_cast<int>(fonts.Measure(FontRole::Sans, c.label, 13).advance) + 8;
+            const int w = std::max({kMinCellWidth, labelWidth, static_cast<int>(c.width * k)});
             const int h = static_cast<int>(c.height * k) + kLabel;
             if (x + w > kSheetWidth - kMargin && x > kMargin) {
                 x = kMargin;
@@ -200,7 +213,6 @@ engine::Image RenderContactSheet(ArtBook& book, std::string_view only) {
     cairo_t* cr = sheet.Context();
     paint::Color(cr, Hex(0x3B4A3F));
     cairo_paint(cr);
-    GlyphFonts fonts;
     for (const auto& [section, ty] : titles) {
         fonts.AppendPath(cr, FontRole::SansBold, section->title, kMargin, ty + 24, 22);
         paint::Color(cr, Hex(0xFFFFFF));

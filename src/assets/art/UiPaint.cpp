@@ -593,12 +593,19 @@ void GlyphIcon(cairo_t* cr, Glyph glyph, double cx, double cy, double s, const R
             cairo_fill(cr);
             break;
         case Glyph::Tiles:
+            // Two tiles, the front one with a dot face, outlined so they read on any panel.
             for (int i = 1; i >= 0; --i) {
-                paint::RoundedRect(cr, cx + (-0.26 + i * 0.14) * s, cy + (-0.36 + i * 0.1) * s,
+                paint::RoundedRect(cr, cx + (-0.26 + i * 0.16) * s, cy + (-0.36 + i * 0.08) * s,
                                    0.4 * s, 0.56 * s, 0.07 * s);
-                Color(cr, i == 1 ? c.Lighter(-0.25) : c);
-                cairo_fill(cr);
+                Color(cr, i == 1 ? kJade : c);
+                cairo_fill_preserve(cr);
+                cairo_set_line_width(cr, s * 0.04);
+                Color(cr, kInk);
+                cairo_stroke(cr);
             }
+            Circle(cr, cx - 0.06 * s, cy - 0.08 * s, 0.1 * s);
+            Color(cr, kRed);
+            cairo_fill(cr);
             break;
         case Glyph::Target:
             for (int i = 0; i < 3; ++i) {
