@@ -1,6 +1,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "assets/art/ArtCatalog.h"
 #include "assets/art/GlyphFonts.h"
@@ -121,6 +122,22 @@ void Lantern(cairo_t* cr, double x, double y, double s) {
     cairo_fill(cr);
 }
 
+// A rope of lanterns along the top of a page; the rope meets both edges at the same height, so
+// neighbouring pages join.
+void LanternGarland(cairo_t* cr, double w, std::initializer_list<double> xs, double size) {
+    const auto ropeY = [w](double x) {
+        return 40 + 50 * std::sin(M_PI * x / w * 2) * std::sin(M_PI * x / w * 2);
+    };
+    cairo_move_to(cr, 0, ropeY(0));
+    for (double x = 0; x <= w; x += 16)
+        cairo_line_to(cr, x, ropeY(x));
+    cairo_set_line_width(cr, 3);
+    Color(cr, Hex(0x3A2A1A));
+    cairo_stroke(cr);
+    for (double x : xs)
+        Lantern(cr, x, ropeY(x) + size * 1.3, size);
+}
+
 void PineTree(cairo_t* cr, double x, double base, double h, bool snow) {
     cairo_rectangle(cr, x - 7, base - h * 0.2, 14, h * 0.2);
     Color(cr, Hex(0x4A3322));
@@ -160,7 +177,7 @@ void PageDecor(cairo_t* cr, int page) {
             Color(cr, Hex(0xFFFFFF, n.Range(0.5, 0.95)));
             cairo_fill(cr);
         }
-        Circle(cr, w * 0.82, 150, 60);
+        Circle(cr, w * 0.93, 230, 56);
         Color(cr, Hex(0xFFF6D8));
         cairo_fill(cr);
     }
@@ -197,13 +214,11 @@ void PageDecor(cairo_t* cr, int page) {
                 cairo_fill(cr);
             }
         }
-        for (double x : {w * 0.18, w * 0.82})
-            Lantern(cr, x, 120, 34);
+        LanternGarland(cr, w, {w * 0.2, w * 0.4, w * 0.6, w * 0.8}, 44);
     } else {
         for (double x : {60.0, 190.0, w - 190, w - 60})
             PineTree(cr, x, 930, 360, true);
-        for (double x : {w * 0.3, w * 0.5, w * 0.7})
-            Lantern(cr, x, 110, 30);
+        LanternGarland(cr, w, {w * 0.15, w * 0.35, w * 0.5, w * 0.65, w * 0.85}, 40);
     }
 }
 
