@@ -9,7 +9,7 @@ namespace engine {
 
 void DrawNineSlice(RenderContext& context, const SpriteFrame& frame, const Matrix4x4& localToWorld,
                    Rect local, float borderLeft, float borderBottom, float borderRight,
-                   float borderTop, Color32 color, float fill) {
+                   float borderTop, Color32 color, float fill, bool centre) {
     if (local.width <= 0 || local.height <= 0 || frame.size.x <= 0 || frame.size.y <= 0) return;
     fill = Clamp01(fill);
     if (fill <= 0) return;
@@ -37,7 +37,7 @@ void DrawNineSlice(RenderContext& context, const SpriteFrame& frame, const Matri
         if (ys[row + 1] - ys[row] <= 0) continue;
         for (int col = 0; col < 3; ++col) {
             float x0 = xs[col], x1 = xs[col + 1];
-            if (x1 - x0 <= 0 || x0 >= clipX) continue;
+            if (x1 - x0 <= 0 || x0 >= clipX || (!centre && row == 1 && col == 1)) continue;
             float u0 = us[col], u1 = us[col + 1];
             if (x1 > clipX) {
                 u1 = u0 + (u1 - u0) * (clipX - x0) / (x1 - x0);

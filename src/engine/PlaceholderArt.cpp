@@ -190,6 +190,11 @@ void PlaceholderArt::RegisterNumbered(SpriteCollections& registry, const std::st
 
 void PlaceholderArt::Register(SpriteCollections& registry) {
     SpriteAtlasBuilder atlas("placeholder");
+    AddTo(atlas);
+    atlas.Commit(registry);
+}
+
+void PlaceholderArt::AddTo(SpriteAtlasBuilder& atlas) {
     SpriteAtlasBuilder::Options numbered;
     numbered.borderLeft = numbered.borderRight = numbered.borderTop = numbered.borderBottom =
         kFrameBorder;
@@ -210,7 +215,11 @@ void PlaceholderArt::Register(SpriteCollections& registry) {
     atlas.Add(TileArt::kCollection, TileArt::kBack,
               TileBack({0.16f, 0.55f, 0.40f, 1}, {0.75f, 0.88f, 0.78f, 0.8f}), tile);
     atlas.Add(TileArt::kCollection, TileArt::kImmobile, TileImmobile(), tile);
-    atlas.Add(TileArt::kCollection, TileArt::kShadow, TileShadow(), tile);
+    // The shadow's borders reach under the block, so a sliced shadow without its centre still
+    // shows all that peeks out.
+    SpriteAtlasBuilder::Options shadow = tile;
+    shadow.borderLeft = shadow.borderRight = shadow.borderTop = shadow.borderBottom = 36;
+    atlas.Add(TileArt::kCollection, TileArt::kShadow, TileShadow(), shadow);
     atlas.Add(TileArt::kCollection, TileArt::kGlow, TileGlow(), tile);
     atlas.Add(TileArt::kCollection, TileArt::kPlinth, Plinth({0.20f, 0.52f, 0.38f, 1}), tile);
     atlas.Add(TileArt::kCollection, TileArt::kSecondFront,
@@ -223,7 +232,6 @@ void PlaceholderArt::Register(SpriteCollections& registry) {
     atlas.Add("particles", 0, SoftDot(32), particle);
     atlas.Add("particles", 1, Star(32), particle);
     atlas.Add("particles", 2, Flame(32), particle);
-    atlas.Commit(registry);
 }
 
 }  // namespace engine

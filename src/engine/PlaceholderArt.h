@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class SpriteAtlasBuilder;
 class SpriteCollections;
 
 // Stand-in pictures until the real art exists: every collection the scenes name gets frames 0 to
@@ -14,7 +15,7 @@ class SpriteCollections;
 // Real art registered later under the same names replaces them.
 class PlaceholderArt {
   public:
-    static constexpr int kFramesPerCollection = 128;
+    static constexpr int kFramesPerCollection = 64;
     // Size of a numbered placeholder frame in pixels, at 100 pixels per unit.
     static constexpr int kFrameSize = 100;
     static constexpr float kFrameBorder = 30;
@@ -26,6 +27,8 @@ class PlaceholderArt {
     // "tiles" (the block pictures TileRenderer uses) and "particles" (frame 0 a soft dot, 1 a
     // star, 2 a flame).
     static void Register(SpriteCollections& registry);
+    // The same pictures added to an atlas that other art shares (fewer texture switches).
+    static void AddTo(SpriteAtlasBuilder& atlas);
     // One numbered collection under another name (for scenes with a collection of their own).
     static void RegisterNumbered(SpriteCollections& registry, const std::string& collection,
                                  int frames = kFramesPerCollection);

@@ -117,26 +117,38 @@ std::array<Vector2, 4> RenderContext::FrameUV(const SpriteFrame& frame, float u0
 void RenderContext::PushFrameRect(const SpriteFrame& frame, const Matrix4x4& localToWorld,
                                   Rect local, Rect uvRect, Color32 color, BlendMode blend,
                                   bool flipX, bool flipY) {
-    if (local.width == 0 || local.height == 0 || color.a == 0) return;
+    if (local.width == 0 || local.height == 0 || uvRect.width <= 0 || uvRect.height <= 0 ||
+        color.a == 0 || frame.size.x <= 0 || frame.size.y <= 0) {
+        return;
+    }
+    // The part of the whole picture the frame's pixels cover (all of it unless trimmed).
+    const float tx0 = frame.trimOffset.x / frame.size.x;
+    const float tx1 = (frame.trimOffset.x + static_cast<float>(frame.source.width)) / frame.size.x;
+    const float ty0 = frame.trimOffset.y / frame.size.y;
+    const float ty1 = (frame.trimOffset.y + static_cast<float>(frame.source.height)) / frame.size.y;
+    const float u0 = uvRect.x, u1 = uvRect.x + uvRect.width;
+    const float v0 = uvRect.y, v1 = uvRect.y + uvRect.height;
+    const float a0 = std::max(u0, tx0), a1 = std::min(u1, tx1);
+    const float b0 = std::max(v0, ty0), b1 = std::min(v1, ty1);
+    if (a1 <= a0 || b1 <= b0) return;
+    // Where those picture fractions lie on the rectangle, mirrored by the flips.
+    auto along = [](float f, float lo, float hi, bool flip) {
+        const float t = (f - lo) / (hi - lo);
+        return flip ? 1 - t : t;
+    };
+    float px0 = along(a0, u0, u1, flipX), px1 = along(a1, u0, u1, flipX);
+    float py0 = along(b0, v0, v1, flipY), py1 = along(b1, v0, v1, flipY);
+    if (px0 > px1) std::swap(px0, px1);
+    if (py0 > py1) std::swap(py0, py1);
+    const float x0 = local.x + local.width * px0, x1 = local.x + local.width * px1;
+    const float y0 = local.y + local.height * py0, y1 = local.y + local.height * py1;
+
     const Matrix4x4 m = view_.worldToPixels * localToWorld;
-    const float x0 = local.x, x1 = local.x + local.width;
-    const float y0 = local.y, y1 = local.y + local.height;
     const std::array<Vector3, 4> p = {
         m.MultiplyPoint3x4({x0, y1, 0}), m.MultiplyPoint3x4({x1, y1, 0}),
         m.MultiplyPoint3x4({x1, y0, 0}), m.MultiplyPoint3x4({x0, y0, 0})};
-    float u0 = uvRect.x, u1 = uvRect.x + uvRect.width;
-    float v0 = uvRect.y, v1 = uvRect.y + uvRect.height;
-    if (flipX) {
-        u0 = 1 - u0;
-        u1 = 1 - u1;
-    }
-    if (flipY) {
-        v0 = 1 - v0;
-        v1 = 1 - v1;
-    }
-    // FrameUV wants ordered bounds; flipping swaps the corners instead.
-    std::array<Vector2, 4> uv =
-        FrameUV(frame, std::min(u0, u1), std::min(v0, v1), std::max(u0, u1), std::max(v0, v1));
+    std::array<Vector2, 4> uv = FrameUV(frame, (a0 - tx0) / (tx1 - tx0), (b0 - ty0) / (ty1 - ty0),
+                                        (a1 - tx0) / (tx1 - tx0), (b1 - ty0) / (ty1 - ty0));
     if (flipX) {
         std::swap(uv[0], uv[1]);
         std::swap(uv[2], uv[3]);

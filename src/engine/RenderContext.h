@@ -73,15 +73,16 @@ class RenderContext {
     void PushPixelQuad(TextureHandle texture, BlendMode blend, const std::array<Vertex, 4>& v);
 
     // The texture of the frame's page and the frame's texture coordinates for the part of the
-    // frame from (u0, v0) to (u1, v1), given as fractions of the frame from its lower-left
-    // corner, in the order top-left, top-right, bottom-right, bottom-left.
+    // frame's pixels (its source rectangle) from (u0, v0) to (u1, v1), given as fractions from
+    // its lower-left corner, in the order top-left, top-right, bottom-right, bottom-left.
     TextureHandle FrameTexture(const SpriteFrame& frame);
     std::array<Vector2, 4> FrameUV(const SpriteFrame& frame, float u0, float v0, float u1,
                                    float v1) const;
 
     // Draws a part of a frame on a rectangle of a renderer's local plane (z = 0), through the
-    // renderer's local-to-world matrix: the common case of sprites, slices and images.
-    // uvRect: the part of the frame, fractions from its lower-left corner.
+    // renderer's local-to-world matrix: the common case of sprites, slices and images. `local`
+    // shows the part `uvRect` of the whole picture (fractions from its lower-left corner); of a
+    // trimmed frame only the part that has pixels is drawn, where it lies in the picture.
     void PushFrameRect(const SpriteFrame& frame, const Matrix4x4& localToWorld, Rect local,
                        Rect uvRect, Color32 color, BlendMode blend = BlendMode::Alpha,
                        bool flipX = false, bool flipY = false);

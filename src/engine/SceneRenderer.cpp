@@ -151,7 +151,7 @@ bool SceneRenderer::AnythingAnimating(World& world) {
         if (r->enabled() && r->Animating()) return true;
     }
     for (const Animator* a : world.FindObjectsOfType<Animator>()) {
-        if (a->enabled() && a->IsPlaying()) return true;
+        if (a->enabled() && a->speed != 0 && a->IsPlaying()) return true;
     }
     return false;
 }

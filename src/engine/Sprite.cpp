@@ -35,7 +35,7 @@ void SlicedSprite::Draw(RenderContext& context) const {
     const Rect local{-frame->pivot.x * size.x, -frame->pivot.y * size.y, size.x, size.y};
     DrawNineSlice(context, *frame, t->localToWorldMatrix(), local, frame->borderLeft / ppu,
                   frame->borderBottom / ppu, frame->borderRight / ppu, frame->borderTop / ppu,
-                  ToColor32(color));
+                  ToColor32(color), 1, fillCenter);
 }
 
 Tween DOColor(Sprite& sprite, Color to, float duration) {

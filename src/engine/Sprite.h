@@ -43,6 +43,9 @@ class Sprite : public Cloneable<Sprite, Renderer> {
 class SlicedSprite final : public Cloneable<SlicedSprite, Sprite> {
   public:
     Vector2 dimensions{100, 100};
+    // Off: only the borders are drawn (a frame, or a shadow whose middle lies under its tile,
+    // which saves drawing the pixels nobody sees).
+    bool fillCenter = true;
 
     void Draw(RenderContext& context) const override;
 };

@@ -24,6 +24,32 @@ void Blit(Image& page, const Image& picture, int x0, int y0) {
     }
 }
 
+// The smallest rectangle holding every pixel that is not fully transparent; the whole picture
+// when all are (so the frame keeps a size).
+PixelRect OpaqueBounds(const Image& picture) {
+    int x0 = picture.width, y0 = picture.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.At(x, y).a == 0) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < x0) return {0, 0, picture.width, picture.height};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+Image Crop(const Image& picture, const PixelRect& r) {
+    Image out(r.width, r.height);
+    for (int y = 0; y < r.height; ++y) {
+        for (int x = 0; x < r.width; ++x)
+            out.Set(x, y, picture.At(r.x + x, r.y + y));
+    }
+    return out;
+}
+
 }  // namespace
 
 SpriteAtlasBuilder::SpriteAtlasBuilder(std::string pageName, int pageSize)
@@ -31,7 +57,17 @@ SpriteAtlasBuilder::SpriteAtlasBuilder(std::string pageName, int pageSize)
 
 void SpriteAtlasBuilder::Add(const std::string& collection, int id, Image picture,
                              const Options& options) {
-    entries_.push_back({collection, id, std::move(picture), options});
+    Entry e{collection, id, {}, options, picture.width, picture.height, {}};
+    if (options.trim && !picture.Empty()) {
+        const PixelRect r = OpaqueBounds(picture);
+        // Offsets count from the bottom; image rows from the top.
+        e.trimOffset = {static_cast<float>(r.x),
+                        static_cast<float>(picture.height - (r.y + r.height))};
+        e.picture = Crop(picture, r);
+    } else {
+        e.picture = std::move(picture);
+    }
+    entries_.push_back(std::move(e));
 }
 
 void SpriteAtlasBuilder::Commit(SpriteCollections& registry) {
@@ -91,7 +127,8 @@ void SpriteAtlasBuilder::Commit(SpriteCollections& registry) {
             f.id = e.id;
             f.page = pageIndex;
             f.source = {p.x, p.y, e.picture.width, e.picture.height};
-            f.size = {static_cast<float>(e.picture.width), static_cast<float>(e.picture.height)};
+            f.size = {static_cast<float>(e.fullWidth), static_cast<float>(e.fullHeight)};
+            f.trimOffset = e.trimOffset;
             f.pixelsPerUnit = e.options.pixelsPerUnit;
             f.borderLeft = e.options.borderLeft;
             f.borderBottom = e.options.borderBottom;

@@ -23,6 +23,10 @@ class SpriteAtlasBuilder {
         float borderRight = 0;
         float borderTop = 0;
         Vector2 pivot{0.5f, 0.5f};
+        // Keep only the part that is not fully transparent (saves pixels when drawn); for
+        // pictures that are drawn whole, not for nine-slice pictures or pictures mapped onto
+        // geometry.
+        bool trim = false;
     };
 
     explicit SpriteAtlasBuilder(std::string pageName, int pageSize = 2048);
@@ -41,6 +45,9 @@ class SpriteAtlasBuilder {
         int id = 0;
         Image picture;
         Options options;
+        int fullWidth = 0;
+        int fullHeight = 0;
+        Vector2 trimOffset;
     };
 
     std::string pageName_;

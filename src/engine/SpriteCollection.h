@@ -15,9 +15,12 @@ struct SpriteFrame {
     int id = 0;
     // Texture page of the SpriteCollections registry that holds the pixels.
     int page = -1;
-    // The picture's pixels on the page.
+    // The picture's pixels on the page. A trimmed picture keeps only the part that is not fully
+    // transparent: `source` is that part and `trimOffset` its lower-left corner within the
+    // whole picture (pixels from the whole picture's lower-left corner).
     PixelRect source;
-    // Size in pixels; the world size is size / pixelsPerUnit.
+    Vector2 trimOffset;
+    // Size of the whole picture in pixels; the world size is size / pixelsPerUnit.
     Vector2 size;
     float pixelsPerUnit = 100;
     // Nine-slice borders in pixels (left, bottom, right, top): the parts that keep their size
@@ -30,6 +33,11 @@ struct SpriteFrame {
     Vector2 pivot{0.5f, 0.5f};
 
     Vector2 WorldSize() const { return pixelsPerUnit > 0 ? size / pixelsPerUnit : Vector2{}; }
+    bool Trimmed() const {
+        return trimOffset.x != 0 || trimOffset.y != 0 ||
+               static_cast<float>(source.width) != size.x ||
+               static_cast<float>(source.height) != size.y;
+    }
     bool HasBorders() const {
         return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0;
     }

@@ -27,11 +27,11 @@ FontFace SystemFonts::Latin() {
 }
 
 FontFace SystemFonts::LatinBold() {
-    return FirstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                          "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-                          "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
-                          "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans-Bold.ttf"},
-                         0);
+    return FirstExisting(
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+         "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+         "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans-Bold.ttf"},
+        0);
 }
 
 FontFace SystemFonts::Cjk() {

@@ -159,14 +159,49 @@ void TileRenderer::Draw(RenderContext& context) const {
 
     // Back to front within the block: the plinth and the back, the sides, the face.
     if (alpha > 0) {
-        const std::array<Vector3, 4> plinthQuad =
-            Map(m, {Vector3{-hw + plinthOffset.x, hh + plinthOffset.y, hd * 0.9f},
-                    {hw + plinthOffset.x, hh + plinthOffset.y, hd * 0.9f},
-                    {hw + plinthOffset.x, -hh + plinthOffset.y, hd * 0.9f},
-                    {-hw + plinthOffset.x, -hh + plinthOffset.y, hd * 0.9f}});
-        if (Area(plinthQuad) > 0) {
-            context.BeginItem(context.DepthOf(world.MultiplyPoint3x4({0, 0, hd})), sortingOrder);
-            drawFrame(frameOf(plinth), plinthQuad, Scaled(tint, 0.9f, alpha), BlendMode::Alpha);
+        // Only the part the face does not cover is drawn: a strip on the right and one along
+        // the bottom (with the face's rounded corners), which saves most of the plinth's pixels
+        // on a board of many tiles.
+        const float px0 = -hw + plinthOffset.x, px1 = hw + plinthOffset.x;
+        const float py0 = -hh + plinthOffset.y, py1 = hh + plinthOffset.y;
+        const float z = hd * 0.9f;
+        struct Piece {
+            float x0, y0, x1, y1;
+        };
+        Piece pieces[2] = {{px0, py0, px1, py1}, {0, 0, 0, 0}};
+        int pieceCount = 1;
+        const float corner = TileArt::kCornerRadius * blockSize.x;
+        if (plinthOffset.x >= 0 && plinthOffset.y <= 0 && corner < hw && corner < hh) {
+            pieces[0] = {std::max(px0, hw - corner), py0, px1, py1};
+            pieces[1] = {px0, py0, std::max(px0, hw - corner), std::min(py1, -hh + corner)};
+            pieceCount = 2;
+        }
+        const SpriteFrame* plinthFrame = frameOf(plinth);
+        bool opened = false;
+        for (int i = 0; i < pieceCount; ++i) {
+            const Piece& pc = pieces[i];
+            if (pc.x1 <= pc.x0 || pc.y1 <= pc.y0) continue;
+            const std::array<Vector3, 4> quad = Map(m, {Vector3{pc.x0, pc.y1, z},
+                                                        {pc.x1, pc.y1, z},
+                                                        {pc.x1, pc.y0, z},
+                                                        {pc.x0, pc.y0, z}});
+            if (Area(quad) <= 0) continue;
+            if (!opened) {
+                context.BeginItem(context.DepthOf(world.MultiplyPoint3x4({0, 0, hd})),
+                                  sortingOrder);
+                opened = true;
+            }
+            const Color32 colour = Scaled(tint, 0.9f, alpha);
+            if (plinthFrame == nullptr) {
+                context.PushPixelQuad({}, BlendMode::Alpha, quad, {}, colour);
+            } else {
+                const float w = px1 - px0, h = py1 - py0;
+                context.PushPixelQuad(
+                    context.FrameTexture(*plinthFrame), BlendMode::Alpha, quad,
+                    context.FrameUV(*plinthFrame, (pc.x0 - px0) / w, (pc.y0 - py0) / h,
+                                    (pc.x1 - px0) / w, (pc.y1 - py0) / h),
+                    colour);
+            }
         }
         // The back as seen from behind: its top-left corner is the face's top-right.
         const std::array<Vector3, 4> backQuad =

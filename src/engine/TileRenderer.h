@@ -20,6 +20,9 @@ inline constexpr int kSecondFront = 6;  // the face of the second theme
 inline constexpr int kSecondBack = 7;
 // The glow picture's margin around the block, as a fraction of the block's width.
 inline constexpr float kGlowMargin = 0.14f;
+// The face picture's corner radius, as a fraction of the block's width: the plinth shows
+// through the rounded corners.
+inline constexpr float kCornerRadius = 0.125f;
 }  // namespace TileArt
 
 // A mahjong tile block: a slab of `blockSize` (width, height, thickness; local units) centred on
