@@ -49,8 +49,16 @@ void SceneRenderer::Render(World& world, RenderList& list) {
     for (Camera* camera : Camera::AllCameras(world)) {
         if (camera->gameObject()->activeInHierarchy()) cameras.push_back(camera);
     }
-    list.Reset(!cameras.empty() && cameras.front()->clearColor ? cameras.front()->backgroundColor
-                                                               : Color::black());
+    // The first camera's background fills the frame when it covers all of it; elsewhere the
+    // frame starts black and each clearing camera fills its own rectangle.
+    const Screen& screen = world.screen();
+    bool firstFills = false;
+    if (!cameras.empty() && cameras.front()->clearColor) {
+        const CameraView v = CameraView::Of(*cameras.front(), screen.width(), screen.height());
+        firstFills = v.pixels.x <= 0 && v.pixels.y <= 0 && v.pixels.width >= screen.width() &&
+                     v.pixels.height >= screen.height();
+    }
+    list.Reset(firstFills ? cameras.front()->backgroundColor : Color::black());
 
     // Blur effects that sit on no camera blur before the first overlay canvas.
     std::vector<const BlurEffect*> looseBlurs;
