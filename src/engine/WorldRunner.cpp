@@ -42,7 +42,9 @@ WorldRunner::WorldRunner(Platform& platform, World& world, SceneRenderer& render
         platform_.SetFullscreen(fullScreen);
         world_.screen().SetFullScreenFlag(platform_.Fullscreen());
     });
-    world_.SetEventHook([this](World& w) { input_.Deliver(w); });
+    world_.SetEventHook([this](World& w) {
+        if (!holdEvents_) input_.Deliver(w);
+    });
     world_.SetRenderHook([this](World& w) {
         renderer_.Render(w, built_);
         builtThisStep_ = true;
@@ -74,7 +76,17 @@ void WorldRunner::Update(double seconds) {
          drawable.height != world_.screen().height())) {
         world_.screen().SetSize(drawable.width, drawable.height);
     }
-    world_.Step(static_cast<float>(seconds));
+    if (loop_.WaitForEvents() && input_.pending() > 0) {
+        // Woken from an idle wait by input: the time spent waiting passes first, then the input
+        // gets a frame of its own, so what it starts (a tween on a tap) does not begin with a
+        // jump of the whole wait.
+        holdEvents_ = true;
+        world_.Step(static_cast<float>(seconds));
+        holdEvents_ = false;
+        world_.Step(0);
+    } else {
+        world_.Step(static_cast<float>(seconds));
+    }
     if (world_.quitRequested()) loop_.RequestQuit();
     if (!options_.idle) return;
 

@@ -19,7 +19,8 @@ class World;
 //
 // Idle: when nothing moves (no tween, no timed routine, nothing animating, and the frame drawn is
 // the same as the one before), the loop waits for events instead of drawing, so a still screen
-// costs next to no processor time; anything that moves again ends the wait at once.
+// costs next to no processor time; anything that moves again ends the wait at once. Input that
+// ends a wait is stepped in a frame of its own after the waited time has passed.
 class WorldRunner {
   public:
     struct Options {
@@ -56,6 +57,7 @@ class WorldRunner {
     InputBridge input_;
     RenderList built_;
     bool builtThisStep_ = false;
+    bool holdEvents_ = false;
     std::uint64_t lastHash_ = 0;
     int stillFrames_ = 0;
     FrameLoop loop_;
