@@ -37,7 +37,12 @@ engine::Tween MaterialFloat(ShowcaseTile& t, const char* property, float to, flo
 
 }  // namespace
 
+bool ShowcaseDirector::BlurShown() const {
+    return blur != nullptr && blur->enabled();
+}
+
 void ShowcaseDirector::Start() {
+    blurOn_ = BlurShown();
     // States that are the same whether or not things move.
     faceDown.content->SetLocalEulerAngles({0, 180, 0});
     faceDown.block->material.SetFloat("_ReversedHorizontalAngle", -1);

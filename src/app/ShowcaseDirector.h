@@ -43,6 +43,7 @@ class ShowcaseDirector final : public engine::Cloneable<ShowcaseDirector> {
 
   private:
     void ShowStill();
+    bool BlurShown() const;
     void StartLoops();
     void Select(ShowcaseTile* tile);
     void BurstAt(engine::Vector3 world, int count);

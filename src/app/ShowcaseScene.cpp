@@ -323,7 +323,7 @@ void BuildShowcaseScene(World& world, const ShowcaseOptions& options) {
     camera->backgroundColor = {0.05f, 0.22f, 0.15f, 1};
     auto* blur = cameraObject->AddComponent<engine::BlurEffect>();
     blur->strength = 3;
-    blur->SetEnabled(false);
+    blur->SetEnabled(options.blur);
 
     GameObject* root = world.CreateGameObject("Showcase");
     root->AddComponent<engine::ClickDispatcher>();

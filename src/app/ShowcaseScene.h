@@ -12,6 +12,8 @@ struct ShowcaseOptions {
     int tiles = 48;
     // Nothing moves by itself: every effect is shown at a fixed moment, so the program idles.
     bool still = false;
+    // Start with the board blurred (as behind a tool tip).
+    bool blur = false;
 };
 
 // A scene that exercises every renderer: a board of tiles in layers with layer shading and

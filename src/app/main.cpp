@@ -12,6 +12,7 @@
 //   --tiles N                            tiles on the showcase board (default 48; 144: a full
 //   board)
 //   --still                              showcase without motion (the program idles)
+//   --blur                               showcase with the board blurred
 //   --no-vsync, --fps N                  pacing (default: vsync, at most 60 frames a second)
 //   --no-audio                           do not open a sound device
 
@@ -51,6 +52,7 @@ struct Options {
     bool game = false;
     int tiles = 48;
     bool still = false;
+    bool blur = false;
     bool vsync = true;
     int fps = 60;
     bool audio = true;
@@ -61,7 +63,7 @@ int Usage(const std::string& error) {
                  "mahjong: %s\n"
                  "usage: mahjong [--fullscreen] [--size WxH] [--screenshot FILE --after SECONDS] "
                  "[--bench-frames N] [--data-dir DIR] [--lang CODE] [--showcase | --game] "
-                 "[--tiles N] [--still] [--no-vsync] [--fps N] [--no-audio]\n",
+                 "[--tiles N] [--still] [--blur] [--no-vsync] [--fps N] [--no-audio]\n",
                  error.c_str());
     return 2;
 }
@@ -128,6 +130,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             o.game = true;
         } else if (a == "--still") {
             o.still = true;
+        } else if (a == "--blur") {
+            o.blur = true;
         } else if (a == "--no-vsync") {
             o.vsync = false;
         } else if (a == "--no-audio") {
@@ -184,7 +188,7 @@ int main(int argc, char** argv) {
     }
 
     RegisterScenes(world.scenes());
-    const ShowcaseOptions showcase{options->tiles, options->still};
+    const ShowcaseOptions showcase{options->tiles, options->still, options->blur};
     world.scenes().RegisterScene(
         kShowcaseSceneIndex, [showcase](engine::World& w) { BuildShowcaseScene(w, showcase); },
         "Showcase");

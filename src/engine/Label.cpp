@@ -135,7 +135,8 @@ void Label::Draw(RenderContext& context) const {
     if (verticalAlignment == VerticalAlignment::Bottom) top = b.y + h;
 
     const bool italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldItalic;
-    const float slant = italic ? 0.2f * em : 0.0f;  // top edge moves right by this
+    // A shear of about 11 degrees: the top edge moves right by a fifth of the height.
+    const float slant = italic ? 0.2f * h : 0.0f;
     const Matrix4x4 m = context.view().worldToPixels * t->localToWorldMatrix();
     const std::array<Vector3, 4> p = {
         m.MultiplyPoint3x4({x0 + slant, top, 0}), m.MultiplyPoint3x4({x0 + w + slant, top, 0}),
