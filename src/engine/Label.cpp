@@ -49,13 +49,16 @@ Rect Label::box() const {
 }
 
 TextStyle Label::StyleAt(int pixelSize) const {
+    // Looked up once: finding the files asks the file system.
+    static const std::vector<FontFace> kRegular = {SystemFonts::Latin(), SystemFonts::Cjk()};
+    static const std::vector<FontFace> kBold = {SystemFonts::LatinBold(), SystemFonts::Cjk()};
     TextStyle style;
     if (!fonts.empty()) {
         style.faces = fonts;
     } else if (fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldItalic) {
-        style.faces = {SystemFonts::LatinBold(), SystemFonts::Cjk()};
+        style.faces = kBold;
     } else {
-        style.faces = {SystemFonts::Latin(), SystemFonts::Cjk()};
+        style.faces = kRegular;
     }
     style.pixelSize = std::max(1, pixelSize);
     style.lineSpacing = lineSpacing;
@@ -63,21 +66,22 @@ TextStyle Label::StyleAt(int pixelSize) const {
 }
 
 float Label::ResolvedFontSize(TextRasterizer& measure) const {
+    return ResolvedFontSize(measure, unitsPerFontUnit() >= 1);
+}
+
+float Label::ResolvedFontSize(TextRasterizer& measure, bool onCanvas) const {
     const Rect b = box();
     if (!autoSize || text.empty() || b.width <= 0 || b.height <= 0) return fontSize;
-    const float upf = unitsPerFontUnit();
-    const float perLocal = upf >= 1 ? kLayoutPixelsPerCanvasUnit : kLayoutPixelsPerWorldUnit;
+    const float upf = onCanvas ? 1.0f : kWorldUnitsPerFontUnit;
+    const float perLocal = onCanvas ? kLayoutPixelsPerCanvasUnit : kLayoutPixelsPerWorldUnit;
     const float perFont = perLocal * upf;
     const float boxW = b.width * perLocal;
     const float boxH = b.height * perLocal;
-    std::string key = text;
-    key += '|' + std::to_string(boxW) + '|' + std::to_string(boxH) + '|' +
-           std::to_string(fontSizeMin) + '|' + std::to_string(fontSizeMax) + '|' +
-           std::to_string(wordWrap) + '|' + std::to_string(static_cast<int>(fontStyle)) + '|' +
-           std::to_string(lineSpacing);
-    for (const FontFace& f : fonts)
-        key += '|' + f.path;
-    if (key == fitKey_) return fitSize_;
+    if (fit_.boxW == boxW && fit_.boxH == boxH && fit_.min == fontSizeMin &&
+        fit_.max == fontSizeMax && fit_.lineSpacing == lineSpacing && fit_.wordWrap == wordWrap &&
+        fit_.style == fontStyle && fit_.text == text && fit_.fonts == fonts) {
+        return fit_.result;
+    }
 
     const int wrap = wordWrap ? static_cast<int>(boxW) : 0;
     auto fits = [&](float size) {
@@ -99,8 +103,8 @@ float Label::ResolvedFontSize(TextRasterizer& measure) const {
         }
         result = lo;
     }
-    fitKey_ = std::move(key);
-    fitSize_ = result;
+    fit_ = {text,        fonts,       boxW,     boxH,      fontSizeMin,
+            fontSizeMax, lineSpacing, wordWrap, fontStyle, result};
     return result;
 }
 
@@ -110,8 +114,9 @@ void Label::Draw(RenderContext& context) const {
     const Vector3 scale = t->lossyScale();
     const float unitScale = std::fabs(scale.y);
     if (unitScale <= 1e-6f) return;
-    const float upf = unitsPerFontUnit();
-    const float em = ResolvedFontSize(context.resources().rasterizer()) * upf;  // local units
+    const bool onCanvas = context.onCanvas();
+    const float upf = onCanvas ? 1.0f : kWorldUnitsPerFontUnit;
+    const float em = ResolvedFontSize(context.resources().rasterizer(), onCanvas) * upf;
     const float pixelsPerLocal = context.view().pixelsPerUnit * unitScale;
     const int pixelSize =
         std::min(kMaxPixelSize, static_cast<int>(std::lround(em * pixelsPerLocal)));

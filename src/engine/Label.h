@@ -49,16 +49,26 @@ class Label final : public Cloneable<Label, Renderer> {
     float unitsPerFontUnit() const;
     // The box in local units; zero size when there is none.
     Rect box() const;
-    // The size the text is set at (see above), measured through `measure`.
+    // The size the text is set at (see above), measured through `measure`. `onCanvas` tells
+    // which units apply (see unitsPerFontUnit), for callers that know it already.
     float ResolvedFontSize(TextRasterizer& measure) const;
+    float ResolvedFontSize(TextRasterizer& measure, bool onCanvas) const;
     // The text style at `pixelSize` pixels with the label's faces and style.
     TextStyle StyleAt(int pixelSize) const;
 
     void Draw(RenderContext& context) const override;
 
   private:
-    mutable std::string fitKey_;
-    mutable float fitSize_ = 0;
+    // What the last auto-size result was measured for.
+    struct Fit {
+        std::string text;
+        std::vector<FontFace> fonts;
+        float boxW = -1, boxH = -1, min = 0, max = 0, lineSpacing = 0;
+        bool wordWrap = false;
+        FontStyle style = FontStyle::Normal;
+        float result = 0;
+    };
+    mutable Fit fit_;
 };
 
 Tween DOColor(Label& label, Color to, float duration);

@@ -33,6 +33,7 @@ void DrawNineSlice(RenderContext& context, const SpriteFrame& frame, const Matri
     const float vs[4] = {0, frame.borderBottom / frame.size.y, 1 - frame.borderTop / frame.size.y,
                          1};
     const float clipX = local.x + local.width * fill;
+    const Matrix4x4 toPixels = context.view().worldToPixels * localToWorld;
     for (int row = 0; row < 3; ++row) {
         if (ys[row + 1] - ys[row] <= 0) continue;
         for (int col = 0; col < 3; ++col) {
@@ -43,9 +44,9 @@ void DrawNineSlice(RenderContext& context, const SpriteFrame& frame, const Matri
                 u1 = u0 + (u1 - u0) * (clipX - x0) / (x1 - x0);
                 x1 = clipX;
             }
-            context.PushFrameRect(frame, localToWorld,
-                                  {x0, ys[row], x1 - x0, ys[row + 1] - ys[row]},
-                                  {u0, vs[row], u1 - u0, vs[row + 1] - vs[row]}, color);
+            context.PushFrameRectMapped(frame, toPixels,
+                                        {x0, ys[row], x1 - x0, ys[row + 1] - ys[row]},
+                                        {u0, vs[row], u1 - u0, vs[row + 1] - vs[row]}, color);
         }
     }
 }

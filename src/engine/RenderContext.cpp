@@ -117,6 +117,13 @@ std::array<Vector2, 4> RenderContext::FrameUV(const SpriteFrame& frame, float u0
 void RenderContext::PushFrameRect(const SpriteFrame& frame, const Matrix4x4& localToWorld,
                                   Rect local, Rect uvRect, Color32 color, BlendMode blend,
                                   bool flipX, bool flipY) {
+    PushFrameRectMapped(frame, view_.worldToPixels * localToWorld, local, uvRect, color, blend,
+                        flipX, flipY);
+}
+
+void RenderContext::PushFrameRectMapped(const SpriteFrame& frame, const Matrix4x4& m, Rect local,
+                                        Rect uvRect, Color32 color, BlendMode blend, bool flipX,
+                                        bool flipY) {
     if (local.width == 0 || local.height == 0 || uvRect.width <= 0 || uvRect.height <= 0 ||
         color.a == 0 || frame.size.x <= 0 || frame.size.y <= 0) {
         return;
@@ -143,7 +150,6 @@ void RenderContext::PushFrameRect(const SpriteFrame& frame, const Matrix4x4& loc
     const float x0 = local.x + local.width * px0, x1 = local.x + local.width * px1;
     const float y0 = local.y + local.height * py0, y1 = local.y + local.height * py1;
 
-    const Matrix4x4 m = view_.worldToPixels * localToWorld;
     const std::array<Vector3, 4> p = {
         m.MultiplyPoint3x4({x0, y1, 0}), m.MultiplyPoint3x4({x1, y1, 0}),
         m.MultiplyPoint3x4({x1, y0, 0}), m.MultiplyPoint3x4({x0, y0, 0})};

@@ -54,6 +54,9 @@ class RenderContext {
     void SetView(const CameraView& view) { view_ = view; }
     const CameraView& view() const { return view_; }
     void SetSequence(int sequence) { sequence_ = sequence; }
+    // Whether the renderer being drawn lies on an overlay canvas (canvas units).
+    void SetOnCanvas(bool onCanvas) { onCanvas_ = onCanvas; }
+    bool onCanvas() const { return onCanvas_; }
 
     RenderResources& resources() { return resources_; }
     const SpriteCollections& collections() const { return collections_; }
@@ -86,6 +89,11 @@ class RenderContext {
     void PushFrameRect(const SpriteFrame& frame, const Matrix4x4& localToWorld, Rect local,
                        Rect uvRect, Color32 color, BlendMode blend = BlendMode::Alpha,
                        bool flipX = false, bool flipY = false);
+    // The same with the local-to-pixels matrix (view().worldToPixels * localToWorld) already
+    // made, for renderers that draw many pieces on one plane.
+    void PushFrameRectMapped(const SpriteFrame& frame, const Matrix4x4& localToPixels, Rect local,
+                             Rect uvRect, Color32 color, BlendMode blend = BlendMode::Alpha,
+                             bool flipX = false, bool flipY = false);
 
     const std::vector<Item>& items() const { return items_; }
     const std::vector<Quad>& quads() const { return quads_; }
@@ -98,6 +106,7 @@ class RenderContext {
     const SpriteCollections& collections_;
     CameraView view_;
     int sequence_ = 0;
+    bool onCanvas_ = false;
     bool itemOpen_ = false;
     bool itemDropped_ = false;
     std::vector<Item> items_;

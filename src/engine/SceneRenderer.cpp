@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <typeinfo>
 
 #include "engine/Animator.h"
 #include "engine/BlurEffect.h"
@@ -15,18 +16,67 @@ namespace engine {
 SceneRenderer::SceneRenderer(RenderDevice& device, TextRasterizer& text)
     : resources_(device, text, collections_), context_(resources_, collections_) {}
 
-void SceneRenderer::Collect(GameObject& object, const Canvas* canvas) {
-    if (!object.activeInHierarchy() || object.pendingDestroy()) return;
-    if (const auto* c = object.GetComponent<Canvas>();
-        c != nullptr && c->isActiveAndEnabled() &&
-        c->renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
-        canvas = c;
-        canvases_.push_back(c);
+SceneRenderer::Kind SceneRenderer::KindOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, kind] : kinds_) {
+        if (known == type) return kind;
     }
+    Kind kind = Kind::Other;
+    if (dynamic_cast<const Renderer*>(&component)) {
+        kind = Kind::Renderer;
+    } else if (dynamic_cast<const Canvas*>(&component)) {
+        kind = Kind::Canvas;
+    } else if (dynamic_cast<const Camera*>(&component)) {
+        kind = Kind::Camera;
+    } else if (dynamic_cast<const BlurEffect*>(&component)) {
+        kind = Kind::Blur;
+    } else if (dynamic_cast<const Animator*>(&component)) {
+        kind = Kind::Animator;
+    }
+    kinds_.emplace_back(type, kind);
+    return kind;
+}
+
+void SceneRenderer::Collect(GameObject& object, Canvas* canvas) {
+    if (!object.activeInHierarchy() || object.pendingDestroy()) return;
+    const std::size_t firstEntry = entries_.size();
     for (int i = 0; i < object.componentCount(); ++i) {
-        const auto* r = dynamic_cast<const Renderer*>(object.GetComponentAt(i));
-        if (r != nullptr && r->enabled() && !r->pendingDestroy())
-            entries_.push_back({r, canvas, &object});
+        Component* c = object.GetComponentAt(i);
+        if (c == nullptr || !c->enabled() || c->pendingDestroy()) continue;
+        switch (KindOf(*c)) {
+            case Kind::Renderer: {
+                const auto* r = static_cast<const Renderer*>(c);
+                entries_.push_back({r, canvas, &object});
+                if (!animating_ && r->Animating()) animating_ = true;
+                break;
+            }
+            case Kind::Canvas: {
+                auto* own = static_cast<Canvas*>(c);
+                if (own->renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
+                    canvas = own;
+                    canvases_.push_back(own);
+                    // Renderers of the canvas's own object lie on it too.
+                    for (std::size_t e = firstEntry; e < entries_.size(); ++e)
+                        entries_[e].canvas = own;
+                }
+                break;
+            }
+            case Kind::Camera:
+                cameras_.push_back(static_cast<Camera*>(c));
+                break;
+            case Kind::Blur: {
+                const auto* blur = static_cast<const BlurEffect*>(c);
+                if (blur->strength > 0) blurs_.push_back(blur);
+                break;
+            }
+            case Kind::Animator: {
+                const auto* a = static_cast<const Animator*>(c);
+                if (!animating_ && a->speed != 0 && a->IsPlaying()) animating_ = true;
+                break;
+            }
+            case Kind::Other:
+                break;
+        }
     }
     for (int i = 0; i < object.childCount(); ++i)
         Collect(*object.GetChild(i), canvas);
@@ -36,19 +86,21 @@ void SceneRenderer::Render(World& world, RenderList& list) {
     stats_ = {};
     entries_.clear();
     canvases_.clear();
-    for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
-        if (canvas->isActiveAndEnabled()) canvas->Refresh();
-    }
+    cameras_.clear();
+    blurs_.clear();
+    animating_ = false;
     for (Scene* scene : {world.activeScene(), &world.persistentScene()}) {
         if (scene == nullptr) continue;
         for (GameObject* root : scene->GetRootGameObjects())
             Collect(*root, nullptr);
     }
+    // Layout first: it places the canvases' objects and cameras.
+    for (Canvas* canvas : canvases_)
+        canvas->Refresh();
 
-    std::vector<Camera*> cameras;
-    for (Camera* camera : Camera::AllCameras(world)) {
-        if (camera->gameObject()->activeInHierarchy()) cameras.push_back(camera);
-    }
+    std::vector<Camera*>& cameras = cameras_;
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // The first camera's background fills the frame when it covers all of it; elsewhere the
     // frame starts black and each clearing camera fills its own rectangle.
     const Screen& screen = world.screen();
@@ -62,8 +114,8 @@ void SceneRenderer::Render(World& world, RenderList& list) {
 
     // Blur effects that sit on no camera blur before the first overlay canvas.
     std::vector<const BlurEffect*> looseBlurs;
-    for (BlurEffect* blur : world.FindObjectsOfType<BlurEffect>()) {
-        if (blur->active() && blur->GetComponent<Camera>() == nullptr) looseBlurs.push_back(blur);
+    for (const BlurEffect* blur : blurs_) {
+        if (blur->GetComponent<Camera>() == nullptr) looseBlurs.push_back(blur);
     }
     bool looseDone = looseBlurs.empty();
     auto pushLoose = [&] {
@@ -84,7 +136,8 @@ void SceneRenderer::Render(World& world, RenderList& list) {
         if (overlay) pushLoose();
         DrawCamera(world, *camera, list, first);
         first = false;
-        if (const auto* blur = camera->GetComponent<BlurEffect>(); blur && blur->active()) {
+        for (const BlurEffect* blur : blurs_) {
+            if (blur->gameObject() != camera->gameObject()) continue;
             list.SetClip(std::nullopt);
             list.PushBlur(blur->strength);
             ++stats_.blurs;
@@ -124,6 +177,7 @@ void SceneRenderer::DrawCamera(World& world, const Camera& camera, RenderList& l
         if (ownCanvas != nullptr ? e.canvas != ownCanvas : e.canvas != nullptr) continue;
         if (ownCanvas == nullptr && !camera.Draws(*e.object)) continue;
         context_.SetSequence(sequence);
+        context_.SetOnCanvas(e.canvas != nullptr);
         e.renderer->Draw(context_);
         ++stats_.renderers;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/RenderContext.h"
@@ -9,8 +11,10 @@
 
 namespace engine {
 
+class BlurEffect;
 class Camera;
 class Canvas;
+class Component;
 class GameObject;
 class Renderer;
 class TextRasterizer;
@@ -49,6 +53,8 @@ class SceneRenderer {
 
     // Whether any renderer changes on its own (particles alive, clips playing).
     static bool AnythingAnimating(World& world);
+    // The same, as found while drawing the last frame (no extra pass over the world).
+    bool lastFrameAnimating() const { return animating_; }
 
   private:
     struct Entry {
@@ -56,16 +62,23 @@ class SceneRenderer {
         const Canvas* canvas;  // the overlay canvas it lies on, or nullptr
         GameObject* object;
     };
+    enum class Kind : std::uint8_t { Other, Renderer, Canvas, Camera, Blur, Animator };
 
-    void Collect(GameObject& object, const Canvas* canvas);
+    // What a component is, found by dynamic_cast once per type and remembered.
+    Kind KindOf(const Component& component);
+    void Collect(GameObject& object, Canvas* canvas);
     void DrawCamera(World& world, const Camera& camera, RenderList& list, bool first);
 
     SpriteCollections collections_;
     RenderResources resources_;
     RenderContext context_;
+    std::vector<std::pair<const std::type_info*, Kind>> kinds_;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> order_;
-    std::vector<const Canvas*> canvases_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Camera*> cameras_;
+    std::vector<const BlurEffect*> blurs_;
+    bool animating_ = false;
     Stats stats_;
 };
 

@@ -65,7 +65,7 @@ bool WorldRunner::RunFrame() {
 bool WorldRunner::Moving() const {
     World& w = world_;
     return w.tweens().ActiveCount() > 0 || w.routines().count() > 0 ||
-           SceneRenderer::AnythingAnimating(w);
+           renderer_.lastFrameAnimating();
 }
 
 void WorldRunner::Update(double seconds) {
