@@ -26,7 +26,7 @@ class WorldRunner {
     struct Options {
         bool idle = true;
         // Longest sleep between frames while idle: timers and the clock still advance this often.
-        double idleWakeSeconds = 0.5;
+        double idleWakeSeconds = 1.0;
         int targetFrameRate = 60;
     };
 

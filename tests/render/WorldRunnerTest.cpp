@@ -60,7 +60,7 @@ TEST_F(WorldRunnerTest, StillScreenIdlesAndMotionWakesIt) {
     const double before = platform.Now();
     Frames(5);
     EXPECT_EQ(platform.Renderer().FrameCount(), drawn) << "idle frames draw nothing";
-    EXPECT_GE(platform.Now() - before, 5 * 0.5) << "each waited for events up to its timeout";
+    EXPECT_GE(platform.Now() - before, 5 * 1.0) << "each waited for events up to its timeout";
 
     // An event wakes the loop and its frame is drawn.
     platform.Push(engine::PointerEvent{

@@ -37,7 +37,7 @@ class ProgramScreenshotTest : public ::testing::Test {
         const fs::path shot = dir / (name + ".png");
         const fs::path log = dir / (name + ".log");
         const std::string command =
-            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+            "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=4 xvfb-run -a -s '-screen 0 1280x720x24' " +
             std::string(MAHJONG_PROGRAM) + " --size 1280x720 --no-audio --data-dir " +
             (dir / "data").string() + " " + arguments + " --screenshot " + shot.string() + " > " +
             log.string() + " 2>&1";
