@@ -523,7 +523,7 @@ class PuzzleReader {
         return true;
     }
 
-    [[noreturn]] void Fail(std::string reason) const {
+    [[noreturn]] void Fail(const std::string& reason) const {
         Reject(element_, reason + " (line " + std::to_string(lineNumber_) + ")");
     }
 
