@@ -240,11 +240,7 @@ class Parser {
                                                       : level_.pass;
             ParseAwards(lineNo, value, list);
         } else if (key == "fail-time") {
-            const auto v = ParseInt(value);
-            if (!v || *v < 0)
-                Problem(lineNo, "fail-time must be a whole number of seconds");
-            else
-                level_.failTime = *v;
+            ParseSeconds(lineNo, key, value, level_.failTime);
         } else if (key == "times") {
             ParseTimes(lineNo, value);
         } else if (key == "medal-factor") {
@@ -254,11 +250,7 @@ class Parser {
             else
                 level_.medalFactor = *v;
         } else if (key == "medal-slack") {
-            const auto v = ParseInt(value);
-            if (!v || *v < 0)
-                Problem(lineNo, "medal-slack must be a whole number of seconds");
-            else
-                level_.medalSlack = *v;
+            ParseSeconds(lineNo, key, value, level_.medalSlack);
         } else if (key == "origin") {
             const auto words = SplitWords(value);
             std::optional<std::int32_t> r, c;
@@ -276,6 +268,17 @@ class Parser {
             }
         } else {
             Problem(lineNo, "unknown key \"" + std::string(key) + "\"");
+        }
+    }
+
+    // A value that is a whole number of seconds, from 0.
+    void ParseSeconds(std::int32_t lineNo, std::string_view key, std::string_view value,
+                      std::int32_t& seconds) {
+        const auto v = ParseInt(value);
+        if (!v || *v < 0) {
+            Problem(lineNo, std::string(key) + " must be a whole number of seconds");
+        } else {
+            seconds = *v;
         }
     }
 
