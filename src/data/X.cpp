@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
+#include "board/PuzzleLevelFileHandler.h"
 #include "data/IntArray.h"
 #include "data/LevelOpener.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/PlatformLog.h"
-#include "engine/Resources.h"
 #include "engine/SingleInstance.h"
 #include "engine/SqliteKeyValueStore.h"
 #include "engine/World.h"
@@ -34,7 +34,6 @@ constexpr const char* kToolsKey = "Save_tls";
 constexpr const char* kRatedKey = "rated";
 constexpr const char* kInShopKey = "inShop";
 constexpr const char* kSessionKey = "session";
-constexpr const char* kPuzzlesFolder = "Puzzles/";
 constexpr const char* kGameCameraPath = "Cameras/GameCamera";
 
 // Lesson flags by key, in the order of the record.
@@ -132,8 +131,7 @@ void X::LoadLevelRecord() {
     Save& save = *_save;
     save.LoadAll();
     const std::int32_t files =
-        countLevelFiles ? countLevelFiles()
-                        : static_cast<std::int32_t>(engine::Resources::List(kPuzzlesFolder).size());
+        countLevelFiles ? countLevelFiles() : PuzzleLevelFileHandler::CountLevelFiles();
     const auto have = static_cast<std::int32_t>(save.levels.size());
     if (have < files) {
         Error("Some saves are missing, creating " + std::to_string(files - have) + " more saves");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DataTestSupport.h"
+#include "board/PuzzleLevelFileHandler.h"
 #include "data/LevelOpener.h"
 #include "engine/Camera.h"
 
@@ -75,6 +76,13 @@ TEST_F(XStartupTest, NewLevelFilesAppendEntriesAndKeepTheOldOnes) {
     // Same count again: nothing to create.
     Launch(45);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(XStartupTest, RecordCoversTheShippedLevelFiles) {
+    const std::int32_t files = PuzzleLevelFileHandler::CountLevelFiles();
+    ASSERT_GT(files, 1);
+    X* x = Launch(-1);
+    EXPECT_EQ(x->_save->levels.size(), static_cast<std::size_t>(files));
 }
 
 TEST_F(XStartupTest, StoredGroupsAreLoadedOnTheNextLaunch) {
