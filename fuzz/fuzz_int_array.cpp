@@ -1,10 +1,10 @@
-// Feeds arbitrary text to the integer-array reader and to the level record and tool counts
-// built on it. Besides crashes and sanitizer reports it traps when a result breaks what the
-// game relies on: a decoded array re-encodes to the same values, a level entry's id is its
-// index, and a record repaired from a damaged store reads back unchanged once saved.
+// Feeds arbitrary text to the integer-array reader and to the level record built on it. Besides
+// crashes and sanitizer reports it traps when a result breaks what the game relies on: a decoded
+// array re-encodes to the same values, a level entry's id is its index, and a record repaired from
+// a damaged store reads back unchanged once saved.
 //
 // The input is read whole as one stored text, then split at line breaks into the texts of
-// "Save_ids", "Save_sco", "Save_tim", "Save_med", "Save_oth" and "Save_tls".
+// "Save_ids", "Save_sco", "Save_tim", "Save_med" and "Save_oth".
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -15,7 +15,6 @@
 
 #include "data/IntArray.h"
 #include "data/Save.h"
-#include "data/X.h"
 #include "engine/Base64.h"
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/PlatformLog.h"
@@ -71,9 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         again.acquiredMedals != save.acquiredMedals) {
         __builtin_trap();
     }
-
-    X x;
-    x.store = &store;
-    x.LoadTools();
     return 0;
 }

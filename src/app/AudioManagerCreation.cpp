@@ -1,9 +1,19 @@
 #include "app/AudioManagerCreation.h"
 
+#include "app/AppSetup.h"
+#include "audio/AM.h"
+#include "engine/AudioClipLibrary.h"
+#include "engine/PlatformLog.h"
 #include "engine/World.h"
 
-// The audio subsystem completes this step: world.CreateGameObject("AM")->AddComponent<AM>() with
-// the fields its scene object needs. Until then the loading scene makes no audio manager.
-void CreateAudioManager(engine::World& world) {
-    (void)world;
+void CreateAudioManager(engine::World& world, const AppSetup& setup) {
+    if (setup.audio == nullptr) {
+        engine::PlatformLog::Write("No audio device: the game runs without sound");
+        return;
+    }
+    // A run without loaded clips still gets a manager: every request then plays nothing and
+    // names the missing clip once.
+    static const engine::AudioClipLibrary kNoClips;
+    AM::AddTo(*world.CreateGameObject("AM"), *setup.audio,
+              setup.clips != nullptr ? *setup.clips : kNoClips);
 }

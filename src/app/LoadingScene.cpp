@@ -73,7 +73,7 @@ void BuildLoadingScene(engine::World& world, const AppSetup& setup) {
     // Creation steps run in this order once the scene is built: X first, so that the audio
     // manager finds the stored settings.
     CreateApp(world, setup);
-    CreateAudioManager(world);
+    CreateAudioManager(world, setup);
     CreateSceneChange(world);
     CreateLoadingBars(world);
 }

@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
+#include "board/PuzzleLevelFileHandler.h"
 #include "data/IntArray.h"
 #include "data/LevelOpener.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/PlatformLog.h"
-#include "engine/Resources.h"
 #include "engine/SingleInstance.h"
 #include "engine/SqliteKeyValueStore.h"
 #include "engine/World.h"
@@ -26,6 +26,7 @@ X* X::i = nullptr;
 
 namespace {
 
+constexpr int kTargetFrameRate = 60;
 constexpr const char* kSoundsKey = "sounds";
 constexpr const char* kMusicKey = "music";
 constexpr const char* kTilesetKey = "tileset";
@@ -33,7 +34,6 @@ constexpr const char* kToolsKey = "Save_tls";
 constexpr const char* kRatedKey = "rated";
 constexpr const char* kInShopKey = "inShop";
 constexpr const char* kSessionKey = "session";
-constexpr const char* kPuzzlesFolder = "Puzzles/";
 constexpr const char* kGameCameraPath = "Cameras/GameCamera";
 
 // Lesson flags by key, in the order of the record.
@@ -71,7 +71,7 @@ void WriteFlag(engine::KeyValueStore& store, const char* key, bool value) {
 
 void X::Awake() {
     if (!engine::KeepFirstInstance(i, *this)) return;
-    world()->time().SetTargetFrameRate(60);
+    world()->time().SetTargetFrameRate(kTargetFrameRate);
     world()->input().SetMultiTouchEnabled(true);
     sceneSubscription_ = world()->scenes().SubscribeActiveSceneChanged(
         [this](int oldIndex, int newIndex) { OnActiveSceneChanged(oldIndex, newIndex); });
@@ -131,8 +131,7 @@ void X::LoadLevelRecord() {
     Save& save = *_save;
     save.LoadAll();
     const std::int32_t files =
-        countLevelFiles ? countLevelFiles()
-                        : static_cast<std::int32_t>(engine::Resources::List(kPuzzlesFolder).size());
+        countLevelFiles ? countLevelFiles() : PuzzleLevelFileHandler::CountLevelFiles();
     const auto have = static_cast<std::int32_t>(save.levels.size());
     if (have < files) {
         Error("Some saves are missing, creating " + std::to_string(files - have) + " more saves");

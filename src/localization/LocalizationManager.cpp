@@ -105,6 +105,10 @@ std::string LocalizationManager::GetText(std::string_view ID) {
         if (const auto it = texts.find(ID); it != texts.end()) return it->second;
         // The resource writes every key in upper case; the constant LANG_ID is "lang_id".
         if (const auto it = texts.find(Upper(ID)); it != texts.end()) return it->second;
+        // A key the resource lacks reads as an empty text, without a report.
+        if (!texts.empty()) return {};
     }
+    // No text could be read at all (the file is missing or broken, already reported): show the
+    // keys, so that screens still say what they are for.
     return std::string(ID);
 }

@@ -13,9 +13,11 @@
 #include "app/AppSetup.h"
 #include "app/Log.h"
 #include "app/SceneRegistry.h"
+#include "engine/AudioClipLibrary.h"
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/Resources.h"
 #include "engine/SceneHarness.h"
+#include "engine/headless/HeadlessAudioDevice.h"
 #include "localization/LocalizationManager.h"
 
 namespace apptest {
@@ -65,7 +67,7 @@ class AppLaunch {
         engine::Resources::SetRoot(MAHJONG_CONTENT_DIR);
         LocalizationManager::SetLanguageOverride(language);
         RegisterScenes(harness.world().scenes(),
-                       AppSetup{&store, [] { return std::int32_t{kLevelFiles}; }});
+                       AppSetup{&store, [] { return std::int32_t{kLevelFiles}; }, &audio, &clips});
     }
     ~AppLaunch() { LocalizationManager::SetLanguageOverride({}); }
     AppLaunch(const AppLaunch&) = delete;
@@ -81,6 +83,8 @@ class AppLaunch {
 
     LogRecorder log;
     engine::MemoryKeyValueStore store;
+    engine::HeadlessAudioDevice audio;
+    engine::AudioClipLibrary clips;
     engine::SceneHarness harness;
 };
 

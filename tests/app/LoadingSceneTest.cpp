@@ -10,6 +10,7 @@
 #include "AppTestSupport.h"
 #include "app/FirstSceneLoading.h"
 #include "app/SceneChange.h"
+#include "audio/AM.h"
 #include "data/IntArray.h"
 #include "data/X.h"
 #include "engine/ClickDispatcher.h"
@@ -83,8 +84,11 @@ TEST(LoadingSceneTest, PersistentObjectsSurviveTheChangeAndASecondRunKeepsTheFir
     ASSERT_TRUE(app.RunLoadingScene());
     X* x = X::i;
     SceneChange* change = SceneChange::i;
+    AM* am = AM::i;
     ASSERT_NE(x, nullptr);
     ASSERT_NE(change, nullptr);
+    ASSERT_NE(am, nullptr);
+    EXPECT_TRUE(am->gameObject()->scene()->persistent());
     EXPECT_EQ(app.harness.Find("X"), x->gameObject());
     EXPECT_EQ(app.harness.Find("SceneChange"), change->gameObject());
     EXPECT_TRUE(x->gameObject()->scene()->persistent());
@@ -96,10 +100,12 @@ TEST(LoadingSceneTest, PersistentObjectsSurviveTheChangeAndASecondRunKeepsTheFir
     ASSERT_TRUE(app.RunLoadingScene());
     EXPECT_EQ(X::i, x);
     EXPECT_EQ(SceneChange::i, change);
+    EXPECT_EQ(AM::i, am);
     EXPECT_EQ(x->coins, 999);
     auto& world = app.harness.world();
     EXPECT_EQ(world.FindObjectsOfType<X>(true).size(), 1u);
     EXPECT_EQ(world.FindObjectsOfType<SceneChange>(true).size(), 1u);
+    EXPECT_EQ(world.FindObjectsOfType<AM>(true).size(), 1u);
     EXPECT_EQ(world.FindObjectsOfType<engine::ClickDispatcher>(true).size(), 1u);
     // Start-up ran once: one language set-up, one counted launch.
     EXPECT_EQ(app.log.Count(Log::Kind::State, "Language loaded: English"), 1);

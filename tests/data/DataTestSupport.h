@@ -58,7 +58,8 @@ class AppFixture : public ::testing::Test {
             x = world->CreateGameObject("App")->AddComponent<X>();
             x->store = &store;
             x->storeAvailable = storeAvailable;
-            x->countLevelFiles = [levelFiles] { return levelFiles; };
+            // A negative count keeps the game's own count of the shipped level files.
+            if (levelFiles >= 0) x->countLevelFiles = [levelFiles] { return levelFiles; };
             x->logError = [this](std::string_view line) { errors.emplace_back(line); };
         }
         if (firstFrame) world->Step(kFrame);

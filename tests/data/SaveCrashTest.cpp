@@ -159,20 +159,39 @@ void RunStep(X& x, std::int64_t step) {
     }
 }
 
-// The last step the player reported, or `none` when it reported nothing.
-std::int64_t LastReported(int fd, std::int64_t none) {
-    std::int64_t last = none;
-    std::int64_t value = 0;
-    while (read(fd, &value, sizeof value) == sizeof value)
-        last = value;
-    return last;
-}
+// The steps the player reports, read from the other end of its pipe.
+class Reports {
+  public:
+    Reports(int fd, std::int64_t none) : fd_(fd), last_(none) {}
+    // Waits for the next report; false once the player has gone.
+    bool Next() {
+        std::int64_t value = 0;
+        if (read(fd_, &value, sizeof value) != sizeof value) return false;
+        last_ = value;
+        ++count_;
+        return true;
+    }
+    // Reads what is left after the player was killed.
+    std::int64_t Drain() {
+        while (Next()) {
+        }
+        return last_;
+    }
+    int count() const { return count_; }
+
+  private:
+    int fd_;
+    std::int64_t last_;
+    int count_ = 0;
+};
 
 TEST(SaveCrashTest, KilledPlayerLeavesExactlyOneFlushedState) {
     enginetest::TempDir dir;
     const auto file = dir / "save.sqlite3";
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<int> delayMicros(0, 12000);
+    std::uniform_int_distribution<int> stepsBeforeKill(0, 5);
+    std::uniform_int_distribution<int> delayMicros(0, 1500);
+    std::uniform_int_distribution<int> killDuringStartUp(0, 7);
 
     std::int64_t previous = -1;  // -1: the first start-up has not finished
     int runsWithProgress = 0;
@@ -187,12 +206,21 @@ TEST(SaveCrashTest, KilledPlayerLeavesExactlyOneFlushedState) {
         }
         close(pipeFds[1]);
 
+        // Kills land at a random moment inside the operations, a few steps after the player
+        // has started, so that progress does not depend on the machine's speed; one run in
+        // eight kills it at any moment from its start, the start-up included.
+        Reports reports(pipeFds[0], previous);
+        if (killDuringStartUp(random) != 0) {
+            const int steps = stepsBeforeKill(random);
+            while (reports.count() <= steps && reports.Next()) {
+            }
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "player stopped on its own, status " << status;
-        const std::int64_t reported = LastReported(pipeFds[0], previous);
+        const std::int64_t reported = reports.Drain();
         close(pipeFds[0]);
 
         SCOPED_TRACE("run " + std::to_string(run));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DataTestSupport.h"
+#include "board/PuzzleLevelFileHandler.h"
 #include "data/LevelOpener.h"
 #include "engine/Camera.h"
 
@@ -77,6 +78,13 @@ TEST_F(XStartupTest, NewLevelFilesAppendEntriesAndKeepTheOldOnes) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(XStartupTest, RecordCoversTheShippedLevelFiles) {
+    const std::int32_t files = PuzzleLevelFileHandler::CountLevelFiles();
+    ASSERT_GT(files, 1);
+    X* x = Launch(-1);
+    EXPECT_EQ(x->_save->levels.size(), static_cast<std::size_t>(files));
+}
+
 TEST_F(XStartupTest, StoredGroupsAreLoadedOnTheNextLaunch) {
     X* x = Launch(10);
     x->sounds = false;
@@ -90,6 +98,7 @@ TEST_F(XStartupTest, StoredGroupsAreLoadedOnTheNextLaunch) {
     x->SaveTutorial();
     x->rated = true;
     x->SaveRateUs();
+    EXPECT_FALSE(store.HasUnflushedChanges()) << "every group flushes what it writes";
 
     x = Launch(10);
     EXPECT_FALSE(x->sounds);

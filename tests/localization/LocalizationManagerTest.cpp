@@ -104,7 +104,7 @@ TEST_F(LocalizationManagerTest, LineBreaksLanguageGapsDuplicatesAndMissingKeys) 
     EXPECT_EQ(texts.GetText("GOAL"), "Ziel");  // the first of the two entries
     EXPECT_EQ(texts.GetText("TWO_LINES"), "Erste Zeile\nZweite Zeile\nDritte Zeile");
     EXPECT_EQ(texts.GetText("NO_GERMAN"), "Only in English");
-    EXPECT_EQ(texts.GetText("NOT_A_KEY"), "NOT_A_KEY");
+    EXPECT_EQ(texts.GetText("NOT_A_KEY"), "");
 
     const std::string file =
         (std::filesystem::path(Fixture("small")) / "localized_texts/LStrings.xml").string();
