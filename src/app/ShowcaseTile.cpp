@@ -31,12 +31,9 @@ ShowcaseTile ShowcaseTile::Build(engine::World& world, engine::Transform* parent
 
     engine::GameObject* shadow = world.CreateGameObject("Shadow", t.object);
     shadow->transform()->SetLocalPosition({0.1f, -0.1f, kDepth * 0.5f + 0.02f});
-    t.shadow = shadow->AddComponent<engine::SlicedSprite>();
+    t.shadow = shadow->AddComponent<engine::Sprite>();
     t.shadow->collection = engine::TileArt::kCollection;
     t.shadow->spriteId = engine::TileArt::kShadow;
-    // Its middle lies under the block: not drawing it saves a tile's worth of pixels.
-    t.shadow->fillCenter = false;
-    t.shadow->dimensions = {140, 178};
 
     engine::GameObject* lock = world.CreateGameObject("Lock", t.object);
     lock->transform()->SetLocalPosition({0.3f, 0.45f, -kDepth * 0.5f - 0.05f});

@@ -5,7 +5,6 @@
 namespace engine {
 class Animator;
 class GameObject;
-class SlicedSprite;
 class Sprite;
 class TileRenderer;
 class Transform;
@@ -17,7 +16,7 @@ class World;
 //     Content      the turning part: rotation (0, 180, 0) is face down
 //       Block      TileRenderer
 //       Face       Sprite of "faces", just in front of the block
-//     Shadow       SlicedSprite without its centre, below and right of the block, behind it
+//     Shadow       Sprite, below and right of the block, behind it
 //     Lock         padlock Sprite, hidden until the lock clip shows it
 //     Decoration   holder of the two ribbon pictures of an unlocking tile (hidden)
 //       Rock       what the "Unlocking" clip rocks
@@ -27,7 +26,7 @@ struct ShowcaseTile {
     engine::Transform* content = nullptr;
     engine::TileRenderer* block = nullptr;
     engine::Sprite* face = nullptr;
-    engine::SlicedSprite* shadow = nullptr;
+    engine::Sprite* shadow = nullptr;
     engine::Sprite* lock = nullptr;
     engine::GameObject* decoration = nullptr;
     engine::Animator* animator = nullptr;

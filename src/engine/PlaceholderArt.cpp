@@ -215,10 +215,12 @@ void PlaceholderArt::AddTo(SpriteAtlasBuilder& atlas) {
     atlas.Add(TileArt::kCollection, TileArt::kBack,
               TileBack({0.16f, 0.55f, 0.40f, 1}, {0.75f, 0.88f, 0.78f, 0.8f}), tile);
     atlas.Add(TileArt::kCollection, TileArt::kImmobile, TileImmobile(), tile);
-    // The shadow's borders reach under the block, so a sliced shadow without its centre still
-    // shows all that peeks out.
+    // The shadow falls below and right of its block: its right and bottom borders reach under
+    // the block's rounded corner, so a sliced shadow without its centre still shows all that
+    // peeks out; its left and top borders lie under the block and are kept thin.
     SpriteAtlasBuilder::Options shadow = tile;
-    shadow.borderLeft = shadow.borderRight = shadow.borderTop = shadow.borderBottom = 36;
+    shadow.borderRight = shadow.borderBottom = 36;
+    shadow.borderLeft = shadow.borderTop = 4;
     atlas.Add(TileArt::kCollection, TileArt::kShadow, TileShadow(), shadow);
     atlas.Add(TileArt::kCollection, TileArt::kGlow, TileGlow(), tile);
     atlas.Add(TileArt::kCollection, TileArt::kPlinth, Plinth({0.20f, 0.52f, 0.38f, 1}), tile);
