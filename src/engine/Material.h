@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Component;
+
 // A picture a material property names: a frame of a sprite collection. Empty when the
 // collection name is empty.
 struct TextureRef {
@@ -61,7 +63,6 @@ class Material {
 // Material tweens. The material is the target (TweenManager::Kill(&material) stops them); the
 // renderer that holds the material kills them when it is destroyed. `owner` is that renderer,
 // whose world runs the tween.
-class Component;
 Tween DOFloat(Material& material, const Component& owner, std::string property, float to,
               float duration);
 Tween DOColor(Material& material, const Component& owner, std::string property, Color to,
