@@ -19,6 +19,19 @@ Vector2 RectTransform::size() const {
             (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y};
 }
 
+void RectTransform::SetLayoutPosition(Vector2 position) {
+    anchoredPosition = position;
+    Layout();
+}
+
+void RectTransform::SetLayoutSize(Vector2 size) {
+    // The anchors' span stays; only the part the size adds to it changes.
+    const Rect parent = parentRect();
+    sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * parent.width,
+                 size.y - (anchorMax.y - anchorMin.y) * parent.height};
+    Layout();
+}
+
 Rect RectTransform::rect() const {
     const Vector2 s = size();
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};

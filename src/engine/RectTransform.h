@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/Component.h"
+#include "engine/LayoutRect.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
 
@@ -19,7 +20,7 @@ namespace engine {
 // Units are those of the parent rectangle: canvas units (reference pixels) on a canvas, world
 // units elsewhere. Without a parent rectangle the size is sizeDelta and the pivot sits at
 // anchoredPosition.
-class RectTransform final : public Cloneable<RectTransform> {
+class RectTransform final : public Cloneable<RectTransform>, public LayoutRect {
   public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};  // the upper anchor
@@ -42,6 +43,12 @@ class RectTransform final : public Cloneable<RectTransform> {
 
     // Sets anchors and size so that the rectangle fills its parent with the given insets.
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+
+    // The panel motions' view of the rectangle; setters lay the object out at once.
+    Vector2 LayoutPosition() const override { return anchoredPosition; }
+    void SetLayoutPosition(Vector2 position) override;
+    Vector2 LayoutSize() const override { return size(); }
+    void SetLayoutSize(Vector2 size) override;
 
   protected:
     void Awake() override { Layout(); }
