@@ -5,7 +5,7 @@
 
 void SimpleAnimationPosition::Awake() {
     SimpleAnimation::Awake();
-    if (r) r->SetAnchoredPosition(hiddenPosition);
+    if (r) r->SetLayoutPosition(hiddenPosition);
 }
 
 void SimpleAnimationPosition::Show(float delay) {
@@ -29,8 +29,8 @@ void SimpleAnimationPosition::Move(PanelMotions::Kind kind, engine::Vector2 to, 
     const int motion = motions_.Begin(kind);
     motions_.Add(motion,
                  engine::Tweens::To(
-                     *manager, [rect] { return rect->anchoredPosition(); },
-                     [rect](engine::Vector2 p) { rect->SetAnchoredPosition(p); }, to, duration)
+                     *manager, [rect] { return rect->LayoutPosition(); },
+                     [rect](engine::Vector2 p) { rect->SetLayoutPosition(p); }, to, duration)
                      .SetDelay(delay)
                      .SetEase(ease)
                      .SetTarget(RectTarget())

@@ -6,8 +6,8 @@
 void TableUnwrapper::Awake() {
     SimpleAnimation::Awake();
     if (!r) return;
-    tableHeight = r->size().y;
-    if (startWrapped) r->SetSize({wrappedWidth, tableHeight});
+    tableHeight = r->LayoutSize().y;
+    if (startWrapped) r->SetLayoutSize({wrappedWidth, tableHeight});
 }
 
 void TableUnwrapper::Show(float delay) {
@@ -27,8 +27,8 @@ void TableUnwrapper::Resize(PanelMotions::Kind kind, float width, float duration
     if (!rect || !manager) return;
     const int motion = motions_.Begin(kind);
     motions_.Add(motion, engine::Tweens::To(
-                             *manager, [rect] { return rect->size(); },
-                             [rect](engine::Vector2 s) { rect->SetSize(s); },
+                             *manager, [rect] { return rect->LayoutSize(); },
+                             [rect](engine::Vector2 s) { rect->SetLayoutSize(s); },
                              engine::Vector2{width, tableHeight}, duration)
                              .SetDelay(delay)
                              .SetEase(easing)

@@ -5,6 +5,8 @@
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
 #include "engine/PlatformLog.h"
+#include "engine/RectTransform.h"
+#include "engine/Transform.h"
 #include "ui/SimpleAnimation.h"
 #include "ui/SimpleAnimationPosition.h"
 #include "ui/TableUnwrapper.h"
@@ -178,6 +180,49 @@ TEST_F(LayoutMotionTest, WithoutARectangleThePanelSaysSoAndMovesNothing) {
     panel->Hide(0);
     Frames(3);
     EXPECT_FALSE(panel->objectVisible);
+}
+
+}  // namespace
+
+namespace {
+
+// The motions on the engine's own layout rectangle, inside a parent rectangle: positions land
+// in the Transform, and a new width keeps the anchors' share of the parent.
+TEST_F(UiFixture, MotionsDriveTheEnginesLayoutRectangle) {
+    SimpleAnimationPosition* panel = nullptr;
+    TableUnwrapper* table = nullptr;
+    engine::RectTransform* tableRect = nullptr;
+    {
+        engine::World::CreationBatch batch(*world);
+        auto* canvas = world->CreateGameObject("Canvas")->AddComponent<engine::RectTransform>();
+        canvas->sizeDelta = {1000, 500};
+        engine::GameObject* panelObject = world->CreateGameObject("Panel", canvas->gameObject());
+        panelObject->AddComponent<engine::RectTransform>()->sizeDelta = {200, 80};
+        panel = panelObject->AddComponent<SimpleAnimationPosition>();
+        panel->hiddenPosition = {0, -400};
+        panel->visiblePosition = {0, 120};
+        panel->durationToShow = 0.5f;
+        panel->ease = engine::Ease::Linear;
+
+        engine::GameObject* tableObject = world->CreateGameObject("Table", canvas->gameObject());
+        tableRect = tableObject->AddComponent<engine::RectTransform>();
+        tableRect->anchorMin = {0.0f, 0.5f};
+        tableRect->anchorMax = {0.1f, 0.5f};  // 100 of the parent's 1000
+        tableRect->sizeDelta = {20, 90};
+        table = tableObject->AddComponent<TableUnwrapper>();
+        table->wrappedWidth = 25;
+        table->unWrappedWidth = 300;
+    }
+    EXPECT_FLOAT_EQ(panel->transform()->localPosition().y, -400);
+    EXPECT_FLOAT_EQ(tableRect->size().x, 25);  // starts wrapped
+    EXPECT_FLOAT_EQ(tableRect->size().y, 90);
+
+    panel->Show(0);
+    table->Show(0);
+    Frames(60);
+    EXPECT_NEAR(panel->transform()->localPosition().y, 120, 1e-3);
+    EXPECT_NEAR(tableRect->size().x, 300, 1e-3);
+    EXPECT_NEAR(tableRect->sizeDelta.x, 200, 1e-3) << "the anchors' 100 must stay";
 }
 
 }  // namespace

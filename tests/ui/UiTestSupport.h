@@ -22,10 +22,10 @@ class TestRect final : public engine::Cloneable<TestRect>, public engine::Layout
     engine::Vector2 position;
     engine::Vector2 extent{200, 80};
 
-    engine::Vector2 anchoredPosition() const override { return position; }
-    void SetAnchoredPosition(engine::Vector2 p) override { position = p; }
-    engine::Vector2 size() const override { return extent; }
-    void SetSize(engine::Vector2 s) override { extent = s; }
+    engine::Vector2 LayoutPosition() const override { return position; }
+    void SetLayoutPosition(engine::Vector2 p) override { position = p; }
+    engine::Vector2 LayoutSize() const override { return extent; }
+    void SetLayoutSize(engine::Vector2 s) override { extent = s; }
 };
 
 class UiFixture : public ::testing::Test {
