@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "assets/sound/PcmClip.h"
+#include "assets/sound/SoundId.h"
+
+namespace sound {
+
+enum class ClipKind { Effect, Button, Music };
+
+// One entry of the sound set: the key the clip goes by, what it is and what it sounds like.
+struct SoundRecipe {
+    std::string_view key;  // "TILE_SELECT", "buttonSound", "musicMenu", ...
+    ClipKind kind;
+    int number;  // the effect id's number, or the track's number; -1 for the button sound
+    std::string_view description;
+};
+
+// The game's whole sound set, synthesised on request. Effects are mono, music is stereo, all
+// at 48 kHz. Rendering keeps no state: the same call gives the same samples, on any thread.
+// Effects are cheap enough to render at start-up; a music track takes longer and may be
+// rendered in the background when it is first needed.
+class SoundBank {
+public:
+    static constexpr int kSampleRate = 48000;
+
+    static PcmClip Render(SoundId id);
+    static PcmClip RenderButton();
+    static PcmClip RenderMusic(MusicTrack track);
+    // Any clip by its key; nothing for an unknown key.
+    static std::optional<PcmClip> Render(std::string_view key);
+    // Every effect, indexed by its id's number (the array the audio manager plays from).
+    static std::vector<PcmClip> RenderAllEffects();
+
+    // The effects in id order, then the button sound, then the four tracks.
+    static std::span<const SoundRecipe> Recipes();
+};
+
+}  // namespace sound
