@@ -28,6 +28,10 @@ void ApplyGain(PcmClip& clip, float gain);
 // `peakCeilingDb`; then the peak lands on the ceiling instead. Returns the gain used.
 float NormalizeLoudness(PcmClip& clip, double measured, double target, double peakCeilingDb);
 
+// Lowers the gain around peaks above `ceiling` so that no sample passes it: the gain ramps
+// down over about a millisecond before each peak and recovers over `releaseSeconds`.
+void LimitPeaks(std::span<float> mono, float ceiling, double releaseSeconds);
+
 // Raised-cosine fades over the first or last frames of a mono signal.
 void FadeIn(std::span<float> mono, std::size_t frames);
 void FadeOut(std::span<float> mono, std::size_t frames);
@@ -36,12 +40,9 @@ void FadeOut(std::span<float> mono, std::size_t frames);
 // (everything after it is inaudible tail).
 std::size_t AudibleFrames(std::span<const float> mono, double belowPeakDb);
 
-// Makes one channel of a loop seamless: whatever was rendered past `loopFrames` (ringing notes
-// and room) is added onto the head, as it would sound when the loop plays again, and the buffer
-// is cut to the loop.
-void FoldTail(std::vector<float>& channel, std::size_t loopFrames);
-
-// Interleaves two equally long channels.
-std::vector<float> Interleave(std::span<const float> left, std::span<const float> right);
+// Makes a loop seamless: whatever was rendered past `loopFrames` (ringing notes and room) is
+// added onto the head, as it would sound when the loop plays again, and the samples are cut to
+// the loop. `samples` holds interleaved frames of `channels` channels.
+void FoldTail(std::vector<float>& samples, int channels, std::size_t loopFrames);
 
 }  // namespace sound

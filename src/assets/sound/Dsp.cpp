@@ -83,35 +83,4 @@ void Envelope::StartRelease() {
     }
 }
 
-float Envelope::Next() {
-    if (stage_ != Stage::Release && stage_ != Stage::Done && frame_ >= gateFrames_) {
-        StartRelease();
-    }
-    switch (stage_) {
-        case Stage::Attack:
-            if (attackFrames_ == 0) {
-                level_ = 1.0;
-            } else {
-                level_ = static_cast<double>(frame_ + 1) / static_cast<double>(attackFrames_);
-            }
-            if (frame_ + 1 >= attackFrames_) stage_ = Stage::Decay;
-            break;
-        case Stage::Decay:
-            level_ = shape_.sustain + (level_ - shape_.sustain) * decayCoef_;
-            break;
-        case Stage::Release:
-            level_ = releaseTarget_ + (level_ - releaseTarget_) * releaseCoef_;
-            if (level_ <= 0.0) {
-                level_ = 0.0;
-                stage_ = Stage::Done;
-            }
-            break;
-        case Stage::Done:
-            level_ = 0.0;
-            break;
-    }
-    ++frame_;
-    return static_cast<float>(level_);
-}
-
 }  // namespace sound

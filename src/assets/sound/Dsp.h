@@ -64,8 +64,9 @@ inline float SineOfPhase(std::uint32_t phase) {
 
 // Phase step per sample for a frequency; frequencies at or above Nyquist are held just below.
 inline std::uint32_t PhaseStep(double hz) {
+    constexpr double kStepsPerHz = 4294967296.0 / kSampleRate;
     const double limited = std::fmin(std::fabs(hz), kSampleRate * 0.499);
-    return static_cast<std::uint32_t>(limited / kSampleRate * 4294967296.0);
+    return static_cast<std::uint32_t>(limited * kStepsPerHz);
 }
 
 // A phase offset of some radians (phase modulation); wraps like the phase itself.
@@ -181,7 +182,34 @@ public:
     };
 
     Envelope(const Shape& shape, double gateSeconds);
-    float Next();
+    float Next() {
+        if (frame_ >= gateFrames_ && stage_ != Stage::Release && stage_ != Stage::Done) {
+            StartRelease();
+        }
+        switch (stage_) {
+            case Stage::Attack:
+                level_ = attackFrames_ == 0 ? 1.0
+                                            : static_cast<double>(frame_ + 1) /
+                                                  static_cast<double>(attackFrames_);
+                if (frame_ + 1 >= attackFrames_) stage_ = Stage::Decay;
+                break;
+            case Stage::Decay:
+                level_ = shape_.sustain + (level_ - shape_.sustain) * decayCoef_;
+                break;
+            case Stage::Release:
+                level_ = releaseTarget_ + (level_ - releaseTarget_) * releaseCoef_;
+                if (level_ <= 0.0) {
+                    level_ = 0.0;
+                    stage_ = Stage::Done;
+                }
+                break;
+            case Stage::Done:
+                level_ = 0.0;
+                break;
+        }
+        ++frame_;
+        return static_cast<float>(level_);
+    }
     bool Done() const { return stage_ == Stage::Done; }
     // Frames until the envelope has released completely.
     std::size_t TotalFrames() const { return gateFrames_ + releaseFrames_; }
@@ -228,8 +256,7 @@ public:
     explicit DelayLine(std::size_t capacity) : buffer_(capacity > 0 ? capacity : 1, 0.0f) {}
     // The sample written `delay` writes ago (1 = the last one); delay must not exceed capacity.
     float Read(std::size_t delay) const {
-        const std::size_t n = buffer_.size();
-        return buffer_[(pos_ + n - delay) % n];
+        return buffer_[pos_ >= delay ? pos_ - delay : pos_ + buffer_.size() - delay];
     }
     void Write(float x) {
         buffer_[pos_] = x;

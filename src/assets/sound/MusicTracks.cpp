@@ -60,13 +60,16 @@ void BrokenChords(Score& score, Instrument instrument, int firstBar,
     }
 }
 
-// One chord per bar, held for the bar.
+// The top three tones of one chord per bar, held for the bar (the strings and bass already
+// cover the low ones).
 void HeldChords(Score& score, Instrument instrument, int firstBar,
                 const std::vector<std::string_view>& chords, float velocity) {
     for (std::size_t bar = 0; bar < chords.size(); ++bar) {
         const double start = (firstBar + static_cast<double>(bar)) * score.beatsPerBar;
-        for (int midi : ChordTones(score, chords[bar])) {
-            score.Add({start, static_cast<double>(score.beatsPerBar), midi, instrument, velocity});
+        const std::vector<int> tones = ChordTones(score, chords[bar]);
+        for (std::size_t k = tones.size() > 3 ? tones.size() - 3 : 0; k < tones.size(); ++k) {
+            score.Add(
+                {start, static_cast<double>(score.beatsPerBar), tones[k], instrument, velocity});
         }
     }
 }

@@ -8,7 +8,7 @@
 namespace sound {
 
 // Music sits below the effects: each track's loudness over its whole loop (LUFS).
-inline constexpr double kMusicLoudnessLufs = -18.0;
+inline constexpr double kMusicLoudnessLufs = -20.0;
 
 Score MusicScore(MusicTrack track);
 // Renders the track's loop (48 kHz stereo); safe to call from a background thread.

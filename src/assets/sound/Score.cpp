@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "assets/sound/ClipTools.h"
 #include "assets/sound/Dsp.h"
@@ -59,22 +60,24 @@ std::size_t RenderVoice(const Note& note, double secondsPerBeat, float velocity,
     switch (note.instrument) {
         case Instrument::Zither: {
             // Low strings ring longer than high ones.
-            const double t60 = std::clamp(3.2 - (note.midi - 48) * 0.06, 0.9, 3.2);
-            PluckVoice v{hz, std::min(t60, 2.6), t60, 0.5f + 0.25f * velocity,
+            const double t60 = std::clamp(2.4 - (note.midi - 48) * 0.05, 0.8, 2.4);
+            // Rendered to about -45 dB; the rest is masked by the notes that follow.
+            PluckVoice v{hz, 0.75 * t60, t60, 0.5f + 0.25f * velocity,
                          0.1f + 0.05f * static_cast<float>(seed % 7) / 7.0f, velocity, seed};
             return render(PluckFrames(v), [&](std::span<float> out) { AddPluck(out, v); });
         }
         case Instrument::ZitherBass: {
-            PluckVoice v{hz, 3.0, 3.6, 0.3f + 0.15f * velocity, 0.22f, velocity, seed};
+            PluckVoice v{hz, 2.4, 3.2, 0.3f + 0.15f * velocity, 0.22f, velocity, seed};
             return render(PluckFrames(v), [&](std::span<float> out) { AddPluck(out, v); });
         }
         case Instrument::Bell: {
-            BellVoice v{hz, 2.2, 3.5f, 1.5f * velocity, 0.5, 0.002, 2.5f, velocity};
-            return render(BellFrames(v), [&](std::span<float> out) { AddBell(out, v); });
+            BellVoice v{hz, 2.2, BellKind::Temple, 0.8f * velocity, 2.5f, velocity};
+            // Rendered to about -45 dB, like the strings.
+            return render(BellFrames(v) * 3 / 4, [&](std::span<float> out) { AddBell(out, v); });
         }
         case Instrument::SoftBell: {
-            BellVoice v{hz, 1.6, 2.0f, 1.0f * velocity, 0.35, 0.003, 0.0f, velocity};
-            return render(BellFrames(v), [&](std::span<float> out) { AddBell(out, v); });
+            BellVoice v{hz, 1.6, BellKind::Soft, 0.6f * velocity, 0.0f, velocity, 0.003};
+            return render(BellFrames(v) * 3 / 4, [&](std::span<float> out) { AddBell(out, v); });
         }
         case Instrument::Flute: {
             FluteVoice v;
@@ -108,7 +111,8 @@ std::size_t RenderVoice(const Note& note, double secondsPerBeat, float velocity,
                           [&](std::span<float> out) { AddWhoosh(out, v); });
         }
         case Instrument::Pad: {
-            PadVoice v{hz, held, 0.8, 1.4, 8.0f, 1500.0, velocity};
+            // A chord's notes come in one voice (see RenderScore); alone, a note is its own.
+            PadVoice v{{hz, 0.0, 0.0}, held, 0.8, 1.0, 8.0f, 1500.0, velocity};
             return render(PadFrames(v), [&](std::span<float> out) { AddPad(out, v); });
         }
     }
@@ -123,15 +127,13 @@ public:
         : left_(delayFrames + 1), right_(delayFrames + 1), delay_(delayFrames),
           feedback_(feedback), toneLeft_(3500.0), toneRight_(3500.0) {}
 
-    void Process(std::span<const float> in, std::span<float> left, std::span<float> right) {
-        for (std::size_t n = 0; n < in.size(); ++n) {
-            const float l = left_.Read(delay_);
-            const float r = right_.Read(delay_);
-            left_.Write(in[n] + feedback_ * toneLeft_.Low(r));
-            right_.Write(feedback_ * toneRight_.Low(l));
-            left[n] += l;
-            right[n] += r;
-        }
+    // Takes one input sample; gives the left and right repeats.
+    std::pair<float, float> Step(float in) {
+        const float l = left_.Read(delay_);
+        const float r = right_.Read(delay_);
+        left_.Write(in + feedback_ * toneLeft_.Low(r));
+        right_.Write(feedback_ * toneRight_.Low(l));
+        return {l, r};
     }
 
 private:
@@ -144,8 +146,8 @@ private:
 };
 
 // Longest time anything rings past its start: strings, then echo and room on top.
-constexpr double kLongestVoiceSeconds = 3.6;
-constexpr double kEchoTailSeconds = 2.5;
+constexpr double kLongestVoiceSeconds = 2.6;
+constexpr double kEchoTailSeconds = 2.0;
 
 }  // namespace
 
@@ -217,8 +219,11 @@ PcmClip RenderScore(const Score& score, double loudnessLufs, double peakCeilingD
         SecondsToFrames(kLongestVoiceSeconds + kEchoTailSeconds + score.reverbSeconds);
     const std::size_t total = loopFrames + tailFrames;
 
-    std::vector<float> left(total, 0.0f), right(total, 0.0f);
-    std::vector<float> roomSend(total, 0.0f), echoSend(total, 0.0f);
+    // Every note lands on one interleaved bus: both speakers and the sends to room and echo.
+    struct BusFrame {
+        float left, right, room, echo;
+    };
+    std::vector<BusFrame> bus(total, BusFrame{0.0f, 0.0f, 0.0f, 0.0f});
     std::vector<float> scratch;
 
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
@@ -233,10 +238,29 @@ PcmClip RenderScore(const Score& score, double loudnessLufs, double peakCeilingD
             velocity *= 1.0f + 0.08f * jitter.Next();
         }
         const std::size_t at = SecondsToFrames(std::max(0.0, start));
+        std::size_t rendered = 0;
+        if (note.instrument == Instrument::Pad) {
+            // The notes of a held chord (same start and length) share one pad voice.
+            PadVoice v{{MidiHz(note.midi), 0.0, 0.0},
+                       std::max(0.02, note.beats * secondsPerBeat), 0.8, 1.0, 8.0f, 1500.0,
+                       velocity};
+            for (std::size_t k = 1; k < v.hz.size() && i + 1 < score.notes.size(); ++k) {
+                const Note& mate = score.notes[i + 1];
+                if (mate.instrument != Instrument::Pad || mate.beat != note.beat ||
+                    mate.beats != note.beats) {
+                    break;
+                }
+                v.hz[k] = MidiHz(mate.midi);
+                ++i;
+            }
+            scratch.assign(PadFrames(v), 0.0f);
+            AddPad(scratch, v);
+            rendered = scratch.size();
+        } else {
+            rendered = RenderVoice(note, secondsPerBeat, velocity, seed, scratch);
+        }
         if (at >= total) continue;
-        const std::size_t frames = std::min(RenderVoice(note, secondsPerBeat, velocity, seed,
-                                                        scratch),
-                                            total - at);
+        const std::size_t frames = std::min(rendered, total - at);
         float pan = place.pan;
         // Strings spread by pitch, low on the left, high on the right, as a player sees them.
         if (note.instrument == Instrument::Zither) {
@@ -247,42 +271,62 @@ PcmClip RenderScore(const Score& score, double loudnessLufs, double peakCeilingD
         const auto gr = static_cast<float>(std::sin(angle)) * place.gain;
         const float room = place.room * place.gain;
         const float echo = place.echo * place.gain;
+        BusFrame* out = bus.data() + at;
         for (std::size_t n = 0; n < frames; ++n) {
             const float x = scratch[n];
-            left[at + n] += gl * x;
-            right[at + n] += gr * x;
-            roomSend[at + n] += room * x;
-            if (echo != 0.0f) echoSend[at + n] += echo * x;
+            out[n].left += gl * x;
+            out[n].right += gr * x;
+            out[n].room += room * x;
+            out[n].echo += echo * x;
         }
     }
 
-    // The echo's repeats also sound in the room.
-    std::vector<float> echoLeft(total, 0.0f), echoRight(total, 0.0f);
+    // The echo's repeats sound on both sides and in the room.
     PingPongEcho echo(SecondsToFrames(score.echoBeats * secondsPerBeat), 0.35f);
-    echo.Process(echoSend, echoLeft, echoRight);
-    for (std::size_t n = 0; n < total; ++n) {
-        left[n] += echoLeft[n];
-        right[n] += echoRight[n];
-        roomSend[n] += 0.5f * (echoLeft[n] + echoRight[n]);
+    for (BusFrame& f : bus) {
+        const auto [l, r] = echo.Step(f.echo);
+        f.left += l;
+        f.right += r;
+        f.room += 0.5f * (l + r);
     }
+    // The room, a piece at a time.
     Reverb room({score.reverbSeconds, 4500.0, 0.015});
-    room.Process(roomSend, left, right);
+    constexpr std::size_t kPiece = 1024;
+    std::array<float, kPiece> send{}, wetLeft{}, wetRight{};
+    for (std::size_t at = 0; at < total; at += kPiece) {
+        const std::size_t n = std::min(kPiece, total - at);
+        for (std::size_t k = 0; k < n; ++k) {
+            send[k] = bus[at + k].room;
+            wetLeft[k] = 0.0f;
+            wetRight[k] = 0.0f;
+        }
+        room.Process(send.data(), wetLeft.data(), wetRight.data(), n);
+        for (std::size_t k = 0; k < n; ++k) {
+            bus[at + k].left += wetLeft[k];
+            bus[at + k].right += wetRight[k];
+        }
+    }
 
+    std::vector<float> samples(2 * total);
     DcBlocker dcLeft, dcRight;
     for (std::size_t n = 0; n < total; ++n) {
-        left[n] = dcLeft.Process(left[n]);
-        right[n] = dcRight.Process(right[n]);
+        samples[2 * n] = dcLeft.Process(bus[n].left);
+        samples[2 * n + 1] = dcRight.Process(bus[n].right);
     }
+    bus = {};
     // What little is left at the very end of the tail fades, so the fold leaves no step.
-    FadeOut(left, SecondsToFrames(0.2));
-    FadeOut(right, SecondsToFrames(0.2));
-    FoldTail(left, loopFrames);
-    FoldTail(right, loopFrames);
+    const std::size_t fade = SecondsToFrames(0.2);
+    for (std::size_t k = 0; k < fade; ++k) {
+        const auto gain = static_cast<float>(0.5 + 0.5 * std::cos(kPi * (k + 1) / fade));
+        samples[2 * (total - fade + k)] *= gain;
+        samples[2 * (total - fade + k) + 1] *= gain;
+    }
+    FoldTail(samples, 2, loopFrames);
 
     PcmClip clip;
     clip.sampleRate = kSampleRate;
     clip.channels = 2;
-    clip.samples = Interleave(left, right);
+    clip.samples = std::move(samples);
     NormalizeLoudness(clip, IntegratedLoudness(clip), loudnessLufs, peakCeilingDb);
     return clip;
 }

@@ -69,19 +69,23 @@ struct Finish {
 
 PcmClip FinishEffect(Mix& mix, const Finish& finish) {
     std::vector<float>& x = mix.Samples();
+    // Nothing past the dry sound's audible end needs filtering, except the room's tail.
+    const std::size_t room = finish.room > 0.0 ? SecondsToFrames(0.8 * finish.roomSeconds) : 0;
+    x.resize(std::min(x.size(), AudibleFrames(x, 60.0) + room + SecondsToFrames(0.005)));
+    DcBlocker dc;
     if (finish.lowPassHz > 0.0) {
         Biquad lp = Biquad::LowPass(finish.lowPassHz, 0.7);
-        for (float& s : x) s = lp.Process(s);
+        for (float& s : x) s = dc.Process(lp.Process(s));
+    } else {
+        for (float& s : x) s = dc.Process(s);
     }
     if (finish.room > 0.0) {
         std::vector<float> wet(x.size(), 0.0f);
-        Reverb room({finish.roomSeconds, 6000.0, 0.008});
-        room.Process(x, wet);
+        Reverb reverb({finish.roomSeconds, 6000.0, 0.008});
+        reverb.Process(x, wet);
         const auto share = static_cast<float>(finish.room);
         for (std::size_t n = 0; n < x.size(); ++n) x[n] += share * wet[n];
     }
-    DcBlocker dc;
-    for (float& s : x) s = dc.Process(s);
     // Cut the inaudible tail, keep a few milliseconds for the fade.
     const std::size_t audible = AudibleFrames(x, 60.0);
     x.resize(std::min(x.size(), audible + SecondsToFrames(0.005)));
@@ -92,7 +96,17 @@ PcmClip FinishEffect(Mix& mix, const Finish& finish) {
     clip.sampleRate = kSampleRate;
     clip.channels = 1;
     clip.samples = std::move(x);
-    NormalizeLoudness(clip, MomentaryLoudnessMax(clip), kEffectLoudnessLufs, kPeakCeilingDb);
+    // Clicks and knocks peak far above their loudness. Up to 6 dB of their sharpest peaks are
+    // softened by a limiter; only beyond that does the whole clip stay below the target.
+    double loudness = MomentaryLoudnessMax(clip);
+    const float peak = PeakOf(clip.samples);
+    const auto ceiling =
+        static_cast<float>(DbToAmplitude(kPeakCeilingDb - (kEffectLoudnessLufs - loudness)));
+    if (peak > ceiling) {
+        LimitPeaks(clip.samples, std::max(ceiling, 0.5f * peak), 0.02);
+        loudness = MomentaryLoudnessMax(clip);
+    }
+    NormalizeLoudness(clip, loudness, kEffectLoudnessLufs, kPeakCeilingDb);
     return clip;
 }
 
@@ -109,20 +123,21 @@ StrikeVoice Strike(std::span<const Mode> modes, float pitch, float hardness, flo
     return v;
 }
 
-BellVoice Bell(double hz, double t60, float ratio, float index, float shimmer, float gain) {
+BellVoice Bell(double hz, double t60, BellKind kind, float brightness, float shimmer,
+               float gain) {
     BellVoice v;
     v.hz = hz;
     v.t60 = t60;
-    v.ratio = ratio;
-    v.index = index;
-    v.indexT60 = std::min(0.5, t60 * 0.35);
+    v.kind = kind;
+    v.brightness = brightness;
     v.shimmerCents = shimmer;
     v.gain = gain;
     return v;
 }
 
-// Harmonic, round bell (celesta-like).
-BellVoice SoftBell(double hz, double t60, float gain) { return Bell(hz, t60, 2.0f, 0.9f, 0.0f, gain); }
+BellVoice SoftBell(double hz, double t60, float gain) {
+    return Bell(hz, t60, BellKind::Soft, 0.7f, 0.0f, gain);
+}
 
 PluckVoice Pluck(double hz, double t60, float brightness, float gain, std::uint32_t seed) {
     return PluckVoice{hz, std::min(t60, 2.5), t60, brightness, 0.12f, gain, seed};
@@ -181,8 +196,8 @@ PcmClip Rotate(bool back) {
 // A pair found: two soft bells a fifth apart over a bright string.
 PcmClip Matched() {
     Mix mix(1.3);
-    AddBell(mix.At(0), Bell(Hz("E6"), 0.9, 2.0f, 1.2f, 3.0f, 0.8f));
-    AddBell(mix.At(0.075), Bell(Hz("B6"), 0.8, 2.0f, 1.0f, 0.0f, 0.55f));
+    AddBell(mix.At(0), Bell(Hz("E6"), 0.9, BellKind::Soft, 0.7f, 3.0f, 0.8f));
+    AddBell(mix.At(0.075), Bell(Hz("B6"), 0.8, BellKind::Soft, 0.6f, 0.0f, 0.55f));
     AddPluck(mix.At(0), Pluck(Hz("E5"), 0.6, 0.8f, 0.45f, 9));
     return FinishEffect(mix, {0.18, 1.0, 0.0});
 }
@@ -202,7 +217,7 @@ PcmClip UnlockTile() {
     AddStrike(mix.At(0), Strike(kLatchModes, 1.2f, 0.8f, 0.3f, 0.6f, 0.8f, 41));
     AddWhoosh(mix.At(0.02), WhooshVoice{900.0, 4000.0, 0.3, 1.2, 0.6f, 0.35f, 42});
     AddBell(mix.At(0.07), SoftBell(Hz("A5"), 0.7, 0.5f));
-    AddBell(mix.At(0.15), Bell(Hz("E6"), 0.9, 2.0f, 1.1f, 3.0f, 0.55f));
+    AddBell(mix.At(0.15), Bell(Hz("E6"), 0.9, BellKind::Soft, 0.7f, 3.0f, 0.55f));
     return FinishEffect(mix, {0.2, 1.0, 0.0});
 }
 
@@ -228,8 +243,8 @@ PcmClip Play() {
                                           static_cast<std::uint32_t>(11 + k)));
     }
     AddWhoosh(mix.At(0), WhooshVoice{400.0, 4500.0, 0.35, 0.9, 0.7f, 0.3f, 18});
-    AddBell(mix.At(0.28), Bell(Hz("G5"), 1.1, 3.5f, 1.3f, 3.0f, 0.5f));
-    AddBell(mix.At(0.28), Bell(Hz("D6"), 1.0, 3.5f, 1.0f, 0.0f, 0.35f));
+    AddBell(mix.At(0.28), Bell(Hz("G5"), 1.1, BellKind::Temple, 0.8f, 3.0f, 0.5f));
+    AddBell(mix.At(0.28), Bell(Hz("D6"), 1.0, BellKind::Temple, 0.6f, 0.0f, 0.35f));
     return FinishEffect(mix, {0.22, 1.2, 0.0});
 }
 
@@ -244,7 +259,7 @@ PcmClip LevelStart() {
                                           static_cast<std::uint32_t>(110 + k)));
     }
     AddBell(mix.At(0.42), SoftBell(Hz("C6"), 1.5, 0.5f));
-    AddBell(mix.At(0.42), Bell(Hz("G6"), 1.3, 3.5f, 1.0f, 3.0f, 0.3f));
+    AddBell(mix.At(0.42), Bell(Hz("G6"), 1.3, BellKind::Temple, 0.6f, 3.0f, 0.3f));
     return FinishEffect(mix, {0.25, 1.4, 0.0});
 }
 
@@ -304,7 +319,7 @@ PcmClip ToolHint() {
     constexpr const char* kNotes[] = {"E6", "G6", "A6", "C7"};
     constexpr float kGains[] = {0.55f, 0.5f, 0.5f, 0.6f};
     for (int k = 0; k < 4; ++k) {
-        AddBell(mix.At(0.065 * k), Bell(Hz(kNotes[k]), 0.9, 2.76f, 1.0f, 2.0f, kGains[k]));
+        AddBell(mix.At(0.065 * k), Bell(Hz(kNotes[k]), 0.9, BellKind::Glass, 0.6f, 2.0f, kGains[k]));
     }
     AddBell(mix.At(0.26), SoftBell(Hz("E7"), 0.8, 0.25f));
     AddWhoosh(mix.At(0), WhooshVoice{2000.0, 8000.0, 0.4, 1.5, 0.5f, 0.15f, 141});
@@ -328,8 +343,8 @@ PcmClip ToolLuck() {
     flute.gain = 0.35f;
     flute.seed = 151;
     AddFlute(mix.At(0.05), flute);
-    AddBell(mix.At(0.45), Bell(Hz("E7"), 0.6, 3.5f, 0.8f, 0.0f, 0.2f));
-    AddBell(mix.At(0.52), Bell(Hz("G7"), 0.6, 3.5f, 0.8f, 0.0f, 0.18f));
+    AddBell(mix.At(0.45), Bell(Hz("E7"), 0.6, BellKind::Temple, 0.5f, 0.0f, 0.2f));
+    AddBell(mix.At(0.52), Bell(Hz("G7"), 0.6, BellKind::Temple, 0.5f, 0.0f, 0.18f));
     return FinishEffect(mix, {0.3, 1.3, 0.0});
 }
 
@@ -389,19 +404,19 @@ PcmClip Medal(int notes) {
         const bool final = k == last;
         AddPluck(mix.At(at), Pluck(Hz(pitch), final ? 1.5 : 0.8, 0.7f, 0.5f,
                                    static_cast<std::uint32_t>(180 + k)));
-        AddBell(mix.At(at), final ? Bell(Hz(pitch), 1.4, 3.5f, 1.2f, 3.0f, 0.5f)
+        AddBell(mix.At(at), final ? Bell(Hz(pitch), 1.4, BellKind::Temple, 0.7f, 3.0f, 0.5f)
                                   : SoftBell(Hz(pitch), 0.6, 0.4f));
     }
     const double landing = step * last;
     AddPluck(mix.At(landing), PluckVoice{Hz(notes == 4 ? "C3" : "C4"), 1.6, 2.2, 0.35f, 0.2f,
                                          0.45f, 190});
-    if (notes >= 3) AddBell(mix.At(landing), Bell(Hz("E6"), 1.2, 2.0f, 0.8f, 2.0f, 0.3f));
+    if (notes >= 3) AddBell(mix.At(landing), Bell(Hz("E6"), 1.2, BellKind::Soft, 0.5f, 2.0f, 0.3f));
     if (notes >= 4) {
         AddBell(mix.At(landing), SoftBell(Hz("G6"), 1.4, 0.3f));
-        AddBell(mix.At(landing), Bell(Hz("C7"), 1.2, 3.5f, 0.9f, 3.0f, 0.22f));
+        AddBell(mix.At(landing), Bell(Hz("C7"), 1.2, BellKind::Temple, 0.5f, 3.0f, 0.22f));
         constexpr const char* kSparkle[] = {"E7", "G7", "C8"};
         for (int k = 0; k < 3; ++k) {
-            AddBell(mix.At(landing + 0.27 + 0.08 * k), Bell(Hz(kSparkle[k]), 0.5, 3.5f, 0.7f,
+            AddBell(mix.At(landing + 0.27 + 0.08 * k), Bell(Hz(kSparkle[k]), 0.5, BellKind::Temple, 0.4f,
                                                             0.0f, 0.12f));
         }
     }
@@ -441,7 +456,7 @@ PcmClip AwardTool(int index) {
     pop.shape = {0.002, 0.02, 0.6, 0.03};
     pop.gain = 0.6f;
     AddTone(mix.At(0), pop);
-    AddBell(mix.At(0.03), Bell(hz, 0.8, 3.5f, 1.2f, 2.0f, 0.6f));
+    AddBell(mix.At(0.03), Bell(hz, 0.8, BellKind::Temple, 0.7f, 2.0f, 0.6f));
     AddBell(mix.At(0.03), SoftBell(hz / 2.0, 0.7, 0.35f));
     AddPluck(mix.At(0.03), Pluck(hz, 0.5, 0.7f, 0.3f, static_cast<std::uint32_t>(230 + index)));
     return FinishEffect(mix, {0.18, 1.0, 0.0});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace sound {
@@ -9,20 +10,25 @@ namespace {
 
 constexpr double kEndFadeSeconds = 0.02;
 
-// Linear fade over the last frames of a voice, so a cut-off tail never clicks.
-class EndFade {
-public:
-    EndFade(std::size_t total, double seconds)
-        : total_(total), fade_(std::min(total, SecondsToFrames(seconds))) {}
-    float At(std::size_t n) const {
-        if (fade_ == 0 || n + fade_ < total_) return 1.0f;
-        return static_cast<float>(total_ - n) / static_cast<float>(fade_);
+// Adds gain × sample() for `frames` samples into out, ramping up over the first `rise` samples
+// and down to zero over the last `fall` (so a cut-off tail never clicks). Three loops keep the
+// tests out of the body.
+template <class Sample>
+void AddShaped(std::span<float> out, std::size_t frames, std::size_t rise, std::size_t fall,
+               float gain, Sample&& sample) {
+    frames = std::min(frames, out.size());
+    rise = std::min(rise, frames);
+    fall = std::min(fall, frames - rise);
+    const std::size_t bodyEnd = frames - fall;
+    std::size_t n = 0;
+    for (; n < rise; ++n) {
+        out[n] += gain * (static_cast<float>(n) / static_cast<float>(rise)) * sample();
     }
-
-private:
-    std::size_t total_;
-    std::size_t fade_;
-};
+    for (; n < bodyEnd; ++n) out[n] += gain * sample();
+    for (; n < frames; ++n) {
+        out[n] += gain * (static_cast<float>(frames - n) / static_cast<float>(fall)) * sample();
+    }
+}
 
 std::size_t Clamp(std::span<float> out, std::size_t frames) { return std::min(out.size(), frames); }
 
@@ -41,6 +47,12 @@ float BlepSaw(float t, float dt) {
 
 constexpr float kPhaseToUnit = 1.0f / 4294967296.0f;
 
+float PeakOfRun(const float* x, std::size_t n) {
+    float peak = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) peak = std::max(peak, std::fabs(x[i]));
+    return peak;
+}
+
 }  // namespace
 
 std::size_t PluckFrames(const PluckVoice& v) { return SecondsToFrames(v.seconds); }
@@ -49,81 +61,221 @@ void AddPluck(std::span<float> out, const PluckVoice& v) {
     const std::size_t frames = Clamp(out, PluckFrames(v));
     if (frames == 0 || v.hz <= 0.0) return;
 
-    const double period = kSampleRate / std::clamp(v.hz, 20.0, 8000.0);
-    // The loss filter's weight is also its delay, in samples.
-    const double lossWeight = 0.5 - 0.42 * std::clamp<double>(v.brightness, 0.0, 1.0);
-    const auto length = static_cast<std::size_t>(std::max(2.0, std::floor(period - lossWeight - 0.1)));
-    const double frac = period - lossWeight - static_cast<double>(length);
-    const auto allpass = static_cast<float>((1.0 - frac) / (1.0 + frac));
-    const auto loopGain = static_cast<float>(std::pow(10.0, -3.0 * period / (kSampleRate * v.t60)));
-    const auto s = static_cast<float>(lossWeight);
+    // The string: every sample is a filtered copy of the samples one period earlier,
+    //   y[n] = t0 y[n-M] + t1 y[n-M-1] + t2 y[n-M-2] + t3 y[n-M-3],
+    // the taps being a symmetric loss filter (c, 1-2c, c), which darkens the tone as it rings,
+    // and a linear fractional delay (1-f, f) that tunes the loop to P = M + 1 + f exactly.
+    // Nothing within one period depends on anything else within it, so each period-long run
+    // is computed as a straight, vectorisable loop.
+    const double period = kSampleRate / std::clamp(v.hz, 20.0, 4000.0);
+    const auto whole = static_cast<std::size_t>(std::floor(period));
+    const std::size_t lag = whole - 1;  // M
+    const double f = period - static_cast<double>(whole);
+    const double c = 0.25 * (1.0 - std::clamp<double>(v.brightness, 0.0, 1.0));
+    const double g = std::pow(10.0, -3.0 * period / (kSampleRate * v.t60));
+    const auto t0 = static_cast<float>(g * (1.0 - f) * c);
+    const auto t1 = static_cast<float>(g * ((1.0 - f) * (1.0 - 2.0 * c) + f * c));
+    const auto t2 = static_cast<float>(g * ((1.0 - f) * c + f * (1.0 - 2.0 * c)));
+    const auto t3 = static_cast<float>(g * f * c);
 
-    // The excitation: a noise burst, softened for a duller pick, without DC, with the notch
-    // pattern of the pluck point.
-    std::vector<float> string(length);
+    // The excitation fills the first lag + 3 samples: a noise burst, softened for a duller
+    // pick, without DC, with the notch pattern of the pluck point.
+    const std::size_t head = std::min(frames, lag + 3);
+    std::vector<float> y(frames, 0.0f);
     Noise noise(v.seed);
     OnePole pick(1200.0 + 9000.0 * v.brightness);
     double mean = 0.0;
-    for (float& x : string) {
-        x = pick.Low(noise.Next());
-        mean += x;
+    for (std::size_t n = 0; n < head; ++n) {
+        y[n] = pick.Low(noise.Next());
+        mean += y[n];
     }
-    mean /= static_cast<double>(length);
-    for (float& x : string) x -= static_cast<float>(mean);
+    mean /= static_cast<double>(head);
+    for (std::size_t n = 0; n < head; ++n) y[n] -= static_cast<float>(mean);
     const auto offset = static_cast<std::size_t>(
-        std::clamp<double>(v.position, 0.02, 0.5) * static_cast<double>(length));
-    for (std::size_t i = length; i-- > offset;) string[i] -= string[i - offset];
-    float peak = 1e-6f;
-    for (float x : string) peak = std::max(peak, std::fabs(x));
-    const float scale = 1.0f / peak;
-    for (float& x : string) x *= scale;
+        std::clamp<double>(v.position, 0.02, 0.5) * static_cast<double>(head));
+    for (std::size_t n = head; n-- > offset;) y[n] -= y[n - offset];
+    const float peak = std::max(1e-6f, PeakOfRun(y.data(), head));
+    for (std::size_t n = 0; n < head; ++n) y[n] /= peak;
 
-    const EndFade fade(frames, kEndFadeSeconds);
-    float previous = 0.0f, apIn = 0.0f, apOut = 0.0f;
-    std::size_t index = 0;
-    for (std::size_t n = 0; n < frames; ++n) {
-        const float x = string[index];
-        const float lowpassed = (1.0f - s) * x + s * previous;
-        previous = x;
-        const float tuned = allpass * lowpassed + apIn - allpass * apOut;
-        apIn = lowpassed;
-        apOut = tuned;
-        string[index] = loopGain * tuned;
-        index = index + 1 == length ? 0 : index + 1;
-        out[n] += v.gain * fade.At(n) * x;
+    for (std::size_t start = head; start < frames; start += lag) {
+        const std::size_t len = std::min(lag, frames - start);
+        float* __restrict dst = y.data() + start;
+        const float* __restrict src = y.data() + start - lag - 3;
+        for (std::size_t k = 0; k < len; ++k) {
+            dst[k] = t3 * src[k] + t2 * src[k + 1] + t1 * src[k + 2] + t0 * src[k + 3];
+        }
     }
+    std::size_t n = 0;
+    AddShaped(out, frames, 0, SecondsToFrames(kEndFadeSeconds), v.gain, [&] { return y[n++]; });
 }
 
 std::size_t BellFrames(const BellVoice& v) { return SecondsToFrames(v.t60 + v.attack); }
 
+namespace {
+
+// Four phasors of one decaying sine, for samples n .. n + 3; each step turns all four on by
+// four samples. (Vectors of four floats in the compilers' own notation: no intrinsics.)
+class Ringer {
+public:
+    using Lanes = float __attribute__((vector_size(16)));
+
+    Ringer(double hz, double t60, float amplitude) {
+        const double w = kTwoPi * hz / kSampleRate;
+        const double r = DecayPerSample(t60);
+        for (int k = 0; k < 4; ++k) {
+            const double mag = amplitude * std::pow(r, k);
+            re_[k] = static_cast<float>(mag * std::cos(w * k));
+            im_[k] = static_cast<float>(mag * std::sin(w * k));
+        }
+        const double r4 = std::pow(r, 4);
+        cr_ = static_cast<float>(r4 * std::cos(4.0 * w));
+        ci_ = static_cast<float>(r4 * std::sin(4.0 * w));
+    }
+    const Lanes& Samples() const { return im_; }
+    void Step() {
+        const Lanes nr = re_ * cr_ - im_ * ci_;
+        im_ = re_ * ci_ + im_ * cr_;
+        re_ = nr;
+    }
+
+private:
+    Lanes re_, im_;
+    float cr_, ci_;
+};
+
+bool Audible(double hz) { return hz > 0.0 && hz < kSampleRate * 0.49; }
+
+void AddLanes(float* o, const Ringer::Lanes& x) {
+    Ringer::Lanes sum;
+    std::memcpy(&sum, o, sizeof sum);
+    sum += x;
+    std::memcpy(o, &sum, sizeof sum);
+}
+
+}  // namespace
+
+void AddRinging(std::span<float> out, double hz, double t60, float amplitude) {
+    if (out.empty() || !Audible(hz)) return;
+    Ringer ring(hz, t60, amplitude);
+    const std::size_t n = out.size();
+    float* o = out.data();
+    std::size_t at = 0;
+    for (; at + 4 <= n; at += 4) {
+        AddLanes(o + at, ring.Samples());
+        ring.Step();
+    }
+    for (int k = 0; at < n; ++at, ++k) o[at] += ring.Samples()[k];
+}
+
+namespace {
+
+// Two sines into the same buffer at once, the second no longer than the first: their
+// recursions are independent, so they overlap in the pipeline.
+void AddRingingPair(std::span<float> out, double hzA, double t60A, float amplitudeA,
+                    std::size_t framesB, double hzB, double t60B, float amplitudeB) {
+    framesB = std::min(framesB, out.size());
+    if (!Audible(hzA) || !Audible(hzB)) {
+        AddRinging(out, hzA, t60A, amplitudeA);
+        AddRinging(out.first(framesB), hzB, t60B, amplitudeB);
+        return;
+    }
+    Ringer a(hzA, t60A, amplitudeA), b(hzB, t60B, amplitudeB);
+    float* o = out.data();
+    std::size_t at = 0;
+    for (; at + 4 <= framesB; at += 4) {
+        AddLanes(o + at, a.Samples() + b.Samples());
+        a.Step();
+        b.Step();
+    }
+    // The last few samples of the second sine, then the first one goes on alone from the same
+    // lane.
+    std::size_t lane = 0;
+    for (; at < framesB; ++at, ++lane) o[at] += a.Samples()[lane] + b.Samples()[lane];
+    if (lane != 0) {
+        for (; lane < 4 && at < out.size(); ++lane, ++at) o[at] += a.Samples()[lane];
+        a.Step();
+    }
+    for (; at + 4 <= out.size(); at += 4) {
+        AddLanes(o + at, a.Samples());
+        a.Step();
+    }
+    for (lane = 0; at < out.size(); ++at, ++lane) o[at] += a.Samples()[lane];
+}
+
+}  // namespace
+
+namespace {
+
+struct Partial {
+    float ratio;
+    float level;      // at brightness 1 for the upper partials
+    float life;       // share of the bell's t60
+    bool upper;       // scaled by brightness
+};
+
+constexpr Partial kTemple[] = {{0.5f, 0.2f, 1.3f, false},  {1.0f, 1.0f, 1.0f, false},
+                               {1.19f, 0.3f, 0.7f, true},  {1.5f, 0.2f, 0.6f, true},
+                               {2.0f, 0.45f, 0.5f, true},  {2.74f, 0.3f, 0.35f, true},
+                               {3.76f, 0.18f, 0.25f, true}, {5.1f, 0.1f, 0.15f, true}};
+constexpr Partial kGlass[] = {{1.0f, 1.0f, 1.0f, false},
+                              {2.756f, 0.45f, 0.45f, true},
+                              {5.404f, 0.25f, 0.25f, true},
+                              {8.933f, 0.12f, 0.15f, true}};
+constexpr Partial kSoft[] = {{1.0f, 1.0f, 1.0f, false},
+                             {2.0f, 0.3f, 0.5f, true},
+                             {3.0f, 0.12f, 0.3f, true},
+                             {4.0f, 0.05f, 0.2f, true}};
+
+std::span<const Partial> PartialsOf(BellKind kind) {
+    switch (kind) {
+        case BellKind::Temple: return kTemple;
+        case BellKind::Glass: return kGlass;
+        case BellKind::Soft: return kSoft;
+    }
+    return kSoft;
+}
+
+}  // namespace
+
 void AddBell(std::span<float> out, const BellVoice& v) {
     const std::size_t frames = Clamp(out, BellFrames(v));
     if (frames == 0) return;
-    const std::uint32_t carrierStep = PhaseStep(v.hz);
-    const std::uint32_t twinStep = PhaseStep(v.hz * std::exp2(v.shimmerCents / 1200.0));
-    const std::uint32_t modStep = PhaseStep(v.hz * v.ratio);
-    const bool twin = v.shimmerCents > 0.0f;
-    const float decay = DecayPerSample(v.t60);
-    const float indexDecay = DecayPerSample(v.indexT60);
-    const std::size_t attackFrames = std::max<std::size_t>(1, SecondsToFrames(v.attack));
-    const EndFade fade(frames, 0.01);
-
-    std::uint32_t carrier = 0, twinPhase = 0, modulator = 0;
-    float level = 1.0f, index = v.index;
-    const float gain = twin ? 0.5f * v.gain : v.gain;
-    for (std::size_t n = 0; n < frames; ++n) {
-        const float attack =
-            n < attackFrames ? static_cast<float>(n) / static_cast<float>(attackFrames) : 1.0f;
-        const std::uint32_t mod = PhaseOfRadians(index * SineOfPhase(modulator));
-        float y = SineOfPhase(carrier + mod);
-        if (twin) y += SineOfPhase(twinPhase + mod);
-        out[n] += gain * attack * level * fade.At(n) * y;
-        carrier += carrierStep;
-        twinPhase += twinStep;
-        modulator += modStep;
-        level *= decay;
-        index *= indexDecay;
+    // Each partial only for as long as it rings, longest first, two at a time.
+    struct Ring {
+        double hz, t60;
+        float level;
+        std::size_t frames;
+    };
+    std::array<Ring, 10> rings{};
+    std::size_t count = 0;
+    for (const Partial& p : PartialsOf(v.kind)) {
+        const float level = p.upper ? p.level * v.brightness : p.level;
+        if (level <= 0.0f || count == rings.size()) continue;
+        const double life = v.t60 * p.life;
+        rings[count++] = {v.hz * p.ratio, life, level, std::min(frames, SecondsToFrames(life))};
     }
+    if (v.shimmerCents > 0.0f && count < rings.size()) {
+        rings[count++] = {v.hz * std::exp2(v.shimmerCents / 1200.0), v.t60, 0.5f, frames};
+    }
+    for (std::size_t i = 1; i < count; ++i) {  // insertion sort, longest first
+        for (std::size_t k = i; k > 0 && rings[k - 1].frames < rings[k].frames; --k) {
+            std::swap(rings[k - 1], rings[k]);
+        }
+    }
+    std::vector<float> ring(frames, 0.0f);
+    for (std::size_t i = 0; i < count; i += 2) {
+        const Ring& a = rings[i];
+        std::span<float> span = std::span<float>(ring).first(a.frames);
+        if (i + 1 < count) {
+            const Ring& b = rings[i + 1];
+            AddRingingPair(span, a.hz, a.t60, a.level, b.frames, b.hz, b.t60, b.level);
+        } else {
+            AddRinging(span, a.hz, a.t60, a.level);
+        }
+    }
+    std::size_t n = 0;
+    AddShaped(out, frames, std::max<std::size_t>(1, SecondsToFrames(v.attack)),
+              SecondsToFrames(0.01), 0.5f * v.gain, [&] { return ring[n++]; });
 }
 
 std::size_t FluteFrames(const FluteVoice& v) { return SecondsToFrames(v.seconds + v.release); }
@@ -192,18 +344,19 @@ void AddStrike(std::span<float> out, const StrikeVoice& v) {
     const std::size_t burst = std::max<std::size_t>(2, SecondsToFrames(0.004 - 0.0032 * hardness));
     Noise noise(v.seed);
     OnePole burstTone(1500.0 + 12000.0 * hardness);
-    const EndFade fade(frames, 0.005);
-    for (std::size_t n = 0; n < frames; ++n) {
+    std::size_t n = 0;
+    AddShaped(out, frames, 0, SecondsToFrames(0.005), v.gain, [&] {
         float excite = 0.0f;
         if (n < burst) {
             const float shape = 1.0f - static_cast<float>(n) / static_cast<float>(burst);
             excite = burstTone.Low(noise.Next()) * shape;
             if (n == 0) excite += 1.0f;
         }
+        ++n;
         float y = v.click * excite;
         for (std::size_t i = 0; i < count; ++i) y += gains[i] * bank[i].Process(excite);
-        out[n] += v.gain * fade.At(n) * y;
-    }
+        return y;
+    });
 }
 
 std::size_t ThumpFrames(const ThumpVoice& v) { return SecondsToFrames(v.t60 + 0.001); }
@@ -216,21 +369,17 @@ void AddThump(std::span<float> out, const ThumpVoice& v) {
     const float decay = DecayPerSample(v.t60);
     const float noiseDecay = DecayPerSample(v.t60 * 0.3);
     const double sweepCoef = std::exp(-1.0 / std::max(1.0, v.sweep * kSampleRate));
-    const std::size_t attack = SecondsToFrames(0.001);
-    const EndFade fade(frames, 0.01);
     double excess = v.fromHz - v.toHz;
     std::uint32_t phase = 0;
     float level = 1.0f, noiseLevel = v.noise;
-    for (std::size_t n = 0; n < frames; ++n) {
-        const float ramp =
-            n < attack ? static_cast<float>(n) / static_cast<float>(attack) : 1.0f;
+    AddShaped(out, frames, SecondsToFrames(0.001), SecondsToFrames(0.01), v.gain, [&] {
         const float y = SineOfPhase(phase) * level + skin.Process(noise.Next()) * noiseLevel;
-        out[n] += v.gain * ramp * fade.At(n) * y;
         phase += PhaseStep(v.toHz + excess);
         excess *= sweepCoef;
         level *= decay;
         noiseLevel *= noiseDecay;
-    }
+        return y;
+    });
 }
 
 void AddWhoosh(std::span<float> out, const WhooshVoice& v) {
@@ -267,13 +416,19 @@ void AddTone(std::span<float> out, const ToneVoice& v) {
     const double logFrom = std::log(v.fromHz);
     const double logSpan = std::log(v.toHz) - logFrom;
     const std::uint32_t vibratoStep = PhaseStep(v.vibratoHz);
+    // The pitch moves slowly next to the sample rate: working it out every 32 samples is
+    // inaudible and saves an exponential and a cosine per sample.
+    constexpr std::size_t kPitchEvery = 32;
     std::uint32_t phase = 0, vibrato = 0;
+    double hz = v.fromHz;
     for (std::size_t n = 0; n < frames; ++n) {
-        const double t = std::min(1.0, static_cast<double>(n) / static_cast<double>(glideFrames));
-        // A raised-cosine path: the glide starts and ends without a kink.
-        const double bend = 0.5 - 0.5 * std::cos(kPi * t);
-        double hz = std::exp(logFrom + logSpan * bend);
-        hz *= 1.0 + v.vibratoDepth * SineOfPhase(vibrato);
+        if (n % kPitchEvery == 0) {
+            const double t =
+                std::min(1.0, static_cast<double>(n) / static_cast<double>(glideFrames));
+            // A raised-cosine path: the glide starts and ends without a kink.
+            const double bend = 0.5 - 0.5 * std::cos(kPi * t);
+            hz = std::exp(logFrom + logSpan * bend);
+        }
         float y = 0.0f;
         for (std::size_t h = 0; h < v.harmonics.size(); ++h) {
             if (v.harmonics[h] != 0.0f) {
@@ -281,7 +436,7 @@ void AddTone(std::span<float> out, const ToneVoice& v) {
             }
         }
         out[n] += v.gain * env.Next() * y;
-        phase += PhaseStep(hz);
+        phase += PhaseStep(hz * (1.0 + v.vibratoDepth * SineOfPhase(vibrato)));
         vibrato += vibratoStep;
     }
 }
@@ -293,19 +448,31 @@ void AddPad(std::span<float> out, const PadVoice& v) {
     const std::size_t frames = Clamp(out, env.TotalFrames());
     if (frames == 0) return;
     const double spread = std::exp2(v.detuneCents / 1200.0);
-    const std::uint32_t stepA = PhaseStep(v.hz * spread);
-    const std::uint32_t stepB = PhaseStep(v.hz / spread);
-    const float dtA = static_cast<float>(stepA) * kPhaseToUnit;
-    const float dtB = static_cast<float>(stepB) * kPhaseToUnit;
+    constexpr std::size_t kSaws = 6;
+    std::array<std::uint32_t, kSaws> steps{};
+    std::array<float, kSaws> widths{};
+    std::array<std::uint32_t, kSaws> phases{};
+    std::size_t saws = 0;
+    for (double hz : v.hz) {
+        if (hz <= 0.0) continue;
+        for (double detune : {spread, 1.0 / spread}) {
+            steps[saws] = PhaseStep(hz * detune);
+            widths[saws] = static_cast<float>(steps[saws]) * kPhaseToUnit;
+            // Spread start phases keep the saws from adding into one spike at the onset.
+            phases[saws] = static_cast<std::uint32_t>(saws) * 0x2AAAAAABu;
+            ++saws;
+        }
+    }
+    if (saws == 0) return;
     Biquad tone = Biquad::LowPass(v.cutoffHz, 0.6);
-    // Different start phases keep the two saws from adding into one spike at the onset.
-    std::uint32_t a = 0, b = 0x80000000u;
+    const float scale = 1.0f / static_cast<float>(saws);
     for (std::size_t n = 0; n < frames; ++n) {
-        const float y = BlepSaw(static_cast<float>(a) * kPhaseToUnit, dtA) +
-                        BlepSaw(static_cast<float>(b) * kPhaseToUnit, dtB);
-        out[n] += v.gain * env.Next() * tone.Process(0.5f * y);
-        a += stepA;
-        b += stepB;
+        float y = 0.0f;
+        for (std::size_t s = 0; s < saws; ++s) {
+            y += BlepSaw(static_cast<float>(phases[s]) * kPhaseToUnit, widths[s]);
+            phases[s] += steps[s];
+        }
+        out[n] += v.gain * env.Next() * tone.Process(scale * y);
     }
 }
 

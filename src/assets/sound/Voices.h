@@ -23,18 +23,29 @@ struct PluckVoice {
 };
 void AddPluck(std::span<float> out, const PluckVoice& v);
 
-// A struck bell by frequency modulation; a non-integer ratio gives the clangorous partials.
+// Which partials a bell has (as multiples of its pitch).
+enum class BellKind {
+    Temple,  // clangorous: a hum below, a minor third and inharmonic upper partials
+    Glass,   // a chime bar: 1, 2.76, 5.40, 8.93
+    Soft,    // round and harmonic, like a celesta
+};
+
+// A struck bell: a sum of decaying partials, the higher ones fainter and shorter-lived.
 struct BellVoice {
     double hz = 880.0;
-    double t60 = 1.2;          // rendered until this fall of 60 dB
-    float ratio = 3.5f;        // modulator : carrier
-    float index = 2.0f;        // modulation depth at the strike
-    double indexT60 = 0.4;     // how quickly the strike's brightness fades
-    double attack = 0.002;
-    float shimmerCents = 0.0f;  // > 0 adds a detuned twin for a slow beating
+    double t60 = 1.2;  // the pitch partial's fall by 60 dB; rendered this long
+    BellKind kind = BellKind::Temple;
+    float brightness = 0.7f;    // strength of the upper partials (0 .. 1.5)
+    float shimmerCents = 0.0f;  // > 0 adds a detuned twin of the pitch partial: a slow beat
     float gain = 1.0f;
+    double attack = 0.002;
 };
 void AddBell(std::span<float> out, const BellVoice& v);
+
+// Adds a decaying sine (starting at phase 0, amplitude `amplitude`, falling 60 dB in t60) to
+// out. Rendered four samples at a time by rotating four phasors, so it costs about one
+// multiply-add per sample.
+void AddRinging(std::span<float> out, double hz, double t60, float amplitude);
 
 // A bamboo flute: a near-sine with a few harmonics, delayed vibrato, breath noise and an
 // optional glide into the note.
@@ -113,9 +124,10 @@ struct ToneVoice {
 };
 void AddTone(std::span<float> out, const ToneVoice& v);
 
-// A warm sustained pad: two detuned band-limited saws through a low-pass.
+// A warm sustained pad: per note two detuned band-limited saws; up to three notes of a chord
+// share one envelope and low-pass.
 struct PadVoice {
-    double hz = 220.0;
+    std::array<double, 3> hz{220.0, 0.0, 0.0};  // 0: no note
     double seconds = 2.0;  // gate; the release follows
     double attack = 0.6;
     double release = 1.2;
