@@ -40,6 +40,8 @@ void BM_RenderMusic(benchmark::State& state) {
         benchmark::DoNotOptimize(clip.samples.data());
     }
 }
-BENCHMARK(BM_RenderMusic)->DenseRange(0, sound::kMusicTrackCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderMusic)
+    ->DenseRange(0, sound::kMusicTrackCount - 1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     if (out.empty()) return Usage(std::cerr, 2);
 
     const sound::SoundExportResult result = sound::ExportSoundSet(out, &std::cout);
-    for (const std::string& error : result.errors) std::cerr << "mahjong-sounds: " << error << '\n';
+    for (const std::string& error : result.errors)
+        std::cerr << "mahjong-sounds: " << error << '\n';
     std::cout << result.written.size() << " files written to " << out << '\n';
     return result.errors.empty() ? 0 : 1;
 }

@@ -14,13 +14,13 @@ namespace {
 // Direct form I: each output waits on one multiply and one subtraction of the output before,
 // the shortest chain a second-order recursion allows.
 class KWeighting {
-public:
+  public:
     double Process(double x) {
         const double shelf = shelf_.Process(x, kShelf);
         return lowCut_.Process(shelf, kLowCut);
     }
 
-private:
+  private:
     struct Coefs {
         double b0, b1, b2, a1, a2;
     };
@@ -61,14 +61,16 @@ float PeakOf(std::span<const float> samples) {
             peaks[k] = std::max(peaks[k], std::fabs(samples[i + k]));
         }
     }
-    for (; i < n; ++i) peaks[0] = std::max(peaks[0], std::fabs(samples[i]));
+    for (; i < n; ++i)
+        peaks[0] = std::max(peaks[0], std::fabs(samples[i]));
     return *std::max_element(peaks.begin(), peaks.end());
 }
 
 double RmsOf(std::span<const float> samples) {
     if (samples.empty()) return 0.0;
     double sum = 0.0;
-    for (float x : samples) sum += static_cast<double>(x) * x;
+    for (float x : samples)
+        sum += static_cast<double>(x) * x;
     return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
@@ -76,7 +78,9 @@ double AmplitudeToDb(double amplitude) {
     return amplitude > 1e-10 ? 20.0 * std::log10(amplitude) : -200.0;
 }
 
-double DbToAmplitude(double db) { return std::pow(10.0, db / 20.0); }
+double DbToAmplitude(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 double IntegratedLoudness(const PcmClip& clip) {
     const std::size_t frames = clip.Frames();
@@ -139,7 +143,8 @@ double MomentaryLoudnessMax(const PcmClip& clip) {
 }
 
 void ApplyGain(PcmClip& clip, float gain) {
-    for (float& x : clip.samples) x *= gain;
+    for (float& x : clip.samples)
+        x *= gain;
 }
 
 float NormalizeLoudness(PcmClip& clip, double measured, double target, double peakCeilingDb) {
@@ -168,16 +173,19 @@ void LimitPeaks(std::span<float> mono, float ceiling, double releaseSeconds) {
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t last = std::min(n - 1, i + reach);
         for (; next <= last; ++next) {
-            while (!window.empty() && need[window.back()] >= need[next]) window.pop_back();
+            while (!window.empty() && need[window.back()] >= need[next])
+                window.pop_back();
             window.push_back(next);
         }
-        while (window.front() + reach < i) window.pop_front();
+        while (window.front() + reach < i)
+            window.pop_front();
         least[i] = need[window.front()];
     }
     // ...averaged over the same reach: every average includes the sample's own need, so the
     // smooth gain never lets a peak through.
     std::vector<double> prefix(n + 1, 0.0);
-    for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + least[i];
+    for (std::size_t i = 0; i < n; ++i)
+        prefix[i + 1] = prefix[i] + least[i];
     const float recover = 1.0f - DecayPerSample(releaseSeconds);
     float gain = 1.0f;
     for (std::size_t i = 0; i < n; ++i) {
@@ -232,7 +240,8 @@ void FoldTail(std::vector<float>& samples, int channels, std::size_t loopFrames)
         samples.resize(loop, 0.0f);
         return;
     }
-    for (std::size_t i = loop; i < samples.size(); ++i) samples[i % loop] += samples[i];
+    for (std::size_t i = loop; i < samples.size(); ++i)
+        samples[i % loop] += samples[i];
     samples.resize(loop);
 }
 

@@ -15,7 +15,9 @@ inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kTwoPi = 2.0 * kPi;
 
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
-inline double MidiHz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+inline double MidiHz(double note) {
+    return 440.0 * std::exp2((note - 69.0) / 12.0);
+}
 
 inline std::size_t SecondsToFrames(double seconds) {
     return seconds <= 0.0 ? 0 : static_cast<std::size_t>(seconds * kSampleRate + 0.5);
@@ -25,8 +27,10 @@ namespace detail {
 
 // Built at compile time (Taylor series), so every run, thread and build gets the same table.
 constexpr double ConstexprSin(double x) {
-    while (x > kPi) x -= kTwoPi;
-    while (x < -kPi) x += kTwoPi;
+    while (x > kPi)
+        x -= kTwoPi;
+    while (x < -kPi)
+        x += kTwoPi;
     double term = x;
     double sum = x;
     for (int n = 1; n < 16; ++n) {
@@ -77,7 +81,7 @@ inline std::uint32_t PhaseOfRadians(float radians) {
 
 // White noise in [-1, 1) from a 32-bit xorshift: cheap, and the same numbers everywhere.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed != 0 ? seed : 0x9E3779B9u) {}
     float Next() {
         state_ ^= state_ << 13;
@@ -88,7 +92,7 @@ public:
     // Uniform in [0, 1).
     float Unit() { return 0.5f * (Next() + 1.0f); }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
@@ -103,7 +107,7 @@ inline std::uint32_t HashSeed(std::uint32_t seed, std::uint32_t index) {
 
 // First-order low-pass; High() gives the matching high-pass of the same input.
 class OnePole {
-public:
+  public:
     OnePole() = default;
     explicit OnePole(double cutoffHz) { SetCutoff(cutoffHz); }
     void SetCutoff(double cutoffHz) {
@@ -115,14 +119,14 @@ public:
     }
     float High(float x) { return x - Low(x); }
 
-private:
+  private:
     float a_ = 1.0f;
     float y_ = 0.0f;
 };
 
 // Second-order section (transposed direct form II) with the usual cookbook designs.
 class Biquad {
-public:
+  public:
     Biquad() = default;
     Biquad(double b0, double b1, double b2, double a1, double a2);
 
@@ -148,7 +152,7 @@ public:
         return y;
     }
 
-private:
+  private:
     float b0_ = 1.0f, b1_ = 0.0f, b2_ = 0.0f, a1_ = 0.0f, a2_ = 0.0f;
     float z1_ = 0.0f, z2_ = 0.0f;
 };
@@ -156,7 +160,7 @@ private:
 // A decaying sine that rings when struck (one mode of a struck body: wood, tile, metal).
 // An impulse of 1 gives a sine of amplitude 1 that falls by 60 dB in t60 seconds.
 class Resonator {
-public:
+  public:
     Resonator(double hz, double t60);
     float Process(float x) {
         const float y = inputGain_ * x + c1_ * y1_ - c2_ * y2_;
@@ -165,7 +169,7 @@ public:
         return y;
     }
 
-private:
+  private:
     float inputGain_ = 0.0f, c1_ = 0.0f, c2_ = 0.0f;
     float y1_ = 0.0f, y2_ = 0.0f;
 };
@@ -173,7 +177,7 @@ private:
 // Attack (linear), decay (exponential towards the sustain level), sustain while the gate is
 // open, release that reaches exactly zero. Times in seconds.
 class Envelope {
-public:
+  public:
     struct Shape {
         double attack = 0.005;
         double decay = 0.1;
@@ -188,9 +192,9 @@ public:
         }
         switch (stage_) {
             case Stage::Attack:
-                level_ = attackFrames_ == 0 ? 1.0
-                                            : static_cast<double>(frame_ + 1) /
-                                                  static_cast<double>(attackFrames_);
+                level_ = attackFrames_ == 0
+                             ? 1.0
+                             : static_cast<double>(frame_ + 1) / static_cast<double>(attackFrames_);
                 if (frame_ + 1 >= attackFrames_) stage_ = Stage::Decay;
                 break;
             case Stage::Decay:
@@ -198,7 +202,7 @@ public:
                 break;
             case Stage::Release:
                 level_ = releaseTarget_ + (level_ - releaseTarget_) * releaseCoef_;
-                if (level_ <= 0.0) {
+                if (level_ <= 0.0 || frame_ + 1 >= gateFrames_ + releaseFrames_) {
                     level_ = 0.0;
                     stage_ = Stage::Done;
                 }
@@ -214,7 +218,7 @@ public:
     // Frames until the envelope has released completely.
     std::size_t TotalFrames() const { return gateFrames_ + releaseFrames_; }
 
-private:
+  private:
     enum class Stage { Attack, Decay, Release, Done };
     void StartRelease();
 
@@ -237,7 +241,7 @@ inline float DecayPerSample(double t60) {
 
 // Removes DC and rumble below about 20 Hz.
 class DcBlocker {
-public:
+  public:
     float Process(float x) {
         const float y = x - x1_ + kPole * y1_;
         x1_ = x;
@@ -245,14 +249,14 @@ public:
         return y;
     }
 
-private:
+  private:
     static constexpr float kPole = 0.9974f;  // about 20 Hz at 48 kHz
     float x1_ = 0.0f, y1_ = 0.0f;
 };
 
 // A circular delay line of fixed capacity.
 class DelayLine {
-public:
+  public:
     explicit DelayLine(std::size_t capacity) : buffer_(capacity > 0 ? capacity : 1, 0.0f) {}
     // The sample written `delay` writes ago (1 = the last one); delay must not exceed capacity.
     float Read(std::size_t delay) const {
@@ -263,7 +267,7 @@ public:
         pos_ = pos_ + 1 == buffer_.size() ? 0 : pos_ + 1;
     }
 
-private:
+  private:
     std::vector<float> buffer_;
     std::size_t pos_ = 0;
 };

@@ -37,7 +37,8 @@ void BrokenChords(Score& score, Instrument instrument, int firstBar,
     std::vector<std::string_view> steps;
     std::size_t pos = 0;
     while (pos < pattern.size()) {
-        while (pos < pattern.size() && pattern[pos] == ' ') ++pos;
+        while (pos < pattern.size() && pattern[pos] == ' ')
+            ++pos;
         if (pos >= pattern.size()) break;
         std::size_t end = pattern.find(' ', pos);
         if (end == std::string_view::npos) end = pattern.size();
@@ -85,13 +86,15 @@ void Rhythm(Score& score, Instrument instrument, int firstBar, int bars, std::st
     for (int bar = firstBar; bar < firstBar + bars; ++bar) {
         for (std::size_t s = 0; s < pattern.size(); ++s) {
             if (pattern[s] != 'x') continue;
-            score.Add({bar * static_cast<double>(score.beatsPerBar) + stepBeats * s, stepBeats, midi,
-                       instrument, velocity});
+            score.Add({bar * static_cast<double>(score.beatsPerBar) + stepBeats * s, stepBeats,
+                       midi, instrument, velocity});
         }
     }
 }
 
-double BarBeat(const Score& score, int bar) { return bar * static_cast<double>(score.beatsPerBar); }
+double BarBeat(const Score& score, int bar) {
+    return bar * static_cast<double>(score.beatsPerBar);
+}
 
 // Menu: unhurried, in D major pentatonic. Strings alone, then the flute sings over them, then
 // bells answer; the last bar leads back into the first.
@@ -102,10 +105,10 @@ Score MenuScore() {
     s.reverbSeconds = 2.6;
     s.seed = 1001;
     const std::vector<std::string_view> chords = {
-        "D3+A3+D4+F#4+A4", "B2+F#3+B3+D4+F#4", "E3+B3+E4+A4+B4", "A2+E3+A3+B3+E4",
-        "D3+A3+D4+F#4+A4", "B2+F#3+B3+D4+F#4", "E3+B3+E4+A4+B4", "A2+E3+A3+B3+E4",
+        "D3+A3+D4+F#4+A4",  "B2+F#3+B3+D4+F#4", "E3+B3+E4+A4+B4",  "A2+E3+A3+B3+E4",
+        "D3+A3+D4+F#4+A4",  "B2+F#3+B3+D4+F#4", "E3+B3+E4+A4+B4",  "A2+E3+A3+B3+E4",
         "B2+F#3+B3+D4+F#4", "A2+E3+A3+B3+E4",   "D3+A3+D4+F#4+A4", "E3+B3+E4+A4+B4",
-        "D3+A3+D4+F#4+A4", "B2+F#3+B3+D4+F#4", "E3+B3+E4+A4+B4", "A2+E3+A3+B3+E4"};
+        "D3+A3+D4+F#4+A4",  "B2+F#3+B3+D4+F#4", "E3+B3+E4+A4+B4",  "A2+E3+A3+B3+E4"};
     const std::vector<std::string_view> first(chords.begin(), chords.begin() + 8);
     const std::vector<std::string_view> middle(chords.begin() + 8, chords.begin() + 12);
     const std::vector<std::string_view> last(chords.begin() + 12, chords.end());
@@ -116,10 +119,11 @@ Score MenuScore() {
               "D2 B1 E2 A1 | D2 B1 E2 A1 | B1 A1 D2 E2 | D2 B1 E2 A1", 0.7f);
     const std::vector<std::string_view> pads(chords.begin() + 4, chords.end());
     HeldChords(s, Instrument::Pad, 4, pads, 0.5f);
-    s.AddLine(Instrument::Flute, BarBeat(s, 4), 0.5,
-              "F#5 - - - E5 - D5 - | B4 - - - D5 - E5 - | F#5 - A5 - B5 - - A5 | E5 - - - - - . . |"
-              "F#5 - - E5 D5 - B4 - | A4 - B4 - D5 - E5 - | F#5 - A5 - F#5 - E5 D5 | E5 - - - - - - .",
-              0.8f);
+    s.AddLine(
+        Instrument::Flute, BarBeat(s, 4), 0.5,
+        "F#5 - - - E5 - D5 - | B4 - - - D5 - E5 - | F#5 - A5 - B5 - - A5 | E5 - - - - - . . | "
+        "F#5 - - E5 D5 - B4 - | A4 - B4 - D5 - E5 - | F#5 - A5 - F#5 - E5 D5 | E5 - - - - - - .",
+        0.8f);
     s.AddLine(Instrument::SoftBell, BarBeat(s, 12), 1.0,
               "A5 F#5 E5 D5 | B4 D5 E5 - | F#5 A5 B5 A5 | E5 - - -", 0.6f);
     s.AddLine(Instrument::Bell, 0.0, 8.0, "A5 B5 . . . . F#6 E6", 0.35f);
@@ -144,14 +148,15 @@ Score Game1Score() {
     }
     BrokenChords(s, Instrument::Zither, 0, chords, "0 2 4 2 3 2 4 1", 0.5, 0.5f);
     std::string bass;
-    for (std::string_view chord : chords) bass += std::string(chord.substr(0, 2)) + " ";
+    for (std::string_view chord : chords)
+        bass += std::string(chord.substr(0, 2)) + " ";
     s.AddLine(Instrument::ZitherBass, 0.0, 4.0, bass, 0.65f);
     Rhythm(s, Instrument::WoodHigh, 0, 20, "x..x..x.", 0.5, "A5", 0.5f);
     Rhythm(s, Instrument::WoodLow, 0, 20, "....x...", 0.5, "E5", 0.45f);
     Rhythm(s, Instrument::Drum, 0, 20, "x....x..", 0.5, "A2", 0.6f);
     Rhythm(s, Instrument::Shaker, 4, 16, ".x.x.x.x", 0.5, "A5", 0.5f);
     const std::string_view melody =
-        "D5 - G5 - A5 - B5 - | A5 - G5 - E5 - - - | E5 - G5 - A5 - D6 - | B5 - - - A5 - - - |"
+        "D5 - G5 - A5 - B5 - | A5 - G5 - E5 - - - | E5 - G5 - A5 - D6 - | B5 - - - A5 - - - | "
         "D5 - G5 - A5 - B5 - | D6 - B5 - A5 - G5 - | E5 - G5 - A5 - B5 A5 | A5 - - - - - . .";
     s.AddLine(Instrument::Flute, BarBeat(s, 4), 0.5, melody, 0.8f);
     s.AddLine(Instrument::Bell, BarBeat(s, 12), 1.0,
@@ -178,14 +183,16 @@ Score Game2Score() {
     BrokenChords(s, Instrument::Zither, 0, chords, "0 . 1 . 2 . 1 .", 0.5, 0.45f);
     HeldChords(s, Instrument::Pad, 0, chords, 0.55f);
     std::string bass;
-    for (std::string_view chord : chords) bass += std::string(chord.substr(0, 2)) + " ";
+    for (std::string_view chord : chords)
+        bass += std::string(chord.substr(0, 2)) + " ";
     s.AddLine(Instrument::ZitherBass, 0.0, 4.0, bass, 0.7f);
     Rhythm(s, Instrument::Drum, 0, 16, "x...x...", 0.5, "G2", 0.55f);
     Rhythm(s, Instrument::WoodLow, 0, 16, "...x...x", 0.5, "D5", 0.35f);
-    s.AddLine(Instrument::Flute, BarBeat(s, 4), 0.5,
-              "E5 - - - D5 C5 A4 - | G4 - A4 - C5 - D5 - | E5 - G5 - E5 - D5 C5 | D5 - - - - - . . |"
-              "C5 - D5 - E5 - G5 - | A5 - - G5 E5 - D5 - | E5 - D5 - C5 - A4 - | G4 - A4 - - - . .",
-              0.8f);
+    s.AddLine(
+        Instrument::Flute, BarBeat(s, 4), 0.5,
+        "E5 - - - D5 C5 A4 - | G4 - A4 - C5 - D5 - | E5 - G5 - E5 - D5 C5 | D5 - - - - - . . | "
+        "C5 - D5 - E5 - G5 - | A5 - - G5 E5 - D5 - | E5 - D5 - C5 - A4 - | G4 - A4 - - - . .",
+        0.8f);
     s.AddLine(Instrument::Bell, BarBeat(s, 12), 1.0,
               "A5 G5 E5 D5 | C5 D5 E5 - | G5 E5 D5 C5 | A4 - - -", 0.55f);
     return s;
@@ -201,22 +208,25 @@ Score ResultScore() {
     const std::vector<std::string_view> cycle = {"C3+G3+C4+E4+G4", "A2+E3+A3+C4+E4",
                                                  "D3+A3+C4+D4+A4", "G2+D3+G3+A3+D4"};
     std::vector<std::string_view> chords;
-    for (int k = 0; k < 4; ++k) chords.insert(chords.end(), cycle.begin(), cycle.end());
+    for (int k = 0; k < 4; ++k)
+        chords.insert(chords.end(), cycle.begin(), cycle.end());
     BrokenChords(s, Instrument::Zither, 0, chords, "0 2 3 4 3 2 4 2", 0.5, 0.55f);
     std::string bass;
-    for (std::string_view chord : chords) bass += std::string(chord.substr(0, 2)) + " ";
+    for (std::string_view chord : chords)
+        bass += std::string(chord.substr(0, 2)) + " ";
     s.AddLine(Instrument::ZitherBass, 0.0, 4.0, bass, 0.65f);
     Rhythm(s, Instrument::WoodHigh, 0, 16, "x.x..x.x", 0.5, "C6", 0.45f);
     Rhythm(s, Instrument::Drum, 0, 16, "x...x...", 0.5, "C3", 0.55f);
     Rhythm(s, Instrument::Shaker, 0, 16, ".x.x.x.x", 0.5, "A5", 0.5f);
     s.AddLine(Instrument::Bell, 0.0, 1.0,
-              "E5 G5 A5 G5 | E5 - C5 D5 | E5 G5 A5 C6 | D6 - - - |"
+              "E5 G5 A5 G5 | E5 - C5 D5 | E5 G5 A5 C6 | D6 - - - | "
               "C6 A5 G5 E5 | G5 - E5 D5 | C5 D5 E5 G5 | D5 - - -",
               0.6f);
-    s.AddLine(Instrument::Flute, BarBeat(s, 8), 0.5,
-              "G5 - - A5 G5 - E5 - | C6 - - - A5 - G5 - | A5 - - G5 E5 - D5 - | D5 - E5 - G5 - - - |"
-              "G5 - - A5 C6 - D6 - | E6 - D6 - C6 - A5 - | A5 - C6 - A5 - G5 E5 | D5 - - - - - . .",
-              0.8f);
+    s.AddLine(
+        Instrument::Flute, BarBeat(s, 8), 0.5,
+        "G5 - - A5 G5 - E5 - | C6 - - - A5 - G5 - | A5 - - G5 E5 - D5 - | D5 - E5 - G5 - - - | "
+        "G5 - - A5 C6 - D6 - | E6 - D6 - C6 - A5 - | A5 - C6 - A5 - G5 E5 | D5 - - - - - . .",
+        0.8f);
     return s;
 }
 
@@ -224,10 +234,14 @@ Score ResultScore() {
 
 Score MusicScore(MusicTrack track) {
     switch (track) {
-        case MusicTrack::Menu: return MenuScore();
-        case MusicTrack::Game1: return Game1Score();
-        case MusicTrack::Game2: return Game2Score();
-        case MusicTrack::Result: return ResultScore();
+        case MusicTrack::Menu:
+            return MenuScore();
+        case MusicTrack::Game1:
+            return Game1Score();
+        case MusicTrack::Game2:
+            return Game2Score();
+        case MusicTrack::Result:
+            return ResultScore();
     }
     return {};
 }

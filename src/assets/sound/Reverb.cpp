@@ -40,12 +40,13 @@ Reverb::Reverb(const Settings& settings)
         const std::size_t delay =
             kCombDelays[i % kCombsPerSide] + (i < kCombsPerSide ? 0 : kStereoSpread);
         combs_[i].buffer.assign(delay, 0.0f);
-        feedback_[i] = static_cast<float>(std::pow(
-            10.0, -3.0 * static_cast<double>(delay) / (std::max(settings.seconds, 0.05) * kRoomRate)));
+        feedback_[i] =
+            static_cast<float>(std::pow(10.0, -3.0 * static_cast<double>(delay) /
+                                                  (std::max(settings.seconds, 0.05) * kRoomRate)));
     }
     for (std::size_t i = 0; i < allpasses_.size(); ++i) {
-        const std::size_t delay = kAllpassDelays[i % kAllpassesPerSide] +
-                                  (i < kAllpassesPerSide ? 0 : kStereoSpread / 2);
+        const std::size_t delay =
+            kAllpassDelays[i % kAllpassesPerSide] + (i < kAllpassesPerSide ? 0 : kStereoSpread / 2);
         allpasses_[i].buffer.assign(delay, 0.0f);
     }
     lastOut_.fill(0.0f);
@@ -61,7 +62,8 @@ void Reverb::ProcessBlock(const float* in, float* left, float* right, std::size_
     float x[kBlock];
     preDelay_.Read(x, n);
     preDelay_.Write(in, n);
-    for (std::size_t t = 0; t < n; ++t) x[t] *= kInputGain;
+    for (std::size_t t = 0; t < n; ++t)
+        x[t] *= kInputGain;
 
     float sum[2][kBlock] = {};
     const float keep = damp_;
@@ -77,7 +79,8 @@ void Reverb::ProcessBlock(const float* in, float* left, float* right, std::size_
         lastOut_[c] = d[n - 1];
         combs_[c].Write(w, n);
         float* s = sum[c / kCombsPerSide];
-        for (std::size_t t = 0; t < n; ++t) s[t] += d[t];
+        for (std::size_t t = 0; t < n; ++t)
+            s[t] += d[t];
     }
 
     for (std::size_t side = 0; side < sides; ++side) {

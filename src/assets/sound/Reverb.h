@@ -17,7 +17,7 @@ namespace sound {
 // The combs damp with a two-tap average of their output, which, unlike a one-pole filter,
 // needs nothing from the sample before within the same run.
 class Reverb {
-public:
+  public:
     struct Settings {
         double seconds = 2.0;    // time to fall by 60 dB
         double dampHz = 5000.0;  // the lower, the faster the highs die, as in a wooden room
@@ -33,7 +33,7 @@ public:
     // Mono: the left side only, at half the cost.
     void Process(std::span<const float> in, std::span<float> out);
 
-private:
+  private:
     static constexpr std::size_t kCombsPerSide = 6;
     static constexpr std::size_t kCombs = 2 * kCombsPerSide;  // left ones first
     static constexpr std::size_t kAllpassesPerSide = 2;

@@ -27,29 +27,38 @@ struct Placement {
 
 Placement PlacementOf(Instrument instrument) {
     switch (instrument) {
-        case Instrument::Zither: return {0.55f, 0.0f, 0.22f, 0.0f, true};
-        case Instrument::ZitherBass: return {0.6f, -0.1f, 0.12f, 0.0f, true};
-        case Instrument::Bell: return {0.22f, 0.35f, 0.45f, 0.18f, true};
-        case Instrument::SoftBell: return {0.3f, -0.3f, 0.4f, 0.12f, true};
-        case Instrument::Flute: return {0.3f, 0.12f, 0.35f, 0.22f, false};
-        case Instrument::WoodHigh: return {0.28f, 0.4f, 0.15f, 0.0f, true};
-        case Instrument::WoodLow: return {0.3f, -0.35f, 0.15f, 0.0f, true};
-        case Instrument::Drum: return {0.7f, 0.0f, 0.12f, 0.0f, true};
-        case Instrument::Shaker: return {0.1f, 0.45f, 0.1f, 0.0f, true};
-        case Instrument::Pad: return {0.1f, 0.0f, 0.5f, 0.0f, false};
+        case Instrument::Zither:
+            return {0.55f, 0.0f, 0.22f, 0.0f, true};
+        case Instrument::ZitherBass:
+            return {0.6f, -0.1f, 0.12f, 0.0f, true};
+        case Instrument::Bell:
+            return {0.22f, 0.35f, 0.45f, 0.18f, true};
+        case Instrument::SoftBell:
+            return {0.3f, -0.3f, 0.4f, 0.12f, true};
+        case Instrument::Flute:
+            return {0.3f, 0.12f, 0.35f, 0.22f, false};
+        case Instrument::WoodHigh:
+            return {0.28f, 0.4f, 0.15f, 0.0f, true};
+        case Instrument::WoodLow:
+            return {0.3f, -0.35f, 0.15f, 0.0f, true};
+        case Instrument::Drum:
+            return {0.7f, 0.0f, 0.12f, 0.0f, true};
+        case Instrument::Shaker:
+            return {0.1f, 0.45f, 0.1f, 0.0f, true};
+        case Instrument::Pad:
+            return {0.1f, 0.0f, 0.5f, 0.0f, false};
     }
     return {0.0f, 0.0f, 0.0f, 0.0f, false};
 }
 
 // Body modes of a wood block, for a strike at pitch 1 (about 1 kHz).
-constexpr std::array<Mode, 3> kWoodModes = {{{1000.0f, 0.07f, 1.0f},
-                                             {2470.0f, 0.035f, 0.3f},
-                                             {3910.0f, 0.02f, 0.12f}}};
+constexpr std::array<Mode, 3> kWoodModes = {
+    {{1000.0f, 0.07f, 1.0f}, {2470.0f, 0.035f, 0.3f}, {3910.0f, 0.02f, 0.12f}}};
 
 // Renders one note's voice into `scratch` (cleared and sized by the voice) and returns the
 // frames written.
-std::size_t RenderVoice(const Note& note, double secondsPerBeat, float velocity,
-                        std::uint32_t seed, std::vector<float>& scratch) {
+std::size_t RenderVoice(const Note& note, double secondsPerBeat, float velocity, std::uint32_t seed,
+                        std::vector<float>& scratch) {
     const double hz = MidiHz(note.midi);
     const double held = std::max(0.02, note.beats * secondsPerBeat);
     auto render = [&](std::size_t frames, auto&& add) {
@@ -62,8 +71,13 @@ std::size_t RenderVoice(const Note& note, double secondsPerBeat, float velocity,
             // Low strings ring longer than high ones.
             const double t60 = std::clamp(2.4 - (note.midi - 48) * 0.05, 0.8, 2.4);
             // Rendered to about -45 dB; the rest is masked by the notes that follow.
-            PluckVoice v{hz, 0.75 * t60, t60, 0.5f + 0.25f * velocity,
-                         0.1f + 0.05f * static_cast<float>(seed % 7) / 7.0f, velocity, seed};
+            PluckVoice v{hz,
+                         0.75 * t60,
+                         t60,
+                         0.5f + 0.25f * velocity,
+                         0.1f + 0.05f * static_cast<float>(seed % 7) / 7.0f,
+                         velocity,
+                         seed};
             return render(PluckFrames(v), [&](std::span<float> out) { AddPluck(out, v); });
         }
         case Instrument::ZitherBass: {
@@ -122,10 +136,14 @@ std::size_t RenderVoice(const Note& note, double secondsPerBeat, float velocity,
 
 // A ping-pong echo: the first repeat on the left, the next on the right, each one darker.
 class PingPongEcho {
-public:
+  public:
     PingPongEcho(std::size_t delayFrames, float feedback)
-        : left_(delayFrames + 1), right_(delayFrames + 1), delay_(delayFrames),
-          feedback_(feedback), toneLeft_(3500.0), toneRight_(3500.0) {}
+        : left_(delayFrames + 1),
+          right_(delayFrames + 1),
+          delay_(delayFrames),
+          feedback_(feedback),
+          toneLeft_(3500.0),
+          toneRight_(3500.0) {}
 
     // Takes one input sample; gives the left and right repeats.
     std::pair<float, float> Step(float in) {
@@ -136,7 +154,7 @@ public:
         return {l, r};
     }
 
-private:
+  private:
     DelayLine left_;
     DelayLine right_;
     std::size_t delay_;
@@ -144,6 +162,10 @@ private:
     OnePole toneLeft_;
     OnePole toneRight_;
 };
+
+// The loop starts this long before its first beat, so its seam falls where only ringing and
+// room sound, never on an attack.
+constexpr double kLoopLeadSeconds = 0.02;
 
 // Longest time anything rings past its start: strings, then echo and room on top.
 constexpr double kLongestVoiceSeconds = 2.6;
@@ -175,7 +197,8 @@ double Score::AddLine(Instrument instrument, double startBeat, double stepBeats,
     std::size_t held = 0;  // notes of the last token, still open for "-"
     std::size_t pos = 0;
     while (pos < text.size()) {
-        while (pos < text.size() && text[pos] == ' ') ++pos;
+        while (pos < text.size() && text[pos] == ' ')
+            ++pos;
         if (pos >= text.size()) break;
         std::size_t end = text.find(' ', pos);
         if (end == std::string_view::npos) end = text.size();
@@ -225,24 +248,35 @@ PcmClip RenderScore(const Score& score, double loudnessLufs, double peakCeilingD
     };
     std::vector<BusFrame> bus(total, BusFrame{0.0f, 0.0f, 0.0f, 0.0f});
     std::vector<float> scratch;
+    const int detailBars = score.detailBars > 0 ? score.detailBars : score.bars;
+    const auto detailTicks = std::max<long long>(1, 96LL * detailBars * score.beatsPerBar);
 
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
         const Note& note = score.notes[i];
         const Placement place = PlacementOf(note.instrument);
-        const std::uint32_t seed = HashSeed(score.seed, static_cast<std::uint32_t>(i));
-        double start = note.beat * secondsPerBeat;
+        const auto tick = static_cast<std::uint32_t>(std::llround(note.beat * 96.0) % detailTicks);
+        const std::uint32_t seed = HashSeed(
+            HashSeed(score.seed, tick),
+            static_cast<std::uint32_t>(note.midi * 16 + static_cast<int>(note.instrument)));
+        double start = kLoopLeadSeconds + note.beat * secondsPerBeat;
         float velocity = note.velocity;
         if (place.humanise) {
             Noise jitter(seed);
             start += 0.006 * jitter.Next();
             velocity *= 1.0f + 0.08f * jitter.Next();
         }
-        const std::size_t at = SecondsToFrames(std::max(0.0, start));
+        // Played a little early on the first beat: it sounds at the end of the loop before.
+        if (start < 0.0) start += score.Beats() * secondsPerBeat;
+        const std::size_t at = SecondsToFrames(start);
         std::size_t rendered = 0;
         if (note.instrument == Instrument::Pad) {
             // The notes of a held chord (same start and length) share one pad voice.
             PadVoice v{{MidiHz(note.midi), 0.0, 0.0},
-                       std::max(0.02, note.beats * secondsPerBeat), 0.8, 1.0, 8.0f, 1500.0,
+                       std::max(0.02, note.beats * secondsPerBeat),
+                       0.8,
+                       1.0,
+                       8.0f,
+                       1500.0,
                        velocity};
             for (std::size_t k = 1; k < v.hz.size() && i + 1 < score.notes.size(); ++k) {
                 const Note& mate = score.notes[i + 1];

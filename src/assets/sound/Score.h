@@ -41,6 +41,10 @@ struct Score {
     double reverbSeconds = 2.2;
     double echoBeats = 0.75;  // the flute and bells echo on the dotted eighth
     std::uint32_t seed = 1;
+    // Each note's small human shifts and its noise come from where it sits within a span of
+    // this many bars (0: the whole loop), so a passage written out twice plays the same
+    // details twice.
+    int detailBars = 0;
     std::vector<Note> notes;
     // Tokens of AddLine that were not understood (a composer's typo), with their line.
     std::vector<std::string> problems;
@@ -54,17 +58,17 @@ struct Score {
     // a pitch ("C4", "F#5", "Bb3"), a chord ("D4+F#4+A4"), "-" holding the previous token one
     // more step, "." a rest. "|" may separate bars for the eye and takes no time.
     // Returns the beat after the line.
-    double AddLine(Instrument instrument, double startBeat, double stepBeats,
-                   std::string_view text, float velocity = 1.0f);
+    double AddLine(Instrument instrument, double startBeat, double stepBeats, std::string_view text,
+                   float velocity = 1.0f);
 };
 
 // A pitch name such as "C4", "F#5" or "Bb3" as a MIDI note number; -1 if it is not one.
 int ParsePitch(std::string_view name);
 
-// Renders the score as a 48 kHz stereo loop of exactly its length. Notes still ringing at the
-// end, and the room's answer, are folded onto the head, so the loop joins itself as if it had
-// been playing forever. The result is scaled to `loudnessLufs`, its peak held under
-// `peakCeilingDb`.
+// Renders the score as a 48 kHz stereo loop of exactly its length, starting 20 ms before the
+// first beat. Notes still ringing at the end, and the room's answer, are folded onto the head,
+// so the loop joins itself as if it had been playing forever. The result is scaled to
+// `loudnessLufs`, its peak held under `peakCeilingDb`.
 PcmClip RenderScore(const Score& score, double loudnessLufs, double peakCeilingDb);
 
 }  // namespace sound

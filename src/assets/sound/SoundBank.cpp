@@ -55,11 +55,17 @@ constexpr std::array<SoundRecipe, kSoundIdCount + 1 + kMusicTrackCount> kRecipes
 
 }  // namespace
 
-PcmClip SoundBank::Render(SoundId id) { return RenderEffect(id); }
+PcmClip SoundBank::Render(SoundId id) {
+    return RenderEffect(id);
+}
 
-PcmClip SoundBank::RenderButton() { return RenderButtonSound(); }
+PcmClip SoundBank::RenderButton() {
+    return RenderButtonSound();
+}
 
-PcmClip SoundBank::RenderMusic(MusicTrack track) { return RenderMusicTrack(track); }
+PcmClip SoundBank::RenderMusic(MusicTrack track) {
+    return RenderMusicTrack(track);
+}
 
 std::optional<PcmClip> SoundBank::Render(std::string_view key) {
     if (const auto id = SoundIdFromName(key)) return Render(*id);
@@ -71,10 +77,13 @@ std::optional<PcmClip> SoundBank::Render(std::string_view key) {
 std::vector<PcmClip> SoundBank::RenderAllEffects() {
     std::vector<PcmClip> clips;
     clips.reserve(kSoundIdCount);
-    for (int n = 0; n < kSoundIdCount; ++n) clips.push_back(Render(static_cast<SoundId>(n)));
+    for (int n = 0; n < kSoundIdCount; ++n)
+        clips.push_back(Render(static_cast<SoundId>(n)));
     return clips;
 }
 
-std::span<const SoundRecipe> SoundBank::Recipes() { return kRecipes; }
+std::span<const SoundRecipe> SoundBank::Recipes() {
+    return kRecipes;
+}
 
 }  // namespace sound

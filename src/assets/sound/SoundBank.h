@@ -25,7 +25,7 @@ struct SoundRecipe {
 // Effects are cheap enough to render at start-up; a music track takes longer and may be
 // rendered in the background when it is first needed.
 class SoundBank {
-public:
+  public:
     static constexpr int kSampleRate = 48000;
 
     static PcmClip Render(SoundId id);

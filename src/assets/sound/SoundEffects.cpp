@@ -23,9 +23,8 @@ constexpr std::array<Mode, 4> kTileModes = {{{2350.0f, 0.05f, 1.0f},
                                              {5410.0f, 0.022f, 0.4f},
                                              {1210.0f, 0.04f, 0.3f}}};
 // A soft, rounded button press.
-constexpr std::array<Mode, 3> kButtonModes = {{{820.0f, 0.06f, 1.0f},
-                                               {1730.0f, 0.035f, 0.35f},
-                                               {3100.0f, 0.02f, 0.15f}}};
+constexpr std::array<Mode, 3> kButtonModes = {
+    {{820.0f, 0.06f, 1.0f}, {1730.0f, 0.035f, 0.35f}, {3100.0f, 0.02f, 0.15f}}};
 // A light tick.
 constexpr std::array<Mode, 2> kTickModes = {{{1900.0f, 0.04f, 1.0f}, {4200.0f, 0.02f, 0.3f}}};
 // A small brass latch.
@@ -41,15 +40,16 @@ constexpr std::array<Mode, 5> kCoinModes = {{{2100.0f, 0.45f, 1.0f},
                                              {6910.0f, 0.2f, 0.35f},
                                              {8450.0f, 0.15f, 0.2f}}};
 // A wood block at about 1 kHz.
-constexpr std::array<Mode, 3> kWoodModes = {{{1000.0f, 0.07f, 1.0f},
-                                             {2470.0f, 0.035f, 0.3f},
-                                             {3910.0f, 0.02f, 0.12f}}};
+constexpr std::array<Mode, 3> kWoodModes = {
+    {{1000.0f, 0.07f, 1.0f}, {2470.0f, 0.035f, 0.3f}, {3910.0f, 0.02f, 0.12f}}};
 
-double Hz(const char* pitch) { return MidiHz(ParsePitch(pitch)); }
+double Hz(const char* pitch) {
+    return MidiHz(ParsePitch(pitch));
+}
 
 // A mono scratch buffer that voices are placed into by time.
 class Mix {
-public:
+  public:
     explicit Mix(double seconds) : samples_(SecondsToFrames(seconds), 0.0f) {}
     std::span<float> At(double seconds) {
         const std::size_t at = std::min(samples_.size(), SecondsToFrames(seconds));
@@ -57,7 +57,7 @@ public:
     }
     std::vector<float>& Samples() { return samples_; }
 
-private:
+  private:
     std::vector<float> samples_;
 };
 
@@ -75,16 +75,19 @@ PcmClip FinishEffect(Mix& mix, const Finish& finish) {
     DcBlocker dc;
     if (finish.lowPassHz > 0.0) {
         Biquad lp = Biquad::LowPass(finish.lowPassHz, 0.7);
-        for (float& s : x) s = dc.Process(lp.Process(s));
+        for (float& s : x)
+            s = dc.Process(lp.Process(s));
     } else {
-        for (float& s : x) s = dc.Process(s);
+        for (float& s : x)
+            s = dc.Process(s);
     }
     if (finish.room > 0.0) {
         std::vector<float> wet(x.size(), 0.0f);
         Reverb reverb({finish.roomSeconds, 6000.0, 0.008});
         reverb.Process(x, wet);
         const auto share = static_cast<float>(finish.room);
-        for (std::size_t n = 0; n < x.size(); ++n) x[n] += share * wet[n];
+        for (std::size_t n = 0; n < x.size(); ++n)
+            x[n] += share * wet[n];
     }
     // Cut the inaudible tail, keep a few milliseconds for the fade.
     const std::size_t audible = AudibleFrames(x, 60.0);
@@ -123,8 +126,7 @@ StrikeVoice Strike(std::span<const Mode> modes, float pitch, float hardness, flo
     return v;
 }
 
-BellVoice Bell(double hz, double t60, BellKind kind, float brightness, float shimmer,
-               float gain) {
+BellVoice Bell(double hz, double t60, BellKind kind, float brightness, float shimmer, float gain) {
     BellVoice v;
     v.hz = hz;
     v.t60 = t60;
@@ -147,8 +149,8 @@ PluckVoice Pluck(double hz, double t60, float brightness, float gain, std::uint3
 
 PcmClip ButtonSound() {
     Mix mix(0.25);
-    AddStrike(mix.At(0), Strike(kButtonModes, 1.0f, 0.4f, 0.08f, 1.0f, 1.0f, 101));
-    AddThump(mix.At(0), ThumpVoice{520.0, 380.0, 0.01, 0.06, 0.0f, 2000.0, 0.4f, 102});
+    AddStrike(mix.At(0), Strike(kButtonModes, 1.0f, 0.4f, 0.08f, 1.4f, 1.0f, 101));
+    AddThump(mix.At(0), ThumpVoice{520.0, 380.0, 0.01, 0.08, 0.0f, 2000.0, 0.45f, 102});
     return FinishEffect(mix, {0.0, 0.9, 6000.0});
 }
 
@@ -160,8 +162,8 @@ PcmClip Click() {
 
 PcmClip TileSelect() {
     Mix mix(0.6);
-    AddStrike(mix.At(0), Strike(kTileModes, 1.0f, 0.75f, 0.2f, 1.0f, 1.0f, 5));
-    AddThump(mix.At(0), ThumpVoice{300.0, 220.0, 0.01, 0.05, 0.0f, 2000.0, 0.25f, 55});
+    AddStrike(mix.At(0), Strike(kTileModes, 1.0f, 0.6f, 0.15f, 1.6f, 1.0f, 5));
+    AddThump(mix.At(0), ThumpVoice{300.0, 220.0, 0.01, 0.08, 0.0f, 2000.0, 0.35f, 55});
     return FinishEffect(mix, {0.05, 0.5, 8000.0});
 }
 
@@ -172,10 +174,10 @@ PcmClip TileSelectWrong() {
         const double at = 0.09 * k;
         const float scale = k == 0 ? 1.0f : 0.7f;
         const double drop = k == 0 ? 1.0 : 0.9;
-        AddThump(mix.At(at), ThumpVoice{330.0 * drop, 200.0 * drop, 0.015, 0.14, 0.3f, 900.0,
-                                        scale, static_cast<std::uint32_t>(60 + k)});
-        AddStrike(mix.At(at), Strike(kWoodModes, 0.5f * static_cast<float>(drop), 0.2f, 0.0f,
-                                     0.8f, 0.6f * scale, static_cast<std::uint32_t>(62 + k)));
+        AddThump(mix.At(at), ThumpVoice{330.0 * drop, 200.0 * drop, 0.015, 0.14, 0.3f, 900.0, scale,
+                                        static_cast<std::uint32_t>(60 + k)});
+        AddStrike(mix.At(at), Strike(kWoodModes, 0.5f * static_cast<float>(drop), 0.2f, 0.0f, 0.8f,
+                                     0.6f * scale, static_cast<std::uint32_t>(62 + k)));
     }
     return FinishEffect(mix, {0.0, 0.9, 1500.0});
 }
@@ -186,8 +188,8 @@ PcmClip Rotate(bool back) {
     const double from = back ? 3200.0 : 700.0;
     const double to = back ? 700.0 : 3200.0;
     AddWhoosh(mix.At(0), WhooshVoice{from, to, 0.17, 1.4, 0.65f, 0.9f, back ? 81u : 71u});
-    AddStrike(mix.At(0.15), Strike(kTileModes, back ? 0.9f : 1.15f, 0.6f, 0.1f, 0.6f, 0.45f,
-                                   back ? 82u : 72u));
+    AddStrike(mix.At(0.15),
+              Strike(kTileModes, back ? 0.9f : 1.15f, 0.6f, 0.1f, 0.6f, 0.45f, back ? 82u : 72u));
     return FinishEffect(mix, {0.05, 0.5, 0.0});
 }
 
@@ -255,8 +257,8 @@ PcmClip LevelStart() {
     constexpr const char* kGliss[] = {"C4", "D4", "E4", "G4", "A4", "C5",
                                       "D5", "E5", "G5", "A5", "C6"};
     for (int k = 0; k < 11; ++k) {
-        AddPluck(mix.At(0.038 * k), Pluck(Hz(kGliss[k]), 1.2, 0.7f, 0.45f,
-                                          static_cast<std::uint32_t>(110 + k)));
+        AddPluck(mix.At(0.038 * k),
+                 Pluck(Hz(kGliss[k]), 1.2, 0.7f, 0.45f, static_cast<std::uint32_t>(110 + k)));
     }
     AddBell(mix.At(0.42), SoftBell(Hz("C6"), 1.5, 0.5f));
     AddBell(mix.At(0.42), Bell(Hz("G6"), 1.3, BellKind::Temple, 0.6f, 3.0f, 0.3f));
@@ -306,9 +308,9 @@ PcmClip ToolDragon() {
     Noise choice(134);
     for (int k = 0; k < 18; ++k) {
         const double at = 0.05 + 0.75 * choice.Unit();
-        AddStrike(mix.At(at), Strike(kTickModes, 1.5f + 1.5f * choice.Unit(), 0.9f, 0.5f, 0.3f,
-                                     0.15f + 0.2f * choice.Unit(),
-                                     static_cast<std::uint32_t>(135 + k)));
+        AddStrike(mix.At(at),
+                  Strike(kTickModes, 1.5f + 1.5f * choice.Unit(), 0.9f, 0.5f, 0.3f,
+                         0.15f + 0.2f * choice.Unit(), static_cast<std::uint32_t>(135 + k)));
     }
     return FinishEffect(mix, {0.1, 0.8, 0.0});
 }
@@ -319,7 +321,8 @@ PcmClip ToolHint() {
     constexpr const char* kNotes[] = {"E6", "G6", "A6", "C7"};
     constexpr float kGains[] = {0.55f, 0.5f, 0.5f, 0.6f};
     for (int k = 0; k < 4; ++k) {
-        AddBell(mix.At(0.065 * k), Bell(Hz(kNotes[k]), 0.9, BellKind::Glass, 0.6f, 2.0f, kGains[k]));
+        AddBell(mix.At(0.065 * k),
+                Bell(Hz(kNotes[k]), 0.9, BellKind::Glass, 0.6f, 2.0f, kGains[k]));
     }
     AddBell(mix.At(0.26), SoftBell(Hz("E7"), 0.8, 0.25f));
     AddWhoosh(mix.At(0), WhooshVoice{2000.0, 8000.0, 0.4, 1.5, 0.5f, 0.15f, 141});
@@ -355,9 +358,9 @@ PcmClip ToolSmoke() {
     AddThump(mix.At(0), ThumpVoice{160.0, 70.0, 0.05, 0.35, 0.4f, 700.0, 0.5f, 162});
     constexpr double kTicks[] = {0.35, 0.47, 0.57, 0.65, 0.72};
     for (int k = 0; k < 5; ++k) {
-        AddStrike(mix.At(kTicks[k]), Strike(kWoodModes, k % 2 == 0 ? 2.2f : 1.8f, 0.8f, 0.1f,
-                                            0.5f, 0.35f - 0.03f * k,
-                                            static_cast<std::uint32_t>(163 + k)));
+        AddStrike(mix.At(kTicks[k]),
+                  Strike(kWoodModes, k % 2 == 0 ? 2.2f : 1.8f, 0.8f, 0.1f, 0.5f, 0.35f - 0.03f * k,
+                         static_cast<std::uint32_t>(163 + k)));
     }
     return FinishEffect(mix, {0.12, 0.8, 0.0});
 }
@@ -408,16 +411,16 @@ PcmClip Medal(int notes) {
                                   : SoftBell(Hz(pitch), 0.6, 0.4f));
     }
     const double landing = step * last;
-    AddPluck(mix.At(landing), PluckVoice{Hz(notes == 4 ? "C3" : "C4"), 1.6, 2.2, 0.35f, 0.2f,
-                                         0.45f, 190});
+    AddPluck(mix.At(landing),
+             PluckVoice{Hz(notes == 4 ? "C3" : "C4"), 1.6, 2.2, 0.35f, 0.2f, 0.45f, 190});
     if (notes >= 3) AddBell(mix.At(landing), Bell(Hz("E6"), 1.2, BellKind::Soft, 0.5f, 2.0f, 0.3f));
     if (notes >= 4) {
         AddBell(mix.At(landing), SoftBell(Hz("G6"), 1.4, 0.3f));
         AddBell(mix.At(landing), Bell(Hz("C7"), 1.2, BellKind::Temple, 0.5f, 3.0f, 0.22f));
         constexpr const char* kSparkle[] = {"E7", "G7", "C8"};
         for (int k = 0; k < 3; ++k) {
-            AddBell(mix.At(landing + 0.27 + 0.08 * k), Bell(Hz(kSparkle[k]), 0.5, BellKind::Temple, 0.4f,
-                                                            0.0f, 0.12f));
+            AddBell(mix.At(landing + 0.27 + 0.08 * k),
+                    Bell(Hz(kSparkle[k]), 0.5, BellKind::Temple, 0.4f, 0.0f, 0.12f));
         }
     }
     return FinishEffect(mix, {0.22 + 0.02 * notes, 1.3, 0.0});
@@ -427,9 +430,9 @@ PcmClip Medal(int notes) {
 PcmClip AwardCoins() {
     Mix mix(1.2);
     for (int k = 0; k < 12; ++k) {
-        AddStrike(mix.At(0.042 * k), Strike(kCoinModes, 1.0f + 0.02f * k, 0.9f, 0.08f, 0.25f,
-                                            k % 2 == 0 ? 0.55f : 0.45f,
-                                            static_cast<std::uint32_t>(210 + k)));
+        AddStrike(mix.At(0.042 * k),
+                  Strike(kCoinModes, 1.0f + 0.02f * k, 0.9f, 0.08f, 0.25f,
+                         k % 2 == 0 ? 0.55f : 0.45f, static_cast<std::uint32_t>(210 + k)));
     }
     AddStrike(mix.At(0.5), Strike(kCoinModes, 1.3f, 0.9f, 0.1f, 0.6f, 0.8f, 222));
     return FinishEffect(mix, {0.08, 0.6, 0.0});
@@ -464,39 +467,70 @@ PcmClip AwardTool(int index) {
 
 }  // namespace
 
-PcmClip RenderButtonSound() { return ButtonSound(); }
+PcmClip RenderButtonSound() {
+    return ButtonSound();
+}
 
 PcmClip RenderEffect(SoundId id) {
     switch (id) {
-        case SoundId::CLICK: return Click();
-        case SoundId::PLAY: return Play();
-        case SoundId::LOCKED: return Locked();
-        case SoundId::LOCK_TILE: return LockTile();
-        case SoundId::UNLOCK_TILE: return UnlockTile();
-        case SoundId::TILE_SELECT: return TileSelect();
-        case SoundId::TILE_SELECT_WRONG: return TileSelectWrong();
-        case SoundId::ROTATE: return Rotate(false);
-        case SoundId::ROTATE_BACK: return Rotate(true);
-        case SoundId::MATCHED: return Matched();
-        case SoundId::LEVEL_START: return LevelStart();
-        case SoundId::TOOL_UNDO: return ToolUndo();
-        case SoundId::TOOL_SHUFFLE: return ToolShuffle();
-        case SoundId::TOOL_DRAGON: return ToolDragon();
-        case SoundId::TOOL_HINT: return ToolHint();
-        case SoundId::TOOL_LUCK: return ToolLuck();
-        case SoundId::TOOL_SMOKE: return ToolSmoke();
-        case SoundId::LOST_MEDAL: return LostMedal();
-        case SoundId::MEDAL_GOLD: return Medal(4);
-        case SoundId::MEDAL_SILVER: return Medal(3);
-        case SoundId::MEDAL_BRONZE: return Medal(2);
-        case SoundId::AWARD_COINS: return AwardCoins();
-        case SoundId::AWARD_COIN_PARTICLE: return AwardCoinParticle();
-        case SoundId::AWARD_TOOL_1: return AwardTool(0);
-        case SoundId::AWARD_TOOL_2: return AwardTool(1);
-        case SoundId::AWARD_TOOL_3: return AwardTool(2);
-        case SoundId::AWARD_TOOL_4: return AwardTool(3);
-        case SoundId::AWARD_TOOL_5: return AwardTool(4);
-        case SoundId::AWARD_TOOL_6: return AwardTool(5);
+        case SoundId::CLICK:
+            return Click();
+        case SoundId::PLAY:
+            return Play();
+        case SoundId::LOCKED:
+            return Locked();
+        case SoundId::LOCK_TILE:
+            return LockTile();
+        case SoundId::UNLOCK_TILE:
+            return UnlockTile();
+        case SoundId::TILE_SELECT:
+            return TileSelect();
+        case SoundId::TILE_SELECT_WRONG:
+            return TileSelectWrong();
+        case SoundId::ROTATE:
+            return Rotate(false);
+        case SoundId::ROTATE_BACK:
+            return Rotate(true);
+        case SoundId::MATCHED:
+            return Matched();
+        case SoundId::LEVEL_START:
+            return LevelStart();
+        case SoundId::TOOL_UNDO:
+            return ToolUndo();
+        case SoundId::TOOL_SHUFFLE:
+            return ToolShuffle();
+        case SoundId::TOOL_DRAGON:
+            return ToolDragon();
+        case SoundId::TOOL_HINT:
+            return ToolHint();
+        case SoundId::TOOL_LUCK:
+            return ToolLuck();
+        case SoundId::TOOL_SMOKE:
+            return ToolSmoke();
+        case SoundId::LOST_MEDAL:
+            return LostMedal();
+        case SoundId::MEDAL_GOLD:
+            return Medal(4);
+        case SoundId::MEDAL_SILVER:
+            return Medal(3);
+        case SoundId::MEDAL_BRONZE:
+            return Medal(2);
+        case SoundId::AWARD_COINS:
+            return AwardCoins();
+        case SoundId::AWARD_COIN_PARTICLE:
+            return AwardCoinParticle();
+        case SoundId::AWARD_TOOL_1:
+            return AwardTool(0);
+        case SoundId::AWARD_TOOL_2:
+            return AwardTool(1);
+        case SoundId::AWARD_TOOL_3:
+            return AwardTool(2);
+        case SoundId::AWARD_TOOL_4:
+            return AwardTool(3);
+        case SoundId::AWARD_TOOL_5:
+            return AwardTool(4);
+        case SoundId::AWARD_TOOL_6:
+            return AwardTool(5);
     }
     return {};
 }

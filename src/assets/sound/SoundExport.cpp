@@ -39,7 +39,8 @@ SoundExportResult ExportSoundSet(const std::filesystem::path& folder, std::ostre
             const double loudness = recipe.kind == ClipKind::Music ? IntegratedLoudness(*clip)
                                                                    : MomentaryLoudnessMax(*clip);
             char line[160];
-            std::snprintf(line, sizeof line, "%-26s %6.2f s  %-6s %6.1f LUFS  peak %5.1f dBFS  %6.1f ms  ",
+            std::snprintf(line, sizeof line,
+                          "%-26s %6.2f s  %-6s %6.1f LUFS  peak %5.1f dBFS  %6.1f ms  ",
                           file.filename().string().c_str(), clip->Seconds(),
                           clip->channels == 1 ? "mono" : "stereo", loudness,
                           AmplitudeToDb(PeakOf(clip->samples)), ms);

@@ -24,13 +24,16 @@ void AddShaped(std::span<float> out, std::size_t frames, std::size_t rise, std::
     for (; n < rise; ++n) {
         out[n] += gain * (static_cast<float>(n) / static_cast<float>(rise)) * sample();
     }
-    for (; n < bodyEnd; ++n) out[n] += gain * sample();
+    for (; n < bodyEnd; ++n)
+        out[n] += gain * sample();
     for (; n < frames; ++n) {
         out[n] += gain * (static_cast<float>(frames - n) / static_cast<float>(fall)) * sample();
     }
 }
 
-std::size_t Clamp(std::span<float> out, std::size_t frames) { return std::min(out.size(), frames); }
+std::size_t Clamp(std::span<float> out, std::size_t frames) {
+    return std::min(out.size(), frames);
+}
 
 // Naive saw minus its band-limiting correction around the wrap (polynomial step).
 float BlepSaw(float t, float dt) {
@@ -49,13 +52,16 @@ constexpr float kPhaseToUnit = 1.0f / 4294967296.0f;
 
 float PeakOfRun(const float* x, std::size_t n) {
     float peak = 0.0f;
-    for (std::size_t i = 0; i < n; ++i) peak = std::max(peak, std::fabs(x[i]));
+    for (std::size_t i = 0; i < n; ++i)
+        peak = std::max(peak, std::fabs(x[i]));
     return peak;
 }
 
 }  // namespace
 
-std::size_t PluckFrames(const PluckVoice& v) { return SecondsToFrames(v.seconds); }
+std::size_t PluckFrames(const PluckVoice& v) {
+    return SecondsToFrames(v.seconds);
+}
 
 void AddPluck(std::span<float> out, const PluckVoice& v) {
     const std::size_t frames = Clamp(out, PluckFrames(v));
@@ -90,12 +96,15 @@ void AddPluck(std::span<float> out, const PluckVoice& v) {
         mean += y[n];
     }
     mean /= static_cast<double>(head);
-    for (std::size_t n = 0; n < head; ++n) y[n] -= static_cast<float>(mean);
-    const auto offset = static_cast<std::size_t>(
-        std::clamp<double>(v.position, 0.02, 0.5) * static_cast<double>(head));
-    for (std::size_t n = head; n-- > offset;) y[n] -= y[n - offset];
+    for (std::size_t n = 0; n < head; ++n)
+        y[n] -= static_cast<float>(mean);
+    const auto offset = static_cast<std::size_t>(std::clamp<double>(v.position, 0.02, 0.5) *
+                                                 static_cast<double>(head));
+    for (std::size_t n = head; n-- > offset;)
+        y[n] -= y[n - offset];
     const float peak = std::max(1e-6f, PeakOfRun(y.data(), head));
-    for (std::size_t n = 0; n < head; ++n) y[n] /= peak;
+    for (std::size_t n = 0; n < head; ++n)
+        y[n] /= peak;
 
     for (std::size_t start = head; start < frames; start += lag) {
         const std::size_t len = std::min(lag, frames - start);
@@ -106,17 +115,21 @@ void AddPluck(std::span<float> out, const PluckVoice& v) {
         }
     }
     std::size_t n = 0;
-    AddShaped(out, frames, 0, SecondsToFrames(kEndFadeSeconds), v.gain, [&] { return y[n++]; });
+    // A third of a millisecond of rise: still a crisp pick, but no step from silence.
+    AddShaped(out, frames, SecondsToFrames(0.0003), SecondsToFrames(kEndFadeSeconds), v.gain,
+              [&] { return y[n++]; });
 }
 
-std::size_t BellFrames(const BellVoice& v) { return SecondsToFrames(v.t60 + v.attack); }
+std::size_t BellFrames(const BellVoice& v) {
+    return SecondsToFrames(v.t60 + v.attack);
+}
 
 namespace {
 
 // Four phasors of one decaying sine, for samples n .. n + 3; each step turns all four on by
 // four samples. (Vectors of four floats in the compilers' own notation: no intrinsics.)
 class Ringer {
-public:
+  public:
     using Lanes = float __attribute__((vector_size(16)));
 
     Ringer(double hz, double t60, float amplitude) {
@@ -138,12 +151,14 @@ public:
         re_ = nr;
     }
 
-private:
+  private:
     Lanes re_, im_;
     float cr_, ci_;
 };
 
-bool Audible(double hz) { return hz > 0.0 && hz < kSampleRate * 0.49; }
+bool Audible(double hz) {
+    return hz > 0.0 && hz < kSampleRate * 0.49;
+}
 
 void AddLanes(float* o, const Ringer::Lanes& x) {
     Ringer::Lanes sum;
@@ -164,7 +179,8 @@ void AddRinging(std::span<float> out, double hz, double t60, float amplitude) {
         AddLanes(o + at, ring.Samples());
         ring.Step();
     }
-    for (int k = 0; at < n; ++at, ++k) o[at] += ring.Samples()[k];
+    for (int k = 0; at < n; ++at, ++k)
+        o[at] += ring.Samples()[k];
 }
 
 namespace {
@@ -190,16 +206,19 @@ void AddRingingPair(std::span<float> out, double hzA, double t60A, float amplitu
     // The last few samples of the second sine, then the first one goes on alone from the same
     // lane.
     std::size_t lane = 0;
-    for (; at < framesB; ++at, ++lane) o[at] += a.Samples()[lane] + b.Samples()[lane];
+    for (; at < framesB; ++at, ++lane)
+        o[at] += a.Samples()[lane] + b.Samples()[lane];
     if (lane != 0) {
-        for (; lane < 4 && at < out.size(); ++lane, ++at) o[at] += a.Samples()[lane];
+        for (; lane < 4 && at < out.size(); ++lane, ++at)
+            o[at] += a.Samples()[lane];
         a.Step();
     }
     for (; at + 4 <= out.size(); at += 4) {
         AddLanes(o + at, a.Samples());
         a.Step();
     }
-    for (lane = 0; at < out.size(); ++at, ++lane) o[at] += a.Samples()[lane];
+    for (lane = 0; at < out.size(); ++at, ++lane)
+        o[at] += a.Samples()[lane];
 }
 
 }  // namespace
@@ -208,14 +227,14 @@ namespace {
 
 struct Partial {
     float ratio;
-    float level;      // at brightness 1 for the upper partials
-    float life;       // share of the bell's t60
-    bool upper;       // scaled by brightness
+    float level;  // at brightness 1 for the upper partials
+    float life;   // share of the bell's t60
+    bool upper;   // scaled by brightness
 };
 
-constexpr Partial kTemple[] = {{0.5f, 0.2f, 1.3f, false},  {1.0f, 1.0f, 1.0f, false},
-                               {1.19f, 0.3f, 0.7f, true},  {1.5f, 0.2f, 0.6f, true},
-                               {2.0f, 0.45f, 0.5f, true},  {2.74f, 0.3f, 0.35f, true},
+constexpr Partial kTemple[] = {{0.5f, 0.2f, 1.3f, false},   {1.0f, 1.0f, 1.0f, false},
+                               {1.19f, 0.3f, 0.7f, true},   {1.5f, 0.2f, 0.6f, true},
+                               {2.0f, 0.45f, 0.5f, true},   {2.74f, 0.3f, 0.35f, true},
                                {3.76f, 0.18f, 0.25f, true}, {5.1f, 0.1f, 0.15f, true}};
 constexpr Partial kGlass[] = {{1.0f, 1.0f, 1.0f, false},
                               {2.756f, 0.45f, 0.45f, true},
@@ -228,9 +247,12 @@ constexpr Partial kSoft[] = {{1.0f, 1.0f, 1.0f, false},
 
 std::span<const Partial> PartialsOf(BellKind kind) {
     switch (kind) {
-        case BellKind::Temple: return kTemple;
-        case BellKind::Glass: return kGlass;
-        case BellKind::Soft: return kSoft;
+        case BellKind::Temple:
+            return kTemple;
+        case BellKind::Glass:
+            return kGlass;
+        case BellKind::Soft:
+            return kSoft;
     }
     return kSoft;
 }
@@ -278,7 +300,9 @@ void AddBell(std::span<float> out, const BellVoice& v) {
               SecondsToFrames(0.01), 0.5f * v.gain, [&] { return ring[n++]; });
 }
 
-std::size_t FluteFrames(const FluteVoice& v) { return SecondsToFrames(v.seconds + v.release); }
+std::size_t FluteFrames(const FluteVoice& v) {
+    return SecondsToFrames(v.seconds + v.release);
+}
 
 void AddFlute(std::span<float> out, const FluteVoice& v) {
     Envelope env({v.attack, 0.2, 0.85, v.release}, v.seconds);
@@ -322,7 +346,8 @@ void AddFlute(std::span<float> out, const FluteVoice& v) {
 
 std::size_t StrikeFrames(const StrikeVoice& v) {
     float longest = 0.0f;
-    for (const Mode& m : v.modes) longest = std::max(longest, m.t60);
+    for (const Mode& m : v.modes)
+        longest = std::max(longest, m.t60);
     return SecondsToFrames(longest * v.decay + 0.005);
 }
 
@@ -330,10 +355,9 @@ void AddStrike(std::span<float> out, const StrikeVoice& v) {
     const std::size_t frames = Clamp(out, StrikeFrames(v));
     if (frames == 0) return;
     constexpr std::size_t kMaxModes = 8;
-    std::array<Resonator, kMaxModes> bank{Resonator(1.0, 0.0), Resonator(1.0, 0.0),
-                                          Resonator(1.0, 0.0), Resonator(1.0, 0.0),
-                                          Resonator(1.0, 0.0), Resonator(1.0, 0.0),
-                                          Resonator(1.0, 0.0), Resonator(1.0, 0.0)};
+    std::array<Resonator, kMaxModes> bank{
+        Resonator(1.0, 0.0), Resonator(1.0, 0.0), Resonator(1.0, 0.0), Resonator(1.0, 0.0),
+        Resonator(1.0, 0.0), Resonator(1.0, 0.0), Resonator(1.0, 0.0), Resonator(1.0, 0.0)};
     std::array<float, kMaxModes> gains{};
     const std::size_t count = std::min(v.modes.size(), kMaxModes);
     for (std::size_t i = 0; i < count; ++i) {
@@ -354,12 +378,15 @@ void AddStrike(std::span<float> out, const StrikeVoice& v) {
         }
         ++n;
         float y = v.click * excite;
-        for (std::size_t i = 0; i < count; ++i) y += gains[i] * bank[i].Process(excite);
+        for (std::size_t i = 0; i < count; ++i)
+            y += gains[i] * bank[i].Process(excite);
         return y;
     });
 }
 
-std::size_t ThumpFrames(const ThumpVoice& v) { return SecondsToFrames(v.t60 + 0.001); }
+std::size_t ThumpFrames(const ThumpVoice& v) {
+    return SecondsToFrames(v.t60 + 0.001);
+}
 
 void AddThump(std::span<float> out, const ThumpVoice& v) {
     const std::size_t frames = Clamp(out, ThumpFrames(v));
@@ -441,7 +468,9 @@ void AddTone(std::span<float> out, const ToneVoice& v) {
     }
 }
 
-std::size_t PadFrames(const PadVoice& v) { return SecondsToFrames(v.seconds + v.release); }
+std::size_t PadFrames(const PadVoice& v) {
+    return SecondsToFrames(v.seconds + v.release);
+}
 
 void AddPad(std::span<float> out, const PadVoice& v) {
     Envelope env({v.attack, 0.5, 0.9, v.release}, v.seconds);

@@ -76,10 +76,10 @@ struct Mode {
 // impulse and noise burst.
 struct StrikeVoice {
     std::span<const Mode> modes;
-    float pitch = 1.0f;      // scales every mode frequency
-    float hardness = 0.6f;   // 0 soft mallet .. 1 hard: shorter, brighter excitation
-    float click = 0.15f;     // share of the raw burst heard directly
-    float decay = 1.0f;      // scales every mode's t60
+    float pitch = 1.0f;     // scales every mode frequency
+    float hardness = 0.6f;  // 0 soft mallet .. 1 hard: shorter, brighter excitation
+    float click = 0.15f;    // share of the raw burst heard directly
+    float decay = 1.0f;     // scales every mode's t60
     float gain = 1.0f;
     std::uint32_t seed = 1;
 };
@@ -128,7 +128,7 @@ void AddTone(std::span<float> out, const ToneVoice& v);
 // share one envelope and low-pass.
 struct PadVoice {
     std::array<double, 3> hz{220.0, 0.0, 0.0};  // 0: no note
-    double seconds = 2.0;  // gate; the release follows
+    double seconds = 2.0;                       // gate; the release follows
     double attack = 0.6;
     double release = 1.2;
     float detuneCents = 8.0f;
