@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
+#include <cstring>
 
 #include "assets/sound/Dsp.h"
 
@@ -45,6 +45,36 @@ class KWeighting {
     Section lowCut_;
 };
 
+// Four K-weighting filters side by side in one vector of floats (the compilers' own vector
+// notation, no intrinsics): the same two sections as above, a quarter of the instructions.
+class KWeighting4 {
+  public:
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes Process(Lanes x) { return lowCut_.Process(shelf_.Process(x, kShelf), kLowCut); }
+
+  private:
+    struct Coefs {
+        float b0, b1, b2, a1, a2;
+    };
+    static constexpr Coefs kShelf = {1.53512485958697f, -2.69169618940638f, 1.19839281085285f,
+                                     -1.69065929318241f, 0.73248077421585f};
+    static constexpr Coefs kLowCut = {1.0f, -2.0f, 1.0f, -1.99004745483398f, 0.99007225036621f};
+    struct Section {
+        Lanes x1{}, x2{}, y1{}, y2{};
+        Lanes Process(Lanes x, const Coefs& c) {
+            const Lanes early = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a2 * y2;
+            const Lanes y = early - c.a1 * y1;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+    Section shelf_;
+    Section lowCut_;
+};
+
 double PowerToLufs(double meanSquare) {
     return meanSquare > 1e-20 ? -0.691 + 10.0 * std::log10(meanSquare) : -200.0;
 }
@@ -82,61 +112,80 @@ double DbToAmplitude(double db) {
     return std::pow(10.0, db / 20.0);
 }
 
-double IntegratedLoudness(const PcmClip& clip) {
-    const std::size_t frames = clip.Frames();
-    if (frames == 0 || clip.channels <= 0) return -200.0;
-    const auto channels = static_cast<std::size_t>(clip.channels);
-    double sum = 0.0;
-    for (std::size_t c = 0; c < channels; ++c) {
-        KWeighting weighting;
-        for (std::size_t n = 0; n < frames; ++n) {
-            const double y = weighting.Process(clip.samples[n * channels + c]);
-            sum += y * y;
-        }
-    }
-    if (channels == 1) sum *= 2.0;
-    return PowerToLufs(sum / static_cast<double>(frames));
-}
-
 namespace {
 
-// The loudest `window` frames of K-weighted power. The filters are locals, so their state stays
-// in registers instead of being reloaded after every store into the ring.
-template <std::size_t Channels>
-double LoudestWindow(const PcmClip& clip, std::size_t window) {
+// K-weighted power of every frame, summed over the channels (a mono clip counts twice: it
+// plays on both speakers). The clip is cut into four lanes filtered side by side in one
+// vector; each lane first runs over the 50 ms before it, by which time its filters have
+// forgotten their start (their memory fades within milliseconds), so the lanes join within a
+// hundred-thousandth of what one long pass would give.
+std::vector<double> WeightedPower(const PcmClip& clip) {
     const std::size_t frames = clip.Frames();
-    std::array<KWeighting, Channels> weighting{};
-    std::vector<double> ring(window, 0.0);
-    double sum = 0.0, best = 0.0;
-    std::size_t slot = 0;
-    const float* samples = clip.samples.data();
-    for (std::size_t n = 0; n < frames; ++n) {
-        double power = 0.0;
-        for (std::size_t c = 0; c < Channels; ++c) {
-            const double y = weighting[c].Process(samples[n * Channels + c]);
-            power += y * y;
+    const auto channels = static_cast<std::size_t>(clip.channels);
+    std::vector<double> power(frames, 0.0);
+    if (frames == 0 || (channels != 1 && channels != 2)) return power;
+    constexpr std::size_t kLanes = 4;
+    const std::size_t segments = kLanes / channels;
+    const std::size_t segment = (frames + segments - 1) / segments;
+    const std::size_t warm = SecondsToFrames(0.05);
+    // Each channel with silence before it and after it, so every lane reads without tests.
+    std::vector<float> padded(channels * (warm + segments * segment), 0.0f);
+    const std::size_t stride = warm + segments * segment;
+    for (std::size_t c = 0; c < channels; ++c) {
+        for (std::size_t n = 0; n < frames; ++n) {
+            padded[c * stride + warm + n] = clip.samples[n * channels + c];
         }
-        sum += power - ring[slot];
-        ring[slot] = power;
-        slot = slot + 1 == window ? 0 : slot + 1;
-        best = std::max(best, sum);
     }
-    // A mono clip plays on both speakers.
-    return Channels == 1 ? 2.0 * best : best;
+    std::array<const float*, kLanes> in{};
+    std::array<std::size_t, kLanes> first{};
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        first[lane] = (lane / channels) * segment;
+        in[lane] = padded.data() + (lane % channels) * stride + first[lane];
+    }
+    using Lanes = KWeighting4::Lanes;
+    auto gather = [&](std::size_t i) {
+        const Lanes x = {in[0][i], in[1][i], in[2][i], in[3][i]};
+        return x;
+    };
+    KWeighting4 filters;
+    for (std::size_t i = 0; i < warm; ++i)
+        filters.Process(gather(i));
+    std::vector<float> lanes(kLanes * segment);
+    for (std::size_t i = 0; i < segment; ++i) {
+        const Lanes y = filters.Process(gather(warm + i));
+        const Lanes squared = y * y;
+        std::memcpy(lanes.data() + i * kLanes, &squared, sizeof squared);
+    }
+    const double scale = channels == 1 ? 2.0 : 1.0;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        const std::size_t count = std::min(segment, frames - std::min(frames, first[lane]));
+        for (std::size_t i = 0; i < count; ++i) {
+            power[first[lane] + i] += scale * lanes[i * kLanes + lane];
+        }
+    }
+    return power;
 }
 
 }  // namespace
 
+double IntegratedLoudness(const PcmClip& clip) {
+    const std::vector<double> power = WeightedPower(clip);
+    if (power.empty()) return -200.0;
+    double sum = 0.0;
+    for (double p : power)
+        sum += p;
+    return PowerToLufs(sum / static_cast<double>(power.size()));
+}
+
 double MomentaryLoudnessMax(const PcmClip& clip) {
-    if (clip.Frames() == 0) return -200.0;
+    const std::vector<double> power = WeightedPower(clip);
+    if (power.empty()) return -200.0;
     const std::size_t window = SecondsToFrames(0.1);
-    double best = 0.0;
-    if (clip.channels == 1) {
-        best = LoudestWindow<1>(clip, window);
-    } else if (clip.channels == 2) {
-        best = LoudestWindow<2>(clip, window);
-    } else {
-        return -200.0;
+    double sum = 0.0, best = 0.0;
+    for (std::size_t n = 0; n < power.size(); ++n) {
+        sum += power[n];
+        if (n >= window) sum -= power[n - window];
+        best = std::max(best, sum);
     }
     // A clip shorter than the window is heard as if padded with silence.
     return PowerToLufs(best / static_cast<double>(window));
@@ -161,27 +210,19 @@ void LimitPeaks(std::span<float> mono, float ceiling, double releaseSeconds) {
     const std::size_t n = mono.size();
     if (n == 0 || ceiling <= 0.0f || PeakOf(mono) <= ceiling) return;
     const std::size_t reach = SecondsToFrames(0.001);
-    std::vector<float> need(n);
+    // The least gain any sample within `reach` needs. Only the few samples above the ceiling
+    // need anything, so each of them lowers its neighbourhood.
+    std::vector<float> least(n, 1.0f);
     for (std::size_t i = 0; i < n; ++i) {
         const float a = std::fabs(mono[i]);
-        need[i] = a > ceiling ? ceiling / a : 1.0f;
+        if (a <= ceiling) continue;
+        const float need = ceiling / a;
+        const std::size_t from = i >= reach ? i - reach : 0;
+        const std::size_t to = std::min(n, i + reach + 1);
+        for (std::size_t k = from; k < to; ++k)
+            least[k] = std::min(least[k], need);
     }
-    // The least gain any sample within `reach` needs (a sliding minimum)...
-    std::vector<float> least(n);
-    std::deque<std::size_t> window;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t last = std::min(n - 1, i + reach);
-        for (; next <= last; ++next) {
-            while (!window.empty() && need[window.back()] >= need[next])
-                window.pop_back();
-            window.push_back(next);
-        }
-        while (window.front() + reach < i)
-            window.pop_front();
-        least[i] = need[window.front()];
-    }
-    // ...averaged over the same reach: every average includes the sample's own need, so the
+    // Averaged over the same reach: every average includes the sample's own need, so the
     // smooth gain never lets a peak through.
     std::vector<double> prefix(n + 1, 0.0);
     for (std::size_t i = 0; i < n; ++i)

@@ -242,11 +242,9 @@ PcmClip RenderScore(const Score& score, double loudnessLufs, double peakCeilingD
         SecondsToFrames(kLongestVoiceSeconds + kEchoTailSeconds + score.reverbSeconds);
     const std::size_t total = loopFrames + tailFrames;
 
-    // Every note lands on one interleaved bus: both speakers and the sends to room and echo.
-    struct BusFrame {
-        float left, right, room, echo;
-    };
-    std::vector<BusFrame> bus(total, BusFrame{0.0f, 0.0f, 0.0f, 0.0f});
+    // Every note lands on four buses: both speakers and the sends to room and echo.
+    std::vector<float> left(total, 0.0f), right(total, 0.0f), roomSend(total, 0.0f),
+        echoSend(total, 0.0f);
     std::vector<float> scratch;
     const int detailBars = score.detailBars > 0 ? score.detailBars : score.bars;
     const auto detailTicks = std::max<long long>(1, 96LL * detailBars * score.beatsPerBar);
@@ -305,49 +303,55 @@ PcmClip RenderScore(const Score& score, double loudnessLufs, double peakCeilingD
         const auto gr = static_cast<float>(std::sin(angle)) * place.gain;
         const float room = place.room * place.gain;
         const float echo = place.echo * place.gain;
-        BusFrame* out = bus.data() + at;
+        const float* x = scratch.data();
+        float* l = left.data() + at;
+        float* r = right.data() + at;
+        float* m = roomSend.data() + at;
         for (std::size_t n = 0; n < frames; ++n) {
-            const float x = scratch[n];
-            out[n].left += gl * x;
-            out[n].right += gr * x;
-            out[n].room += room * x;
-            out[n].echo += echo * x;
+            l[n] += gl * x[n];
+            r[n] += gr * x[n];
+            m[n] += room * x[n];
+        }
+        if (echo != 0.0f) {
+            float* e = echoSend.data() + at;
+            for (std::size_t n = 0; n < frames; ++n)
+                e[n] += echo * x[n];
         }
     }
 
-    // The echo's repeats sound on both sides and in the room.
+    // The echo's repeats sound on both sides and in the room; the room then answers, a piece
+    // at a time.
     PingPongEcho echo(SecondsToFrames(score.echoBeats * secondsPerBeat), 0.35f);
-    for (BusFrame& f : bus) {
-        const auto [l, r] = echo.Step(f.echo);
-        f.left += l;
-        f.right += r;
-        f.room += 0.5f * (l + r);
-    }
-    // The room, a piece at a time.
     Reverb room({score.reverbSeconds, 4500.0, 0.015});
     constexpr std::size_t kPiece = 1024;
-    std::array<float, kPiece> send{}, wetLeft{}, wetRight{};
+    std::array<float, kPiece> wetLeft{}, wetRight{};
     for (std::size_t at = 0; at < total; at += kPiece) {
         const std::size_t n = std::min(kPiece, total - at);
         for (std::size_t k = 0; k < n; ++k) {
-            send[k] = bus[at + k].room;
+            const auto [l, r] = echo.Step(echoSend[at + k]);
+            left[at + k] += l;
+            right[at + k] += r;
+            roomSend[at + k] += 0.5f * (l + r);
             wetLeft[k] = 0.0f;
             wetRight[k] = 0.0f;
         }
-        room.Process(send.data(), wetLeft.data(), wetRight.data(), n);
+        room.Process(roomSend.data() + at, wetLeft.data(), wetRight.data(), n);
         for (std::size_t k = 0; k < n; ++k) {
-            bus[at + k].left += wetLeft[k];
-            bus[at + k].right += wetRight[k];
+            left[at + k] += wetLeft[k];
+            right[at + k] += wetRight[k];
         }
     }
+    roomSend = {};
+    echoSend = {};
 
     std::vector<float> samples(2 * total);
     DcBlocker dcLeft, dcRight;
     for (std::size_t n = 0; n < total; ++n) {
-        samples[2 * n] = dcLeft.Process(bus[n].left);
-        samples[2 * n + 1] = dcRight.Process(bus[n].right);
+        samples[2 * n] = dcLeft.Process(left[n]);
+        samples[2 * n + 1] = dcRight.Process(right[n]);
     }
-    bus = {};
+    left = {};
+    right = {};
     // What little is left at the very end of the tail fades, so the fold leaves no step.
     const std::size_t fade = SecondsToFrames(0.2);
     for (std::size_t k = 0; k < fade; ++k) {

@@ -62,7 +62,7 @@ class Mix {
 };
 
 struct Finish {
-    double room = 0.0;  // share of a small room added to the dry sound
+    double room = 0.0;  // share of a small room added to the dry sound (taps stay dry)
     double roomSeconds = 0.9;
     double lowPassHz = 0.0;  // 0: no filter
 };
@@ -164,7 +164,7 @@ PcmClip TileSelect() {
     Mix mix(0.6);
     AddStrike(mix.At(0), Strike(kTileModes, 1.0f, 0.6f, 0.15f, 1.6f, 1.0f, 5));
     AddThump(mix.At(0), ThumpVoice{300.0, 220.0, 0.01, 0.08, 0.0f, 2000.0, 0.35f, 55});
-    return FinishEffect(mix, {0.05, 0.5, 8000.0});
+    return FinishEffect(mix, {0.0, 0.5, 8000.0});
 }
 
 // Two dull knocks on wood: "not this one".
@@ -190,7 +190,7 @@ PcmClip Rotate(bool back) {
     AddWhoosh(mix.At(0), WhooshVoice{from, to, 0.17, 1.4, 0.65f, 0.9f, back ? 81u : 71u});
     AddStrike(mix.At(0.15),
               Strike(kTileModes, back ? 0.9f : 1.15f, 0.6f, 0.1f, 0.6f, 0.45f, back ? 82u : 72u));
-    return FinishEffect(mix, {0.05, 0.5, 0.0});
+    return FinishEffect(mix, {0.0, 0.5, 0.0});
 }
 
 // --- Board events ----------------------------------------------------------------------
@@ -210,7 +210,7 @@ PcmClip LockTile() {
     AddStrike(mix.At(0), Strike(kLatchModes, 1.1f, 0.8f, 0.35f, 0.5f, 0.5f, 31));
     AddStrike(mix.At(0.065), Strike(kLatchModes, 0.85f, 0.9f, 0.4f, 1.0f, 1.0f, 32));
     AddThump(mix.At(0.065), ThumpVoice{260.0, 150.0, 0.01, 0.08, 0.2f, 1200.0, 0.5f, 33});
-    return FinishEffect(mix, {0.06, 0.5, 0.0});
+    return FinishEffect(mix, {0.0, 0.5, 0.0});
 }
 
 // The latch springing open, and the tiles chiming free.
@@ -281,7 +281,7 @@ PcmClip ToolUndo() {
     AddTone(mix.At(0), tone);
     AddWhoosh(mix.At(0), WhooshVoice{4000.0, 700.0, 0.32, 1.0, 0.85f, 0.5f, 111});
     AddStrike(mix.At(0.3), Strike(kTileModes, 1.0f, 0.6f, 0.1f, 0.6f, 0.35f, 112));
-    return FinishEffect(mix, {0.08, 0.6, 0.0});
+    return FinishEffect(mix, {0.0, 0.6, 0.0});
 }
 
 // Shuffle: a flurry of tiles knocking together under a swish.
@@ -296,7 +296,7 @@ PcmClip ToolShuffle() {
                                      static_cast<std::uint32_t>(122 + k)));
     }
     AddWhoosh(mix.At(0), WhooshVoice{1200.0, 2600.0, 0.7, 0.6, 0.5f, 0.25f, 140});
-    return FinishEffect(mix, {0.06, 0.5, 0.0});
+    return FinishEffect(mix, {0.0, 0.5, 0.0});
 }
 
 // Dragon breath: a roar of fire with crackles over a low rumble.
@@ -435,7 +435,7 @@ PcmClip AwardCoins() {
                          k % 2 == 0 ? 0.55f : 0.45f, static_cast<std::uint32_t>(210 + k)));
     }
     AddStrike(mix.At(0.5), Strike(kCoinModes, 1.3f, 0.9f, 0.1f, 0.6f, 0.8f, 222));
-    return FinishEffect(mix, {0.08, 0.6, 0.0});
+    return FinishEffect(mix, {0.0, 0.6, 0.0});
 }
 
 // One coin flying into the chest: a double "ching".

@@ -473,9 +473,13 @@ std::size_t PadFrames(const PadVoice& v) {
 }
 
 void AddPad(std::span<float> out, const PadVoice& v) {
-    Envelope env({v.attack, 0.5, 0.9, v.release}, v.seconds);
-    const std::size_t frames = Clamp(out, env.TotalFrames());
+    // The pad is dark (its low-pass sits near 1.5 kHz), so it is made at half the sample rate
+    // and interpolated up: half the work for the longest notes of the music. At half rate a
+    // second of the envelope and the oscillators' steps are counted in half as many frames.
+    Envelope env({v.attack / 2, 0.25, 0.9, v.release / 2}, v.seconds / 2);
+    const std::size_t frames = Clamp(out, 2 * env.TotalFrames());
     if (frames == 0) return;
+    const std::size_t half = frames / 2 + 1;
     const double spread = std::exp2(v.detuneCents / 1200.0);
     constexpr std::size_t kSaws = 6;
     std::array<std::uint32_t, kSaws> steps{};
@@ -485,7 +489,7 @@ void AddPad(std::span<float> out, const PadVoice& v) {
     for (double hz : v.hz) {
         if (hz <= 0.0) continue;
         for (double detune : {spread, 1.0 / spread}) {
-            steps[saws] = PhaseStep(hz * detune);
+            steps[saws] = PhaseStep(2.0 * hz * detune);
             widths[saws] = static_cast<float>(steps[saws]) * kPhaseToUnit;
             // Spread start phases keep the saws from adding into one spike at the onset.
             phases[saws] = static_cast<std::uint32_t>(saws) * 0x2AAAAAABu;
@@ -493,15 +497,20 @@ void AddPad(std::span<float> out, const PadVoice& v) {
         }
     }
     if (saws == 0) return;
-    Biquad tone = Biquad::LowPass(v.cutoffHz, 0.6);
-    const float scale = 1.0f / static_cast<float>(saws);
-    for (std::size_t n = 0; n < frames; ++n) {
-        float y = 0.0f;
+    Biquad tone = Biquad::LowPass(2.0 * v.cutoffHz, 0.6);
+    const float scale = v.gain / static_cast<float>(saws);
+    std::vector<float> y(half + 1, 0.0f);
+    for (std::size_t m = 0; m < half; ++m) {
+        float sum = 0.0f;
         for (std::size_t s = 0; s < saws; ++s) {
-            y += BlepSaw(static_cast<float>(phases[s]) * kPhaseToUnit, widths[s]);
+            sum += BlepSaw(static_cast<float>(phases[s]) * kPhaseToUnit, widths[s]);
             phases[s] += steps[s];
         }
-        out[n] += v.gain * env.Next() * tone.Process(scale * y);
+        y[m] = env.Next() * tone.Process(scale * sum);
+    }
+    for (std::size_t n = 0; n < frames; ++n) {
+        const std::size_t m = n / 2;
+        out[n] += (n % 2 == 0) ? y[m] : 0.5f * (y[m] + y[m + 1]);
     }
 }
 
