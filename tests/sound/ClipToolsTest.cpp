@@ -39,6 +39,59 @@ TEST(ClipToolsTest, LoudnessOfAReferenceSine) {
     EXPECT_EQ(IntegratedLoudness(PcmClip{}), -200.0);
 }
 
+// The meter works in four lanes side by side; on a long, busy signal it must agree with the
+// plain one-pass meter worked out here from the published filter coefficients.
+TEST(ClipToolsTest, LoudnessAgreesWithAPlainOnePassMeter) {
+    struct Section {
+        double b0, b1, b2, a1, a2;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        double Run(double x) {
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+    for (int channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        PcmClip clip;
+        clip.channels = channels;
+        const std::size_t frames = SecondsToFrames(3.0) + 17;
+        clip.samples.resize(frames * static_cast<std::size_t>(channels));
+        Noise noise(9);
+        OnePole tone(2000.0);
+        for (std::size_t n = 0; n < clip.samples.size(); ++n) {
+            // Noise swelling and fading, so the loudest 100 ms are somewhere in the middle.
+            const double swell = std::sin(kPi * static_cast<double>(n) / clip.samples.size());
+            clip.samples[n] = static_cast<float>(0.3 * swell * swell * tone.Low(noise.Next()));
+        }
+        std::vector<double> power(frames, 0.0);
+        for (int c = 0; c < channels; ++c) {
+            Section shelf{1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241,
+                          0.73248077421585};
+            Section lowCut{1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
+            for (std::size_t n = 0; n < frames; ++n) {
+                const double y = lowCut.Run(shelf.Run(clip.samples[n * channels + c]));
+                power[n] += (channels == 1 ? 2.0 : 1.0) * y * y;
+            }
+        }
+        double sum = 0.0;
+        for (double p : power)
+            sum += p;
+        const double integrated = -0.691 + 10.0 * std::log10(sum / frames);
+        double window = 0.0, best = 0.0;
+        for (std::size_t n = 0; n < frames; ++n) {
+            window += power[n] - (n >= 4800 ? power[n - 4800] : 0.0);
+            best = std::max(best, window);
+        }
+        const double momentary = -0.691 + 10.0 * std::log10(best / 4800.0);
+        EXPECT_NEAR(IntegratedLoudness(clip), integrated, 0.01);
+        EXPECT_NEAR(MomentaryLoudnessMax(clip), momentary, 0.01);
+    }
+}
+
 TEST(ClipToolsTest, NormalisingReachesTheTargetUnlessThePeakWouldPassTheCeiling) {
     PcmClip quiet = Sine(1000.0, 0.05f, 0.5, 1);
     NormalizeLoudness(quiet, IntegratedLoudness(quiet), -18.0, -3.0);

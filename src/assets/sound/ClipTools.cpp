@@ -19,6 +19,11 @@ class KWeighting {
         const double shelf = shelf_.Process(x, kShelf);
         return lowCut_.Process(shelf, kLowCut);
     }
+    // The filters' memory: inputs and outputs of the two sections, the latest first.
+    void SetMemory(const std::array<double, 8>& m) {
+        shelf_ = {m[0], m[1], m[2], m[3]};
+        lowCut_ = {m[4], m[5], m[6], m[7]};
+    }
 
   private:
     struct Coefs {
@@ -51,6 +56,11 @@ class KWeighting4 {
   public:
     using Lanes = float __attribute__((vector_size(16)));
     Lanes Process(Lanes x) { return lowCut_.Process(shelf_.Process(x, kShelf), kLowCut); }
+    // One lane's memory, to carry on with a single filter.
+    std::array<double, 8> Memory(int lane) const {
+        return {shelf_.x1[lane],  shelf_.x2[lane],  shelf_.y1[lane],  shelf_.y2[lane],
+                lowCut_.x1[lane], lowCut_.x2[lane], lowCut_.y1[lane], lowCut_.y2[lane]};
+    }
 
   private:
     struct Coefs {
@@ -114,72 +124,83 @@ double DbToAmplitude(double db) {
 
 namespace {
 
-// K-weighted power of every frame, summed over the channels (a mono clip counts twice: it
-// plays on both speakers). The clip is cut into four lanes filtered side by side in one
-// vector; each lane first runs over the 50 ms before it, by which time its filters have
-// forgotten their start (their memory fades within milliseconds), so the lanes join within a
+// Calls sink(frame, power) with the K-weighted power of every frame, each channel's power in
+// its own call (a mono clip's counted twice: it plays on both speakers), frames in no
+// particular order. The clip is cut into four lanes filtered side by side in one vector; each
+// lane but the first runs over the 50 ms before it, by which time its filters have forgotten
+// their start (their memory fades within milliseconds), so the lanes join within a
 // hundred-thousandth of what one long pass would give.
-std::vector<double> WeightedPower(const PcmClip& clip) {
+template <class Sink>
+void ForEachWeightedPower(const PcmClip& clip, Sink&& sink) {
     const std::size_t frames = clip.Frames();
     const auto channels = static_cast<std::size_t>(clip.channels);
-    std::vector<double> power(frames, 0.0);
-    if (frames == 0 || (channels != 1 && channels != 2)) return power;
+    if (frames == 0 || (channels != 1 && channels != 2)) return;
+    const double scale = channels == 1 ? 2.0 : 1.0;
+    const float* x = clip.samples.data();
     constexpr std::size_t kLanes = 4;
     const std::size_t segments = kLanes / channels;
-    const std::size_t segment = (frames + segments - 1) / segments;
     const std::size_t warm = SecondsToFrames(0.05);
-    // Each channel with silence before it and after it, so every lane reads without tests.
-    std::vector<float> padded(channels * (warm + segments * segment), 0.0f);
-    const std::size_t stride = warm + segments * segment;
-    for (std::size_t c = 0; c < channels; ++c) {
-        for (std::size_t n = 0; n < frames; ++n) {
-            padded[c * stride + warm + n] = clip.samples[n * channels + c];
+    const std::size_t segment = frames / segments;
+    if (segment < warm) {  // short: one plain pass per channel
+        for (std::size_t c = 0; c < channels; ++c) {
+            KWeighting f;
+            for (std::size_t n = 0; n < frames; ++n) {
+                const double y = f.Process(x[n * channels + c]);
+                sink(n, scale * y * y);
+            }
         }
-    }
-    std::array<const float*, kLanes> in{};
-    std::array<std::size_t, kLanes> first{};
-    for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        first[lane] = (lane / channels) * segment;
-        in[lane] = padded.data() + (lane % channels) * stride + first[lane];
+        return;
     }
     using Lanes = KWeighting4::Lanes;
-    auto gather = [&](std::size_t i) {
-        const Lanes x = {in[0][i], in[1][i], in[2][i], in[3][i]};
-        return x;
-    };
-    KWeighting4 filters;
-    for (std::size_t i = 0; i < warm; ++i)
-        filters.Process(gather(i));
-    std::vector<float> lanes(kLanes * segment);
-    for (std::size_t i = 0; i < segment; ++i) {
-        const Lanes y = filters.Process(gather(warm + i));
-        const Lanes squared = y * y;
-        std::memcpy(lanes.data() + i * kLanes, &squared, sizeof squared);
-    }
-    const double scale = channels == 1 ? 2.0 : 1.0;
+    std::array<std::size_t, kLanes> first{}, channel{};
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        const std::size_t count = std::min(segment, frames - std::min(frames, first[lane]));
-        for (std::size_t i = 0; i < count; ++i) {
-            power[first[lane] + i] += scale * lanes[i * kLanes + lane];
+        channel[lane] = lane % channels;
+        first[lane] = (lane / channels) * segment;
+    }
+    KWeighting4 filters;
+    for (std::size_t i = 0; i < warm; ++i) {
+        Lanes in;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            // The first segment starts from rest: it is fed silence.
+            in[lane] =
+                first[lane] == 0 ? 0.0f : x[(first[lane] - warm + i) * channels + channel[lane]];
+        }
+        filters.Process(in);
+    }
+    for (std::size_t i = 0; i < segment; ++i) {
+        Lanes in;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            in[lane] = x[(first[lane] + i) * channels + channel[lane]];
+        }
+        const Lanes y = filters.Process(in);
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            sink(first[lane] + i, scale * static_cast<double>(y[lane]) * y[lane]);
         }
     }
-    return power;
+    // The frames left over at the end: the last segment's filters carry on one by one.
+    for (std::size_t lane = kLanes - channels; lane < kLanes; ++lane) {
+        KWeighting f;
+        f.SetMemory(filters.Memory(static_cast<int>(lane)));
+        for (std::size_t n = first[lane] + segment; n < frames; ++n) {
+            const double y = f.Process(x[n * channels + channel[lane]]);
+            sink(n, scale * y * y);
+        }
+    }
 }
 
 }  // namespace
 
 double IntegratedLoudness(const PcmClip& clip) {
-    const std::vector<double> power = WeightedPower(clip);
-    if (power.empty()) return -200.0;
+    if (clip.Frames() == 0) return -200.0;
     double sum = 0.0;
-    for (double p : power)
-        sum += p;
-    return PowerToLufs(sum / static_cast<double>(power.size()));
+    ForEachWeightedPower(clip, [&sum](std::size_t, double p) { sum += p; });
+    return PowerToLufs(sum / static_cast<double>(clip.Frames()));
 }
 
 double MomentaryLoudnessMax(const PcmClip& clip) {
-    const std::vector<double> power = WeightedPower(clip);
+    std::vector<double> power(clip.Frames(), 0.0);
     if (power.empty()) return -200.0;
+    ForEachWeightedPower(clip, [&power](std::size_t n, double p) { power[n] += p; });
     const std::size_t window = SecondsToFrames(0.1);
     double sum = 0.0, best = 0.0;
     for (std::size_t n = 0; n < power.size(); ++n) {

@@ -344,22 +344,21 @@ PcmClip RenderScore(const Score& score, double loudnessLufs, double peakCeilingD
     roomSend = {};
     echoSend = {};
 
-    std::vector<float> samples(2 * total);
     DcBlocker dcLeft, dcRight;
     for (std::size_t n = 0; n < total; ++n) {
-        samples[2 * n] = dcLeft.Process(left[n]);
-        samples[2 * n + 1] = dcRight.Process(right[n]);
+        left[n] = dcLeft.Process(left[n]);
+        right[n] = dcRight.Process(right[n]);
     }
-    left = {};
-    right = {};
     // What little is left at the very end of the tail fades, so the fold leaves no step.
-    const std::size_t fade = SecondsToFrames(0.2);
-    for (std::size_t k = 0; k < fade; ++k) {
-        const auto gain = static_cast<float>(0.5 + 0.5 * std::cos(kPi * (k + 1) / fade));
-        samples[2 * (total - fade + k)] *= gain;
-        samples[2 * (total - fade + k) + 1] *= gain;
+    FadeOut(left, SecondsToFrames(0.2));
+    FadeOut(right, SecondsToFrames(0.2));
+    FoldTail(left, 1, loopFrames);
+    FoldTail(right, 1, loopFrames);
+    std::vector<float> samples(2 * loopFrames);
+    for (std::size_t n = 0; n < loopFrames; ++n) {
+        samples[2 * n] = left[n];
+        samples[2 * n + 1] = right[n];
     }
-    FoldTail(samples, 2, loopFrames);
 
     PcmClip clip;
     clip.sampleRate = kSampleRate;
