@@ -19,6 +19,15 @@ void BM_RenderAllEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderAllEffects)->Unit(benchmark::kMillisecond);
 
+// The same on every hardware thread, as a loading screen can afford: wall-clock time.
+void BM_RenderAllEffectsOnAllThreads(benchmark::State& state) {
+    for (auto _ : state) {
+        auto clips = SoundBank::RenderAllEffects(0);
+        benchmark::DoNotOptimize(clips.data());
+    }
+}
+BENCHMARK(BM_RenderAllEffectsOnAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One effect by its number; 29 is the button sound.
 void BM_RenderEffect(benchmark::State& state) {
     const auto n = static_cast<int>(state.range(0));

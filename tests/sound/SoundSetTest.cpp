@@ -275,7 +275,8 @@ TEST(SoundSetTest, MusicTracksLoopWithoutASeam) {
 }
 
 // Same call, same bytes — also when effects and music are rendered on two threads at once, as
-// the game does when it renders music in the background.
+// the game does when it renders music in the background, and when the effects are shared out
+// among worker threads.
 TEST(SoundSetTest, RenderingIsDeterministicOnAnyThread) {
     const std::vector<NamedClip> first = RenderEffects();
     const PcmClip music = SoundBank::RenderMusic(MusicTrack::Result);
@@ -294,6 +295,12 @@ TEST(SoundSetTest, RenderingIsDeterministicOnAnyThread) {
         ASSERT_EQ(a.size(), b.size());
         EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
     }
+    const std::vector<PcmClip> shared = SoundBank::RenderAllEffects(4);
+    ASSERT_EQ(shared.size(), static_cast<std::size_t>(sound::kSoundIdCount));
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        EXPECT_EQ(shared[i].samples, first[i].clip.samples) << first[i].key;
+    }
+
     ASSERT_EQ(music.samples.size(), again.samples.size());
     EXPECT_EQ(std::memcmp(music.samples.data(), again.samples.data(),
                           music.samples.size() * sizeof(float)),

@@ -127,7 +127,7 @@ namespace {
 // Calls sink(frame, power) with the K-weighted power of every frame, each channel's power in
 // its own call (a mono clip's counted twice: it plays on both speakers), frames in no
 // particular order. The clip is cut into four lanes filtered side by side in one vector; each
-// lane but the first runs over the 50 ms before it, by which time its filters have forgotten
+// lane but the first runs over the 25 ms before it, by which time its filters have forgotten
 // their start (their memory fades within milliseconds), so the lanes join within a
 // hundred-thousandth of what one long pass would give.
 template <class Sink>
@@ -139,7 +139,7 @@ void ForEachWeightedPower(const PcmClip& clip, Sink&& sink) {
     const float* x = clip.samples.data();
     constexpr std::size_t kLanes = 4;
     const std::size_t segments = kLanes / channels;
-    const std::size_t warm = SecondsToFrames(0.05);
+    const std::size_t warm = SecondsToFrames(0.025);
     const std::size_t segment = frames / segments;
     if (segment < warm) {  // short: one plain pass per channel
         for (std::size_t c = 0; c < channels; ++c) {

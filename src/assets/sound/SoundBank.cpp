@@ -1,6 +1,9 @@
 #include "assets/sound/SoundBank.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <thread>
 
 #include "assets/sound/MusicTracks.h"
 #include "assets/sound/SoundEffects.h"
@@ -74,11 +77,23 @@ std::optional<PcmClip> SoundBank::Render(std::string_view key) {
     return std::nullopt;
 }
 
-std::vector<PcmClip> SoundBank::RenderAllEffects() {
-    std::vector<PcmClip> clips;
-    clips.reserve(kSoundIdCount);
-    for (int n = 0; n < kSoundIdCount; ++n)
-        clips.push_back(Render(static_cast<SoundId>(n)));
+std::vector<PcmClip> SoundBank::RenderAllEffects(unsigned workers) {
+    std::vector<PcmClip> clips(kSoundIdCount);
+    if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
+    workers = std::min<unsigned>(workers, kSoundIdCount);
+    // Each thread takes the next effect not yet taken; every clip has its own slot.
+    std::atomic<int> next{0};
+    auto work = [&clips, &next] {
+        for (int n = next++; n < kSoundIdCount; n = next++) {
+            clips[static_cast<std::size_t>(n)] = Render(static_cast<SoundId>(n));
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned k = 1; k < workers; ++k)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
     return clips;
 }
 

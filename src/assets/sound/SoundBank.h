@@ -34,7 +34,9 @@ class SoundBank {
     // Any clip by its key; nothing for an unknown key.
     static std::optional<PcmClip> Render(std::string_view key);
     // Every effect, indexed by its id's number (the array the audio manager plays from).
-    static std::vector<PcmClip> RenderAllEffects();
+    // With workers > 1 the effects are shared out among that many threads (0: one per
+    // hardware thread); the samples are the same either way.
+    static std::vector<PcmClip> RenderAllEffects(unsigned workers = 1);
 
     // The effects in id order, then the button sound, then the four tracks.
     static std::span<const SoundRecipe> Recipes();
