@@ -20,7 +20,7 @@ struct LevelLoadError {
 // Reads level files. Level id N is entry N of the text resources of "Puzzles/" in their fixed
 // order. Keeps no state: every call reads the file again and returns a new record.
 class PuzzleLevelFileHandler {
-public:
+  public:
     // The level of that id, or nothing when there is no such file or its content is bad (both
     // are written to the platform log).
     static std::optional<PuzzleLevel> LoadXML(std::int32_t filenameID);
@@ -32,7 +32,13 @@ public:
     static std::optional<PuzzleLevel> ParseXML(std::string_view text, std::string_view fileName,
                                                LevelLoadError* error);
 
+    // Largest count a tile set may have. The deal generator makes a face list entry for every
+    // face of every count up front, so an absurd count (a typo of "2000000000" for "2") would
+    // exhaust memory when the level is dealt; no layout needs more than a handful per suit.
+    static constexpr std::int32_t kMaxTileSetCount = 1000;
+
     // The .puzzle serialization (a line-based text form, documented next to its writer).
+    static constexpr std::int32_t kPuzzleFormatVersion = 1;
     static std::string SerializePuzzle(const PuzzleLevel& level);
     static std::optional<PuzzleLevel> DeserializePuzzle(std::string_view text,
                                                         std::string_view fileName,

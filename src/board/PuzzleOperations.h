@@ -16,7 +16,7 @@ using Solution = std::vector<PuzzleTile>;
 // The static board algorithms: free-tile rule, counts, edits, value lists, deep copy, the
 // solvable deal generator, the move search and the board extent.
 class PuzzleOperations {
-public:
+  public:
     // Free-tile rule and queries.
     static bool IsSelectable(const PuzzleLevel& level, const PuzzleTile& tile);
     static bool IsSelectable2(const PuzzleLevel& level, std::int32_t row, std::int32_t column,

@@ -18,17 +18,25 @@ PlatformLog::Sink& CurrentSink() {
 
 }  // namespace
 
-void PlatformLog::Write(std::string_view line) { CurrentSink()(line); }
+void PlatformLog::Write(std::string_view line) {
+    CurrentSink()(line);
+}
 
-void PlatformLog::SetSink(Sink sink) { CurrentSink() = sink ? std::move(sink) : WriteToStderr; }
+void PlatformLog::SetSink(Sink sink) {
+    CurrentSink() = sink ? std::move(sink) : WriteToStderr;
+}
 
-void PlatformLog::ResetSink() { CurrentSink() = WriteToStderr; }
+void PlatformLog::ResetSink() {
+    CurrentSink() = WriteToStderr;
+}
 
 ScopedLogCapture::ScopedLogCapture() : previous_(CurrentSink()) {
     PlatformLog::SetSink([this](std::string_view line) { lines_.emplace_back(line); });
 }
 
-ScopedLogCapture::~ScopedLogCapture() { PlatformLog::SetSink(std::move(previous_)); }
+ScopedLogCapture::~ScopedLogCapture() {
+    PlatformLog::SetSink(std::move(previous_));
+}
 
 bool ScopedLogCapture::Contains(std::string_view fragment) const {
     for (const auto& line : lines_) {

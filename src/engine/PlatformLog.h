@@ -10,7 +10,7 @@ namespace engine {
 // The platform's log: one sink for the few lines the game writes outside its own Log facade.
 // Standard error by default; tests capture it.
 class PlatformLog {
-public:
+  public:
     using Sink = std::function<void(std::string_view line)>;
 
     static void Write(std::string_view line);
@@ -20,7 +20,7 @@ public:
 
 // Collects every platform log line written while it lives, then restores the previous sink.
 class ScopedLogCapture {
-public:
+  public:
     ScopedLogCapture();
     ~ScopedLogCapture();
     ScopedLogCapture(const ScopedLogCapture&) = delete;
@@ -29,7 +29,7 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
     bool Contains(std::string_view fragment) const;
 
-private:
+  private:
     std::vector<std::string> lines_;
     PlatformLog::Sink previous_;
 };

@@ -10,7 +10,9 @@ std::mt19937& Random::Generator() {
     return generator;
 }
 
-void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 std::int32_t Random::Range(std::int32_t minInclusive, std::int32_t maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -8,7 +8,7 @@ namespace engine {
 // The platform's global random source (fly-in timings, music choice, flower and season
 // numbers). Seeded from the clock on first use; tests seed it for reproducible runs.
 class Random {
-public:
+  public:
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive);
     // Uniform float in [minInclusive, maxInclusive].

@@ -1,11 +1,11 @@
 #include "engine/Resources.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace engine {
 
@@ -43,7 +43,9 @@ std::optional<fs::path>& RootOverride() {
 
 }  // namespace
 
-void Resources::SetRoot(fs::path root) { RootOverride() = std::move(root); }
+void Resources::SetRoot(fs::path root) {
+    RootOverride() = std::move(root);
+}
 
 const fs::path& Resources::Root() {
     static const fs::path defaultRoot = DefaultRoot();

@@ -18,7 +18,7 @@ struct TextResource {
 // set by SetRoot, the environment variable MAHJONG_CONTENT, the "content" folder beside the
 // executable's folder, and the source tree's content folder.
 class Resources {
-public:
+  public:
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
 

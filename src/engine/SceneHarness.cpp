@@ -154,23 +154,23 @@ void SceneHarness::Pinch(Vector2 centre, float startDistance, float endDistance,
         const Vector2 half{distance * 0.5f, 0};
         return std::pair{centre - half, centre + half};
     };
-    const auto [a0, b0] = fingers(startDistance);
+    // Named pairs rather than structured bindings: clang 14 cannot capture bindings in lambdas.
+    const auto start = fingers(startDistance);
     Deliver([=](World& w) {
-        w.input().PushTouchDown(0, a0);
-        w.input().PushTouchDown(1, b0);
+        w.input().PushTouchDown(0, start.first);
+        w.input().PushTouchDown(1, start.second);
     });
     for (int i = 1; i <= frames; ++i) {
-        const auto [a, b] =
-            fingers(Lerp(startDistance, endDistance, static_cast<float>(i) / frames));
+        const auto step = fingers(Lerp(startDistance, endDistance, static_cast<float>(i) / frames));
         Deliver([=](World& w) {
-            w.input().PushTouchMove(0, a);
-            w.input().PushTouchMove(1, b);
+            w.input().PushTouchMove(0, step.first);
+            w.input().PushTouchMove(1, step.second);
         });
     }
-    const auto [a1, b1] = fingers(endDistance);
+    const auto end = fingers(endDistance);
     Deliver([=](World& w) {
-        w.input().PushTouchUp(0, a1);
-        w.input().PushTouchUp(1, b1);
+        w.input().PushTouchUp(0, end.first);
+        w.input().PushTouchUp(1, end.second);
     });
 }
 

@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("mahjong-res-" + std::to_string(::getpid()));
         fs::create_directories(root_ / "Puzzles" / "nested");

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+class AudioClipLibrary;
+class AudioDevice;
+class KeyValueStore;
+}  // namespace engine
+
+// What the program (or a test) hands the scenes it registers.
+struct AppSetup {
+    // The player's store; nullptr lets the app object open the store on disk.
+    engine::KeyValueStore* store = nullptr;
+    // The number of level files; empty counts the packaged level files.
+    std::function<std::int32_t()> countLevelFiles;
+    // Where the audio manager plays, and the loaded clips; both must outlive the run. Without a
+    // device the game runs silent and has no audio manager.
+    engine::AudioDevice* audio = nullptr;
+    const engine::AudioClipLibrary* clips = nullptr;
+};

@@ -1,0 +1,28 @@
+#include "app/SceneRegistry.h"
+
+#include <utility>
+
+#include "app/LoadingScene.h"
+#include "engine/Camera.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+
+void RegisterScenes(engine::SceneManager& scenes, AppSetup setup) {
+    scenes.RegisterScene(
+        kLoadingSceneIndex,
+        [setup = std::move(setup)](engine::World& world) { BuildLoadingScene(world, setup); },
+        "Loading");
+    scenes.RegisterScene(
+        kMenuSceneIndex,
+        [](engine::World& world) { BuildPlaceholderScene(world, kMenuSceneIndex); }, "Menu");
+    scenes.RegisterScene(
+        kGameSceneIndex,
+        [](engine::World& world) { BuildPlaceholderScene(world, kGameSceneIndex); }, "Game");
+}
+
+void BuildPlaceholderScene(engine::World& world, int index) {
+    engine::GameObject* cameras = world.CreateGameObject("Cameras");
+    const char* name = index == kGameSceneIndex ? "GameCamera" : "MenuCamera";
+    auto* camera = world.CreateGameObject(name, cameras)->AddComponent<engine::Camera>();
+    camera->transform()->SetLocalPosition({0, 0, -10});
+}

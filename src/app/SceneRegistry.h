@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/AppSetup.h"
+
+namespace engine {
+class SceneManager;
+class World;
+}  // namespace engine
+
+// The game's scenes by index: 0 loading, 1 menu, 2 game.
+inline constexpr int kLoadingSceneIndex = 0;
+inline constexpr int kMenuSceneIndex = 1;
+inline constexpr int kGameSceneIndex = 2;
+
+// Registers the builders of all three scenes. The menu and game scenes are placeholders until
+// their subsystems register their real builders here.
+void RegisterScenes(engine::SceneManager& scenes, AppSetup setup = {});
+
+// An empty stand-in for scene 1 or 2: only its camera, "Cameras/MenuCamera" or
+// "Cameras/GameCamera", so that the app object finds the game camera it sizes the board by.
+void BuildPlaceholderScene(engine::World& world, int index);

@@ -1,0 +1,372 @@
+#include "engine/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "engine/PlatformLog.h"
+#include "engine/headless/HeadlessAudioDevice.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kRate = 48000;
+// 1024 frames (21 ms): volume changes are ramped per sample, so the buffer size does not make
+// them step; 512 would halve the latency but double the wake-ups of the mixer thread, which
+// are most of what a still screen costs (about 40 ms of CPU per 10 s at 512, 20 at 1024).
+constexpr int kBufferFrames = 1024;
+constexpr int kPlayerChannels = 16;   // reserved, one per player
+constexpr int kOneShotChannels = 32;  // shared by one-shots
+constexpr int kOneShotGroup = 1;
+// Even an "instant" volume change is spread over this many frames (about 5 ms): a jump in gain
+// is an audible click.
+constexpr long kMinRampFrames = 256;
+
+bool g_open = false;  // the mixer has one output per process
+
+}  // namespace
+
+struct SdlAudioDevice::Gain {
+    // Written by the main thread.
+    std::atomic<float> target{1.0f};
+    std::atomic<float> rampSeconds{0.0f};
+    std::atomic<unsigned> serial{0};       // bumped by every volume change
+    std::atomic<unsigned> startSerial{0};  // bumped by Play: start at the target at once
+    // Mixer thread only.
+    float current = 1.0f;
+    float rampTarget = 1.0f;  // where the running ramp ends, as read when it began
+    float step = 0.0f;
+    long remaining = 0;
+    unsigned seenSerial = 0;
+    unsigned seenStart = 0;
+    // Fixed when the device opens.
+    int rate = kRate;
+    bool floatSamples = true;
+    int channels = 2;
+
+    void Set(float volume, double seconds) {
+        target.store(volume, std::memory_order_relaxed);
+        rampSeconds.store(static_cast<float>(seconds), std::memory_order_relaxed);
+        serial.fetch_add(1, std::memory_order_release);
+    }
+};
+
+void SdlAudioDevice::ApplyGain(int, void* stream, int len, void* udata) {
+    auto* g = static_cast<Gain*>(udata);
+    const unsigned start = g->startSerial.load(std::memory_order_acquire);
+    const unsigned serial = g->serial.load(std::memory_order_acquire);
+    // A change that lands halfway through (target stored, serial not yet) is picked up with
+    // its serial at the next buffer.
+    const float target = g->target.load(std::memory_order_relaxed);
+    if (start != g->seenStart) {
+        g->seenStart = start;
+        g->seenSerial = serial;
+        g->current = g->rampTarget = target;
+        g->remaining = 0;
+    } else if (serial != g->seenSerial) {
+        g->seenSerial = serial;
+        const double seconds = g->rampSeconds.load(std::memory_order_relaxed);
+        g->rampTarget = target;
+        g->remaining = std::max(kMinRampFrames, static_cast<long>(seconds * g->rate));
+        g->step = (target - g->current) / static_cast<float>(g->remaining);
+    }
+    const int sampleBytes = g->floatSamples ? 4 : 2;
+    const long frames = len / (sampleBytes * g->channels);
+    for (long f = 0; f < frames; ++f) {
+        if (g->remaining > 0) {
+            g->current = --g->remaining == 0 ? g->rampTarget : g->current + g->step;
+        }
+        const float gain = g->current;
+        for (int c = 0; c < g->channels; ++c) {
+            const long i = f * g->channels + c;
+            if (g->floatSamples) {
+                static_cast<float*>(stream)[i] *= gain;
+            } else {
+                auto& s = static_cast<Sint16*>(stream)[i];
+                s = static_cast<Sint16>(std::lround(s * gain));
+            }
+        }
+    }
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
+    if (g_open) {
+        error = "audio output already open";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if ((format != AUDIO_F32SYS && format != AUDIO_S16SYS) || channels < 1) {
+        error = "unsupported output format";
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    Mix_AllocateChannels(kPlayerChannels + kOneShotChannels);
+    Mix_ReserveChannels(kPlayerChannels);
+    Mix_GroupChannels(kPlayerChannels, kPlayerChannels + kOneShotChannels - 1, kOneShotGroup);
+    g_open = true;
+    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(rate, format, channels));
+}
+
+std::unique_ptr<AudioDevice> SdlAudioDevice::OpenOrSilent() {
+    std::string error;
+    if (auto device = Open(error)) return device;
+    PlatformLog::Write("Audio unavailable (" + error + "): running silent");
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    return std::make_unique<HeadlessAudioDevice>([frequency] {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
+    });
+}
+
+SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels)
+    : rate_(rate), format_(format), channels_(channels), channelInUse_(kPlayerChannels, false) {}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);  // also removes every effect, before the players' gains go
+    for (auto& [id, clip] : clips_)
+        Mix_FreeChunk(clip.chunk);
+    clips_.clear();
+    players_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_open = false;
+}
+
+AudioClipHandle SdlAudioDevice::AddClip(ClipRecord record) {
+    const AudioClipHandle handle{nextClip_++};
+    clips_.emplace(handle.id, std::move(record));
+    return handle;
+}
+
+AudioClipHandle SdlAudioDevice::Convert(const void* data, std::size_t bytes, std::uint16_t format,
+                                        int sampleRate, int channels) {
+    if (sampleRate <= 0 || (channels != 1 && channels != 2)) {
+        PlatformLog::Write("Audio clip not created: " + std::to_string(channels) + " channels at " +
+                           std::to_string(sampleRate) + " Hz is not supported");
+        return {};
+    }
+    SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), sampleRate,
+                                                 format_, static_cast<Uint8>(channels_), rate_);
+    if (stream == nullptr) {
+        PlatformLog::Write(std::string("Audio clip not created: ") + SDL_GetError());
+        return {};
+    }
+    ClipRecord record;
+    if (bytes > 0) SDL_AudioStreamPut(stream, data, static_cast<int>(bytes));
+    SDL_AudioStreamFlush(stream);
+    record.pcm.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
+    if (!record.pcm.empty()) {
+        const int got =
+            SDL_AudioStreamGet(stream, record.pcm.data(), static_cast<int>(record.pcm.size()));
+        record.pcm.resize(static_cast<std::size_t>(std::max(0, got)));
+    }
+    SDL_FreeAudioStream(stream);
+    const std::size_t frameBytes =
+        (format_ == AUDIO_F32SYS ? 4u : 2u) * static_cast<std::size_t>(channels_);
+    record.pcm.resize(record.pcm.size() / frameBytes * frameBytes);
+    if (record.pcm.empty()) record.pcm.resize(frameBytes, 0);  // the mixer refuses empty chunks
+    record.chunk = Mix_QuickLoad_RAW(record.pcm.data(), static_cast<Uint32>(record.pcm.size()));
+    if (record.chunk == nullptr) {
+        PlatformLog::Write(std::string("Audio clip not created: ") + Mix_GetError());
+        return {};
+    }
+    const std::size_t sampleBytes = format == AUDIO_F32SYS ? 4 : 2;
+    record.seconds =
+        static_cast<double>(bytes / (sampleBytes * static_cast<std::size_t>(channels))) /
+        sampleRate;
+    return AddClip(std::move(record));
+}
+
+AudioClipHandle SdlAudioDevice::CreateClip(std::span<const float> samples, int sampleRate,
+                                           int channels) {
+    return Convert(samples.data(), samples.size_bytes(), AUDIO_F32SYS, sampleRate, channels);
+}
+
+AudioClipHandle SdlAudioDevice::CreateClip(std::span<const std::int16_t> samples, int sampleRate,
+                                           int channels) {
+    return Convert(samples.data(), samples.size_bytes(), AUDIO_S16SYS, sampleRate, channels);
+}
+
+AudioClipHandle SdlAudioDevice::LoadClip(const std::filesystem::path& file) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    if (chunk == nullptr) {
+        PlatformLog::Write("Sound file " + file.string() + " cannot be read: " + Mix_GetError());
+        return {};
+    }
+    ClipRecord record;
+    record.chunk = chunk;
+    const std::size_t frameBytes =
+        (format_ == AUDIO_F32SYS ? 4u : 2u) * static_cast<std::size_t>(channels_);
+    record.seconds = static_cast<double>(chunk->alen / frameBytes) / rate_;
+    return AddClip(std::move(record));
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkOf(AudioClipHandle clip) const {
+    const auto it = clips_.find(clip.id);
+    return it == clips_.end() ? nullptr : it->second.chunk;
+}
+
+void SdlAudioDevice::DestroyClip(AudioClipHandle clip) {
+    const auto it = clips_.find(clip.id);
+    if (it == clips_.end()) return;
+    for (auto& [id, p] : players_) {
+        if (p.clip == clip) {
+            Mix_HaltChannel(p.channel);
+            p.clip = {};
+        }
+    }
+    Mix_FreeChunk(it->second.chunk);  // halts one-shots still playing it
+    clips_.erase(it);
+}
+
+double SdlAudioDevice::ClipSeconds(AudioClipHandle clip) const {
+    const auto it = clips_.find(clip.id);
+    return it == clips_.end() ? 0.0 : it->second.seconds;
+}
+
+AudioPlayerHandle SdlAudioDevice::CreatePlayer() {
+    const auto free = std::find(channelInUse_.begin(), channelInUse_.end(), false);
+    if (free == channelInUse_.end()) {
+        PlatformLog::Write("Audio player not created: all " + std::to_string(kPlayerChannels) +
+                           " player channels are in use");
+        return {};
+    }
+    *free = true;
+    PlayerRecord record;
+    record.channel = static_cast<int>(free - channelInUse_.begin());
+    record.gain = std::make_unique<Gain>();
+    record.gain->rate = rate_;
+    record.gain->floatSamples = format_ == AUDIO_F32SYS;
+    record.gain->channels = channels_;
+    const AudioPlayerHandle handle{nextPlayer_++};
+    players_.emplace(handle.id, std::move(record));
+    return handle;
+}
+
+void SdlAudioDevice::DestroyPlayer(AudioPlayerHandle player) {
+    const auto it = players_.find(player.id);
+    if (it == players_.end()) return;
+    Mix_HaltChannel(it->second.channel);  // the effect goes with it, before its gain does
+    channelInUse_[static_cast<std::size_t>(it->second.channel)] = false;
+    players_.erase(it);
+}
+
+SdlAudioDevice::PlayerRecord* SdlAudioDevice::Find(AudioPlayerHandle player) {
+    const auto it = players_.find(player.id);
+    return it == players_.end() ? nullptr : &it->second;
+}
+
+const SdlAudioDevice::PlayerRecord* SdlAudioDevice::Find(AudioPlayerHandle player) const {
+    const auto it = players_.find(player.id);
+    return it == players_.end() ? nullptr : &it->second;
+}
+
+void SdlAudioDevice::SetClip(AudioPlayerHandle player, AudioClipHandle clip) {
+    PlayerRecord* p = Find(player);
+    if (p == nullptr) return;
+    if (clip && ChunkOf(clip) == nullptr) clip = {};
+    if (!(p->clip == clip)) Mix_HaltChannel(p->channel);
+    p->clip = clip;
+}
+
+AudioClipHandle SdlAudioDevice::Clip(AudioPlayerHandle player) const {
+    const PlayerRecord* p = Find(player);
+    return p == nullptr ? AudioClipHandle{} : p->clip;
+}
+
+void SdlAudioDevice::SetLoop(AudioPlayerHandle player, bool loop) {
+    if (PlayerRecord* p = Find(player)) p->loop = loop;
+}
+
+bool SdlAudioDevice::Loop(AudioPlayerHandle player) const {
+    const PlayerRecord* p = Find(player);
+    return p != nullptr && p->loop;
+}
+
+void SdlAudioDevice::SetVolume(AudioPlayerHandle player, float volume) {
+    FadeVolume(player, volume, 0.0);
+}
+
+void SdlAudioDevice::FadeVolume(AudioPlayerHandle player, float volume, double seconds) {
+    PlayerRecord* p = Find(player);
+    if (p == nullptr) return;
+    p->volume = std::clamp(volume, 0.0f, 1.0f);
+    p->gain->Set(p->volume, std::max(0.0, seconds));
+}
+
+float SdlAudioDevice::Volume(AudioPlayerHandle player) const {
+    const PlayerRecord* p = Find(player);
+    return p == nullptr ? 0.0f : p->volume;
+}
+
+void SdlAudioDevice::Play(AudioPlayerHandle player) {
+    PlayerRecord* p = Find(player);
+    if (p == nullptr) return;
+    Mix_Chunk* chunk = ChunkOf(p->clip);
+    if (chunk == nullptr) return;
+    // Silent until the gain effect is in place: the mixer thread may run in between.
+    Mix_Volume(p->channel, 0);
+    if (Mix_PlayChannel(p->channel, chunk, p->loop ? -1 : 0) < 0) {
+        PlatformLog::Write(std::string("Playing a sound failed: ") + Mix_GetError());
+        Mix_Volume(p->channel, MIX_MAX_VOLUME);
+        return;
+    }
+    p->gain->startSerial.fetch_add(1, std::memory_order_release);
+    Mix_RegisterEffect(p->channel, ApplyGain, nullptr, p->gain.get());
+    Mix_Volume(p->channel, MIX_MAX_VOLUME);
+}
+
+void SdlAudioDevice::Stop(AudioPlayerHandle player) {
+    if (PlayerRecord* p = Find(player)) Mix_HaltChannel(p->channel);
+}
+
+bool SdlAudioDevice::IsPlaying(AudioPlayerHandle player) const {
+    const PlayerRecord* p = Find(player);
+    return p != nullptr && p->clip && Mix_Playing(p->channel) != 0;
+}
+
+void SdlAudioDevice::PlayOneShot(AudioClipHandle clip, float volume) {
+    Mix_Chunk* chunk = ChunkOf(clip);
+    if (chunk == nullptr) return;
+    int channel = Mix_GroupAvailable(kOneShotGroup);
+    if (channel < 0) {
+        // All busy: the oldest sound gives way to the new one.
+        channel = Mix_GroupOldest(kOneShotGroup);
+        if (channel < 0) return;
+        Mix_HaltChannel(channel);
+    }
+    Mix_Volume(channel,
+               static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_PlayChannel(channel, chunk, 0);
+}
+
+void SdlAudioDevice::SetPaused(bool paused) {
+    // The mixer marks a paused channel with the tick count, and 0 reads as "not paused": a
+    // pause in the first millisecond after SDL started would be lost.
+    if (paused && SDL_GetTicks() == 0) SDL_Delay(1);
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
+}  // namespace engine

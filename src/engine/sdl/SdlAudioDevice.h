@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/AudioDevice.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+// AudioDevice on SDL2_mixer: 48 kHz float stereo. Each player owns a reserved mixer channel
+// whose volume is applied by a per-sample ramp, so per-frame volume changes and fades never
+// step or click; one-shots share a pool of further channels.
+class SdlAudioDevice final : public AudioDevice {
+  public:
+    // Nothing, with the reason in `error`, when no output can be opened.
+    static std::unique_ptr<SdlAudioDevice> Open(std::string& error);
+    // This device, or when it cannot open a silent stand-in that keeps time by the wall clock;
+    // the reason is logged once.
+    static std::unique_ptr<AudioDevice> OpenOrSilent();
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    AudioClipHandle CreateClip(std::span<const float> samples, int sampleRate,
+                               int channels) override;
+    AudioClipHandle CreateClip(std::span<const std::int16_t> samples, int sampleRate,
+                               int channels) override;
+    AudioClipHandle LoadClip(const std::filesystem::path& file) override;
+    void DestroyClip(AudioClipHandle clip) override;
+    double ClipSeconds(AudioClipHandle clip) const override;
+
+    AudioPlayerHandle CreatePlayer() override;
+    void DestroyPlayer(AudioPlayerHandle player) override;
+    void SetClip(AudioPlayerHandle player, AudioClipHandle clip) override;
+    AudioClipHandle Clip(AudioPlayerHandle player) const override;
+    void SetLoop(AudioPlayerHandle player, bool loop) override;
+    bool Loop(AudioPlayerHandle player) const override;
+    void SetVolume(AudioPlayerHandle player, float volume) override;
+    void FadeVolume(AudioPlayerHandle player, float volume, double seconds) override;
+    float Volume(AudioPlayerHandle player) const override;
+    void Play(AudioPlayerHandle player) override;
+    void Stop(AudioPlayerHandle player) override;
+    bool IsPlaying(AudioPlayerHandle player) const override;
+    void PlayOneShot(AudioClipHandle clip, float volume) override;
+    void SetPaused(bool paused) override;
+    bool HasOutput() const override { return true; }
+
+    int SampleRate() const { return rate_; }
+
+  private:
+    struct Gain;  // volume ramp state shared with the mixer thread
+    struct ClipRecord {
+        std::vector<std::uint8_t> pcm;  // the mixer plays straight from it (no copy)
+        Mix_Chunk* chunk = nullptr;
+        double seconds = 0;
+    };
+    struct PlayerRecord {
+        int channel = -1;
+        AudioClipHandle clip;
+        bool loop = false;
+        float volume = 1.0f;
+        std::unique_ptr<Gain> gain;
+    };
+
+    SdlAudioDevice(int rate, std::uint16_t format, int channels);
+    // Mixer-thread effect on a player's channel: applies its volume, ramped sample by sample.
+    static void ApplyGain(int channel, void* stream, int len, void* gain);
+    AudioClipHandle Convert(const void* data, std::size_t bytes, std::uint16_t format,
+                            int sampleRate, int channels);
+    AudioClipHandle AddClip(ClipRecord record);
+    PlayerRecord* Find(AudioPlayerHandle player);
+    const PlayerRecord* Find(AudioPlayerHandle player) const;
+    Mix_Chunk* ChunkOf(AudioClipHandle clip) const;
+
+    int rate_;
+    std::uint16_t format_;
+    int channels_;
+    std::unordered_map<std::uint32_t, ClipRecord> clips_;
+    std::unordered_map<std::uint32_t, PlayerRecord> players_;
+    std::vector<bool> channelInUse_;
+    std::uint32_t nextClip_ = 1;
+    std::uint32_t nextPlayer_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+// RenderDevice on an SDL_Renderer (OpenGL, else OpenGL ES 2; never the software renderer).
+// Frames with a blur are drawn into an offscreen target the size of the drawable (the blur
+// reads what was drawn before it) and copied to the window; others go straight to the window.
+class SdlRenderDevice final : public RenderDevice {
+  public:
+    // Nothing, with the reason in `error`, when neither renderer can be created.
+    static std::unique_ptr<SdlRenderDevice> Create(SDL_Window* window, bool vsync,
+                                                   std::string& error);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    TextureHandle CreateTexture(int width, int height, std::span<const std::uint8_t> rgba,
+                                TextureFilter filter) override;
+    bool UpdateTexture(TextureHandle texture, std::span<const std::uint8_t> rgba) override;
+    void DestroyTexture(TextureHandle texture) override;
+    PixelSize TextureSize(TextureHandle texture) const override;
+    void Submit(const RenderList& list) override;
+    // Opaque, as the window shows it. Draws the last frame again into the offscreen target
+    // (a presented frame cannot be read back), with the textures as they are now.
+    Image ReadPixels() override;
+    PixelSize DrawableSize() const override;
+    float PixelDensity() const override;
+
+    const std::string& DriverName() const { return driver_; }
+    bool HasVsync() const { return vsync_; }
+
+  private:
+    struct TextureRecord {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    struct BlurLevel {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    SdlRenderDevice(SDL_Window* window, SDL_Renderer* renderer);
+    bool EnsureFrameTarget(int width, int height);
+    void ReleaseTargets();
+    // The whole list into `target` (nullptr: the window); blurs only work into frame_.
+    void Render(const RenderList& list, SDL_Texture* target);
+    void DrawTriangles(const RenderList& list, const DrawCommand& cmd);
+    void ApplyClip(const std::optional<PixelRect>& clip);
+    void Blur(int strength, const std::optional<PixelRect>& region);
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    std::string driver_;
+    bool vsync_ = false;
+    int maxTextureWidth_ = 0;
+    int maxTextureHeight_ = 0;
+    int premultipliedBlend_ = 0;  // an SDL_BlendMode made by SDL_ComposeCustomBlendMode
+    std::unordered_map<std::uint32_t, TextureRecord> textures_;
+    std::uint32_t nextId_ = 1;
+    SDL_Texture* frame_ = nullptr;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    bool frameDrawn_ = false;
+    RenderList last_;                    // for ReadPixels
+    std::vector<BlurLevel> blurLevels_;  // [0] is half the frame, each next half the one before
+    std::optional<PixelRect> currentClip_;
+};
+
+}  // namespace engine

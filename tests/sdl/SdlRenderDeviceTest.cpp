@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "SdlTestSupport.h"
+#include "engine/PlatformLog.h"
+#include "engine/RenderList.h"
+
+namespace {
+
+using engine::BlendMode;
+using engine::Color32;
+using engine::RenderList;
+using engine::Vector2;
+using sdltest::Near;
+using sdltest::Text;
+
+constexpr Color32 kRed{255, 0, 0, 255};
+constexpr Color32 kGreen{0, 255, 0, 255};
+constexpr Color32 kBlue{0, 0, 255, 255};
+constexpr Color32 kWhite{255, 255, 255, 255};
+constexpr Color32 kBlack{0, 0, 0, 255};
+
+class SdlRenderDeviceTest : public sdltest::SdlPlatformTest {
+  protected:
+    engine::Image Draw(const RenderList& list) {
+        Device().Submit(list);
+        return Device().ReadPixels();
+    }
+    engine::TextureHandle Checker(engine::TextureFilter filter) {
+        // 2x2: red, green on top; blue, white below.
+        const std::vector<std::uint8_t> px{255, 0, 0,   255, 0,   255, 0,   255,
+                                           0,   0, 255, 255, 255, 255, 255, 255};
+        return Device().CreateTexture(2, 2, px, filter);
+    }
+    RenderList list;
+};
+
+TEST_F(SdlRenderDeviceTest, QuadsCoverExactlyTheirPixelsWhicheverWayTheyWind) {
+    EXPECT_EQ(Device().DrawableSize(), (engine::PixelSize{320, 240}));
+    EXPECT_FLOAT_EQ(Device().PixelDensity(), 1.0f);
+    const std::string driver = platform->RendererName();
+    EXPECT_TRUE(driver == "opengl" || driver == "opengles2") << driver;
+
+    list.Reset(engine::Color(0, 0, 1));
+    list.PushRect({40, 30, 100, 50}, kRed);
+    // The same kind of rectangle with its corners in the other turning direction.
+    list.PushQuad({}, BlendMode::Alpha, {Vector2{300, 150}, {200, 150}, {200, 200}, {300, 200}},
+                  kGreen);
+    const engine::Image img = Draw(list);
+    ASSERT_EQ(img.width, 320);
+    ASSERT_EQ(img.height, 240);
+    struct Probe {
+        int x, y;
+        Color32 expected;
+    };
+    const Probe probes[] = {{40, 30, kRed},     {139, 79, kRed},    {140, 79, kBlue},
+                            {139, 80, kBlue},   {39, 30, kBlue},    {40, 29, kBlue},
+                            {200, 150, kGreen}, {299, 199, kGreen}, {250, 100, kBlue}};
+    for (const Probe& p : probes) {
+        EXPECT_TRUE(Near(img.At(p.x, p.y), p.expected, 0))
+            << "at " << p.x << "," << p.y << ": " << Text(img.At(p.x, p.y));
+    }
+}
+
+TEST_F(SdlRenderDeviceTest, TexturesAreSampledModulatedAndUpdated) {
+    const auto nearest = Checker(engine::TextureFilter::Nearest);
+    ASSERT_TRUE(nearest);
+    EXPECT_EQ(Device().TextureSize(nearest), (engine::PixelSize{2, 2}));
+    list.Reset(engine::Color::black());
+    list.PushQuad(nearest, BlendMode::Alpha, {Vector2{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    // The upper right texel only, darkened to half by the vertex colour.
+    list.PushQuad(nearest, BlendMode::Alpha, {Vector2{200, 0}, {300, 0}, {300, 100}, {200, 100}},
+                  {Vector2{0.5f, 0}, {1, 0}, {1, 0.5f}, {0.5f, 0.5f}}, Color32{128, 128, 128, 255});
+    engine::Image img = Draw(list);
+    EXPECT_TRUE(Near(img.At(25, 25), kRed)) << Text(img.At(25, 25));
+    EXPECT_TRUE(Near(img.At(75, 25), kGreen)) << Text(img.At(75, 25));
+    EXPECT_TRUE(Near(img.At(25, 75), kBlue)) << Text(img.At(25, 75));
+    EXPECT_TRUE(Near(img.At(75, 75), kWhite)) << Text(img.At(75, 75));
+    EXPECT_TRUE(Near(img.At(250, 50), {0, 128, 0, 255})) << Text(img.At(250, 50));
+
+    // Linear filtering blends neighbouring texels in the middle of the quad.
+    const auto linear = Checker(engine::TextureFilter::Linear);
+    list.Reset(engine::Color::black());
+    list.PushQuad(linear, BlendMode::Alpha, {Vector2{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    img = Draw(list);
+    const Color32 mid = img.At(50, 50);
+    EXPECT_TRUE(mid.r > 60 && mid.g > 60 && mid.b > 60) << Text(mid);
+
+    const std::vector<std::uint8_t> allWhite(16, 255);
+    ASSERT_TRUE(Device().UpdateTexture(nearest, allWhite));
+    EXPECT_FALSE(Device().UpdateTexture(nearest, std::span(allWhite).first(8)));
+    list.Reset(engine::Color::black());
+    list.PushQuad(nearest, BlendMode::Alpha, {Vector2{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    list.PushQuad(linear, BlendMode::Alpha, {Vector2{200, 0}, {300, 0}, {300, 100}, {200, 100}});
+    Device().DestroyTexture(linear);  // the list still names it: that quad is left out
+    img = Draw(list);
+    EXPECT_TRUE(Near(img.At(25, 25), kWhite)) << Text(img.At(25, 25));
+    EXPECT_TRUE(Near(img.At(250, 50), kBlack)) << Text(img.At(250, 50));
+    Device().DestroyTexture(nearest);
+}
+
+TEST_F(SdlRenderDeviceTest, BlendModesCombineWithWhatIsBehind) {
+    struct Case {
+        BlendMode mode;
+        Color32 colour;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        {BlendMode::Alpha, {255, 0, 0, 128}, {128, 0, 127, 255}},
+        {BlendMode::Additive, {255, 0, 0, 128}, {128, 0, 255, 255}},
+        {BlendMode::Premultiplied, {128, 0, 0, 128}, {128, 0, 127, 255}},
+        // Premultiplied colour with no alpha adds light without covering anything.
+        {BlendMode::Premultiplied, {100, 0, 0, 0}, {100, 0, 255, 255}},
+    };
+    list.Reset(engine::Color::black());
+    list.PushRect({0, 0, 320, 240}, kBlue);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const float x = 10.0f + 70.0f * static_cast<float>(i);
+        list.PushRect({x, 10, 60, 60}, cases[i].colour, cases[i].mode);
+    }
+    const engine::Image img = Draw(list);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Color32 got = img.At(40 + 70 * static_cast<int>(i), 40);
+        EXPECT_TRUE(Near(got, cases[i].expected)) << "case " << i << ": " << Text(got);
+    }
+}
+
+TEST_F(SdlRenderDeviceTest, ClipLimitsTheGeometryPushedWhileItIsSet) {
+    list.Reset(engine::Color::black());
+    list.SetClip(engine::PixelRect{10, 20, 30, 40});
+    list.PushRect({0, 0, 320, 240}, kRed);
+    list.SetClip(engine::PixelRect{0, 0, 0, 0});
+    list.PushRect({0, 0, 320, 240}, kWhite);  // an empty clip draws nothing
+    list.SetClip(std::nullopt);
+    list.PushRect({200, 200, 10, 10}, kGreen);
+    const engine::Image img = Draw(list);
+    EXPECT_TRUE(Near(img.At(10, 20), kRed, 0));
+    EXPECT_TRUE(Near(img.At(39, 59), kRed, 0));
+    EXPECT_TRUE(Near(img.At(40, 59), kBlack, 0));
+    EXPECT_TRUE(Near(img.At(9, 30), kBlack, 0));
+    EXPECT_TRUE(Near(img.At(205, 205), kGreen, 0));
+}
+
+TEST_F(SdlRenderDeviceTest, BlurSoftensWhatCameBeforeItAndOnlyInItsRegion) {
+    auto edgeScene = [&] {
+        list.Reset(engine::Color::black());
+        list.PushRect({0, 0, 160, 240}, kWhite);
+    };
+    edgeScene();
+    engine::Image sharp = Draw(list);
+    EXPECT_EQ(sharp.At(159, 100).r, 255);
+    EXPECT_EQ(sharp.At(160, 100).r, 0);
+
+    edgeScene();
+    list.PushBlur(2);
+    list.PushRect({0, 200, 100, 40}, kRed);  // after the blur: crisp
+    engine::Image blurred = Draw(list);
+    const int inside = blurred.At(158, 100).r, outside = blurred.At(161, 100).r;
+    EXPECT_GT(inside, 100);
+    EXPECT_LT(inside, 250) << "the edge is no longer a step";
+    EXPECT_GT(outside, 5);
+    EXPECT_LT(outside, 155);
+    EXPECT_EQ(blurred.At(40, 100).r, 255) << "far from the edge nothing changes";
+    EXPECT_EQ(blurred.At(280, 100).r, 0);
+    EXPECT_TRUE(Near(blurred.At(99, 210), kRed, 0));
+    EXPECT_TRUE(Near(blurred.At(100, 210), {255, 255, 255, 255}, 0));
+
+    // Stronger blur spreads further.
+    edgeScene();
+    list.PushBlur(4);
+    const engine::Image wide = Draw(list);
+    EXPECT_GT(wide.At(170, 100).r, blurred.At(170, 100).r);
+
+    // A region: the upper half is blurred, the lower keeps its hard edge.
+    edgeScene();
+    list.PushBlur(3, engine::PixelRect{0, 0, 320, 120});
+    const engine::Image region = Draw(list);
+    EXPECT_GT(region.At(162, 60).r, 5);
+    EXPECT_EQ(region.At(159, 180).r, 255);
+    EXPECT_EQ(region.At(160, 180).r, 0);
+
+    // More passes than the frame can halve: a flat average, no failure.
+    edgeScene();
+    list.PushBlur(30);
+    const engine::Image flat = Draw(list);
+    EXPECT_NEAR(flat.At(10, 10).r, flat.At(310, 230).r, 40);
+}
+
+TEST_F(SdlRenderDeviceTest, ReadingBeforeTheFirstFrameGivesABlankPicture) {
+    const engine::Image img = Device().ReadPixels();
+    EXPECT_EQ(img.width, 320);
+    EXPECT_EQ(img.height, 240);
+    EXPECT_EQ(img.At(100, 100), kBlack);
+}
+
+TEST_F(SdlRenderDeviceTest, TexturesTheDeviceCannotMakeAreRefusedWithAMessage) {
+    engine::ScopedLogCapture log;
+    const std::vector<std::uint8_t> few(16);
+    EXPECT_FALSE(Device().CreateTexture(3, 3, few, engine::TextureFilter::Linear));
+    EXPECT_FALSE(Device().CreateTexture(-1, 3, few, engine::TextureFilter::Linear));
+    const std::vector<std::uint8_t> wide(static_cast<std::size_t>(200000) * 4);
+    EXPECT_FALSE(Device().CreateTexture(200000, 1, wide, engine::TextureFilter::Linear));
+    ASSERT_EQ(log.Lines().size(), 3u);
+    EXPECT_TRUE(log.Contains("200000x1"));
+    EXPECT_EQ(Device().TextureSize({}), (engine::PixelSize{0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "mahjong-levels/LevelFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "board/PuzzleLevelFileHandler.h"
+
+namespace leveltool {
+
+namespace fs = std::filesystem;
+
+bool ParseArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+               ParsedArgs& parsed, std::string& error) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            parsed.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            parsed.help = true;
+            continue;
+        }
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (valueOptions.count(name) == 0) {
+            error = "unknown option '" + name + "'";
+            return false;
+        }
+        if (equals != std::string::npos) {
+            parsed.options[name] = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            parsed.options[name] = args[++i];
+        } else {
+            error = "option '" + name + "' needs a value";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t max) {
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+namespace {
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.generic_string() + "'";
+}
+
+bool IsLevelFileName(const fs::path& path) {
+    return path.extension() == ".xml";
+}
+
+// Expands one folder; the game loads every regular file of its "Puzzles" folder as a level,
+// so a stray file there shifts every level id after it.
+bool ExpandFolder(const std::string& arg, std::vector<LevelFile>& files,
+                  std::vector<std::string>& notes, std::string& error) {
+    const fs::path folder(arg);
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+    }
+    if (ec) {
+        error = "cannot read folder " + Quoted(folder) + ": " + ec.message();
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    const bool gameFolder = fs::weakly_canonical(folder, ec).filename() == "Puzzles";
+    std::size_t found = 0;
+    for (const std::string& name : names) {
+        if (!IsLevelFileName(name)) {
+            if (gameFolder) {
+                notes.push_back(Quoted(folder / name) +
+                                " is not a level file, but the game loads every file of its "
+                                "Puzzles folder as a level: move it out");
+            }
+            continue;
+        }
+        files.push_back({folder / name, (folder / name).generic_string()});
+        ++found;
+    }
+    if (found == 0) {
+        error = "no level files (*.xml) in folder " + Quoted(folder);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ExpandLevelPaths(const std::vector<std::string>& paths, std::vector<LevelFile>& files,
+                      std::vector<std::string>& notes, std::string& error) {
+    for (const std::string& arg : paths) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(arg, ec);
+        if (fs::is_directory(status)) {
+            if (!ExpandFolder(arg, files, notes, error)) return false;
+        } else if (fs::exists(status)) {
+            files.push_back({arg, fs::path(arg).generic_string()});
+        } else {
+            error = "cannot read " + Quoted(arg) + ": no such file or folder";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<PuzzleLevel> LoadLevelFile(const LevelFile& file, std::string& problem) {
+    std::error_code ec;
+    if (fs::is_directory(file.path, ec)) {
+        problem = "cannot read " + Quoted(file.display) + ": it is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(file.path, std::ios::binary);
+    if (!in) {
+        const int err = errno;
+        problem = "cannot read " + Quoted(file.display) + ": " +
+                  (fs::exists(file.path, ec) ? std::strerror(err) : "no such file");
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        problem = "cannot read " + Quoted(file.display) + ": read error";
+        return std::nullopt;
+    }
+    LevelLoadError error;
+    auto level = PuzzleLevelFileHandler::ParseXML(text.str(), file.display, &error);
+    if (!level) problem = error.Describe();
+    return level;
+}
+
+const char* NameOf(TileType type) {
+    switch (type) {
+        case TileType::STANDARD:
+            return "STANDARD";
+        case TileType::REVERSED:
+            return "REVERSED";
+        case TileType::LOCKED:
+            return "LOCKED";
+        case TileType::UNLOCKING:
+            return "UNLOCKING";
+        case TileType::IMMOBILE:
+            return "IMMOBILE";
+        case TileType::FIND:
+            return "FIND";
+    }
+    return "?";
+}
+
+const char* NameOf(GameMode mode) {
+    switch (mode) {
+        case GameMode::CLASSIC:
+            return "CLASSIC";
+        case GameMode::REVERSED:
+            return "REVERSED";
+        case GameMode::FIND:
+            return "FIND";
+        case GameMode::BATTLE:
+            return "BATTLE";
+    }
+    return "?";
+}
+
+}  // namespace leveltool

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/PuzzleLevel.h"
+
+// Helpers the level tool's commands share: command-line options, finding level files, reading
+// them, and the names of the board's enumerations.
+namespace leveltool {
+
+// Arguments split into positional ones and "--name value" / "--name=value" options.
+struct ParsedArgs {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+    bool help = false;
+};
+
+// Fills parsed; on an unknown option or one without its value returns false with a message.
+// valueOptions are the options that take a value (given with their leading "--").
+bool ParseArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+               ParsedArgs& parsed, std::string& error);
+
+// A whole number in [0, max]; nothing when the text is not one.
+std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t max);
+
+// One level file to look at: where it is and how to name it to the author.
+struct LevelFile {
+    std::filesystem::path path;
+    std::string display;
+};
+
+// The level files named by PATH arguments: a file stands for itself, a folder for its *.xml
+// files in name order (the order the game numbers them in). Returns false with a message when
+// a path does not exist or a folder holds no level file. notes receives remarks on the folders
+// that are not errors of usage (files the game would also load from a "Puzzles" folder).
+bool ExpandLevelPaths(const std::vector<std::string>& paths, std::vector<LevelFile>& files,
+                      std::vector<std::string>& notes, std::string& error);
+
+// Reads and parses one level file; on failure returns nothing and a one-line problem such as
+// "cannot read 'x.xml': no such file" or the loader's "<file>: <element>: <reason>".
+std::optional<PuzzleLevel> LoadLevelFile(const LevelFile& file, std::string& problem);
+
+const char* NameOf(TileType type);
+const char* NameOf(GameMode mode);
+
+}  // namespace leveltool

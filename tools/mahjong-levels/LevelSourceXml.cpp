@@ -1,0 +1,117 @@
+#include "mahjong-levels/LevelSourceXml.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "mahjong-levels/LevelSource.h"
+
+namespace leveltool {
+
+namespace {
+
+std::string Escape(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// Whole numbers without a decimal point; anything else in the shortest form that reads back
+// to the same float.
+std::string Number(float value) {
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e9f) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::string AwardText(float a, float b, float c, float d, float e, float f, float g) {
+    return Number(a) + "," + Number(b) + "," + Number(c) + "," + Number(d) + "," + Number(e) + "," +
+           Number(f) + "," + Number(g);
+}
+
+void Element(std::string& out, std::string_view indent, std::string_view name,
+             std::string_view value) {
+    out += indent;
+    out += '<';
+    out += name;
+    out += '>';
+    out += value;
+    out += "</";
+    out += name;
+    out += ">\n";
+}
+
+}  // namespace
+
+std::string LevelXmlText(const PuzzleLevel& level) {
+    const PuzzleLevel& l = level;
+    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<level>\n";
+    Element(out, "  ", "levelName", Escape(l.levelName));
+    Element(out, "  ", "goldTime", Number(l.goldTime));
+    Element(out, "  ", "silverTime", Number(l.silverTime));
+    Element(out, "  ", "bronzeTime", Number(l.bronzeTime));
+    Element(out, "  ", "failTime", Number(l.failTime));
+    Element(out, "  ", "goldAward",
+            AwardText(l.goldCoins, l.goldReplay, l.goldShuffle, l.goldHint, l.goldDragon,
+                      l.goldSmoke, l.goldLuck));
+    Element(out, "  ", "silverAward",
+            AwardText(l.silverCoins, l.silverReplay, l.silverShuffle, l.silverHint, l.silverDragon,
+                      l.silverSmoke, l.silverLuck));
+    Element(out, "  ", "bronzeAward",
+            AwardText(l.bronzeCoins, l.bronzeReplay, l.bronzeShuffle, l.bronzeHint, l.bronzeDragon,
+                      l.bronzeSmoke, l.bronzeLuck));
+    Element(out, "  ", "passAward",
+            AwardText(l.passCoins, l.passReplay, l.passShuffle, l.passHint, l.passDragon,
+                      l.passSmoke, l.passLuck));
+    Element(out, "  ", "numberOfTiles", std::to_string(l.numberOfTiles));
+    Element(out, "  ", "numberOfReversedTiles", std::to_string(l.numberOfReversedTiles));
+    Element(out, "  ", "numberOfStartingTiles", std::to_string(l.numberOfStartingTiles));
+    out += "  <gameModes>\n";
+    Element(out, "    ", "mode", GameModeName(l.gameModes));
+    out += "  </gameModes>\n  <tileSets>\n";
+    for (const auto& [set, count] : l.tileSets) {
+        Element(out, "    ", "set", std::string(TileSetName(set)) + "," + std::to_string(count));
+    }
+    out += "  </tileSets>\n  <pattern>\n";
+    Element(out, "    ", "rows", std::to_string(l.pattern.Rows));
+    Element(out, "    ", "columns", std::to_string(l.pattern.Columns));
+    Element(out, "    ", "minRow", std::to_string(l.pattern.minRow));
+    Element(out, "    ", "minColumn", std::to_string(l.pattern.minColumn));
+    out += "    <layers>\n";
+    for (std::size_t k = 0; k < l.pattern.Layers.size(); ++k) {
+        out += "      <layer>\n";
+        for (const auto& t : l.pattern.Layers[k].tiles) {
+            // The loader reads a tile's fields by position: row, column, layer, value, lock
+            // group, type.
+            out += "        <tile><row>" + std::to_string(t.row) + "</row><column>" +
+                   std::to_string(t.column) + "</column><layer>" + std::to_string(k) +
+                   "</layer><value>" + Escape(t.tileValue) + "</value><lockGroup>" +
+                   std::to_string(t.lockGroup) + "</lockGroup><type>" +
+                   std::string(TileTypeName(t.type)) + "</type></tile>\n";
+        }
+        out += "      </layer>\n";
+    }
+    out += "    </layers>\n  </pattern>\n</level>\n";
+    return out;
+}
+
+}  // namespace leveltool
