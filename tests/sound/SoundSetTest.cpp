@@ -13,6 +13,7 @@
 #include "assets/sound/Dsp.h"
 #include "assets/sound/MusicTracks.h"
 #include "assets/sound/SoundBank.h"
+#include "audio/AM.h"
 
 namespace {
 
@@ -161,6 +162,25 @@ TEST(SoundSetTest, RecipesNameEveryClipOnce) {
     ASSERT_TRUE(byKey.has_value());
     EXPECT_EQ(byKey->samples, SoundBank::Render(SoundId::TILE_SELECT).samples);
     EXPECT_EQ(SoundBank::RenderAllEffects().size(), static_cast<std::size_t>(sound::kSoundIdCount));
+}
+
+// The audio manager finds its clips in the clip library by id; the set must use the same ids.
+TEST(SoundSetTest, ClipIdsAreTheOnesTheAudioManagerLooksUp) {
+    const AM manager;
+    std::set<std::string> managerIds(manager.sounds.begin(), manager.sounds.end());
+    managerIds.insert({manager.buttonSound, manager.musicMenu, manager.music1, manager.music2,
+                       manager.musicResult});
+    std::set<std::string> ids;
+    for (const sound::SoundRecipe& r : SoundBank::Recipes()) {
+        ids.insert(std::string(r.clipId));
+        if (r.kind == ClipKind::Effect) {
+            EXPECT_EQ(manager.sounds[static_cast<std::size_t>(r.number)], r.clipId);
+        }
+    }
+    EXPECT_EQ(ids, managerIds);
+    const auto byId = SoundBank::Render("sounds/button");
+    ASSERT_TRUE(byId.has_value());
+    EXPECT_EQ(byId->samples, SoundBank::RenderButton().samples);
 }
 
 TEST(SoundSetTest, EffectsAreAudibleMonoClipsOfFittingLength) {

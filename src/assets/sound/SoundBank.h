@@ -17,6 +17,9 @@ struct SoundRecipe {
     std::string_view key;  // "TILE_SELECT", "buttonSound", "musicMenu", ...
     ClipKind kind;
     int number;  // the effect id's number, or the track's number; -1 for the button sound
+    // The id the audio manager looks the clip up by in its clip library: "sounds/" and the
+    // effect's name in lower case, "sounds/button", or "music/menu", "music/game1", ...
+    std::string_view clipId;
     std::string_view description;
 };
 
@@ -31,7 +34,7 @@ class SoundBank {
     static PcmClip Render(SoundId id);
     static PcmClip RenderButton();
     static PcmClip RenderMusic(MusicTrack track);
-    // Any clip by its key; nothing for an unknown key.
+    // Any clip by its key or its clip id; nothing for an unknown one.
     static std::optional<PcmClip> Render(std::string_view key);
     // Every effect, indexed by its id's number (the array the audio manager plays from).
     // With workers > 1 the effects are shared out among that many threads (0: one per

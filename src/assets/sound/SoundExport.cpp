@@ -38,11 +38,11 @@ SoundExportResult ExportSoundSet(const std::filesystem::path& folder, std::ostre
         if (report != nullptr) {
             const double loudness = recipe.kind == ClipKind::Music ? IntegratedLoudness(*clip)
                                                                    : MomentaryLoudnessMax(*clip);
-            char line[160];
+            char line[200];
             std::snprintf(line, sizeof line,
-                          "%-26s %6.2f s  %-6s %6.1f LUFS  peak %5.1f dBFS  %6.1f ms  ",
-                          file.filename().string().c_str(), clip->Seconds(),
-                          clip->channels == 1 ? "mono" : "stereo", loudness,
+                          "%-26s %-27s %6.2f s  %-6s %6.1f LUFS  peak %5.1f dBFS  %6.1f ms  ",
+                          file.filename().string().c_str(), std::string(recipe.clipId).c_str(),
+                          clip->Seconds(), clip->channels == 1 ? "mono" : "stereo", loudness,
                           AmplitudeToDb(PeakOf(clip->samples)), ms);
             *report << line << recipe.description << '\n';
         }

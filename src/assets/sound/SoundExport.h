@@ -14,8 +14,8 @@ struct SoundExportResult {
 };
 
 // Renders every clip of the sound set and writes it as "<key>.wav" into `folder`, creating
-// the folder when it is missing. One line per clip goes to `report` (when given): file, length,
-// channels, loudness, peak, render time and what it sounds like.
+// the folder when it is missing. One line per clip goes to `report` (when given): file, clip
+// id, length, channels, loudness, peak, render time and what it sounds like.
 SoundExportResult ExportSoundSet(const std::filesystem::path& folder, std::ostream* report);
 
 }  // namespace sound
