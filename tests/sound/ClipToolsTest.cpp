@@ -81,10 +81,11 @@ TEST(ClipToolsTest, LoudnessAgreesWithAPlainOnePassMeter) {
         for (double p : power)
             sum += p;
         const double integrated = -0.691 + 10.0 * std::log10(sum / frames);
+        // 100 ms windows ending on every millisecond.
         double window = 0.0, best = 0.0;
         for (std::size_t n = 0; n < frames; ++n) {
             window += power[n] - (n >= 4800 ? power[n - 4800] : 0.0);
-            best = std::max(best, window);
+            if ((n + 1) % 48 == 0 || n + 1 == frames) best = std::max(best, window);
         }
         const double momentary = -0.691 + 10.0 * std::log10(best / 4800.0);
         EXPECT_NEAR(IntegratedLoudness(clip), integrated, 0.01);

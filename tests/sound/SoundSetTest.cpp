@@ -198,6 +198,12 @@ TEST(SoundSetTest, EffectsAreAudibleMonoClipsOfFittingLength) {
         EXPECT_GE(c.clip.Seconds(), range->minSeconds);
         EXPECT_LE(c.clip.Seconds(), range->maxSeconds);
         EXPECT_GT(soundtest::RmsDb(c.clip.samples), -40.0);
+        // No offset: it would waste headroom and thump when the sound starts and stops.
+        double mean = 0.0;
+        for (float x : c.clip.samples)
+            mean += x;
+        mean /= static_cast<double>(c.clip.samples.size());
+        EXPECT_LT(std::fabs(mean), 0.05 * sound::RmsOf(c.clip.samples)) << mean;
     }
 }
 

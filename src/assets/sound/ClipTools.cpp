@@ -198,18 +198,22 @@ double IntegratedLoudness(const PcmClip& clip) {
 }
 
 double MomentaryLoudnessMax(const PcmClip& clip) {
-    std::vector<double> power(clip.Frames(), 0.0);
-    if (power.empty()) return -200.0;
-    ForEachWeightedPower(clip, [&power](std::size_t n, double p) { power[n] += p; });
-    const std::size_t window = SecondsToFrames(0.1);
+    const std::size_t frames = clip.Frames();
+    if (frames == 0) return -200.0;
+    // Power summed per millisecond; the window then slides a millisecond at a time.
+    const std::size_t block = SecondsToFrames(0.001);
+    const std::size_t window = 100;  // blocks: 100 ms
+    std::vector<double> blocks((frames + block - 1) / block, 0.0);
+    ForEachWeightedPower(clip,
+                         [&blocks, block](std::size_t n, double p) { blocks[n / block] += p; });
     double sum = 0.0, best = 0.0;
-    for (std::size_t n = 0; n < power.size(); ++n) {
-        sum += power[n];
-        if (n >= window) sum -= power[n - window];
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        sum += blocks[k];
+        if (k >= window) sum -= blocks[k - window];
         best = std::max(best, sum);
     }
     // A clip shorter than the window is heard as if padded with silence.
-    return PowerToLufs(best / static_cast<double>(window));
+    return PowerToLufs(best / static_cast<double>(window * block));
 }
 
 void ApplyGain(PcmClip& clip, float gain) {

@@ -19,7 +19,8 @@ double DbToAmplitude(double db);
 // channels, without gating. A mono clip counts as played on both speakers, so a mono effect
 // and a stereo track that sound equally loud measure the same.
 double IntegratedLoudness(const PcmClip& clip);
-// The loudest 100 ms of the clip on the same scale: how loud a short effect strikes the ear.
+// The loudest 100 ms of the clip on the same scale (windows a millisecond apart): how loud a
+// short effect strikes the ear.
 double MomentaryLoudnessMax(const PcmClip& clip);
 
 void ApplyGain(PcmClip& clip, float gain);

@@ -72,14 +72,12 @@ PcmClip FinishEffect(Mix& mix, const Finish& finish) {
     // Nothing past the dry sound's audible end needs filtering, except the room's tail.
     const std::size_t room = finish.room > 0.0 ? SecondsToFrames(0.8 * finish.roomSeconds) : 0;
     x.resize(std::min(x.size(), AudibleFrames(x, 60.0) + room + SecondsToFrames(0.005)));
-    DcBlocker dc;
+    // (No DC blocker: every voice here is free of offset, and the clips are too short for
+    // rumble to matter.)
     if (finish.lowPassHz > 0.0) {
         Biquad lp = Biquad::LowPass(finish.lowPassHz, 0.7);
         for (float& s : x)
-            s = dc.Process(lp.Process(s));
-    } else {
-        for (float& s : x)
-            s = dc.Process(s);
+            s = lp.Process(s);
     }
     if (finish.room > 0.0) {
         std::vector<float> wet(x.size(), 0.0f);

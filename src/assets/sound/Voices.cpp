@@ -102,6 +102,13 @@ void AddPluck(std::span<float> out, const PluckVoice& v) {
                                                  static_cast<double>(head));
     for (std::size_t n = head; n-- > offset;)
         y[n] -= y[n - offset];
+    // The pluck point's notches leave an offset of their own; the string would keep it ringing.
+    double offsetMean = 0.0;
+    for (std::size_t n = 0; n < head; ++n)
+        offsetMean += y[n];
+    offsetMean /= static_cast<double>(head);
+    for (std::size_t n = 0; n < head; ++n)
+        y[n] -= static_cast<float>(offsetMean);
     const float peak = std::max(1e-6f, PeakOfRun(y.data(), head));
     for (std::size_t n = 0; n < head; ++n)
         y[n] /= peak;
@@ -399,8 +406,11 @@ void AddThump(std::span<float> out, const ThumpVoice& v) {
     double excess = v.fromHz - v.toHz;
     std::uint32_t phase = 0;
     float level = 1.0f, noiseLevel = v.noise;
+    // A decaying sine that starts at zero leans to one side: the blocker takes that offset out.
+    DcBlocker dc;
     AddShaped(out, frames, SecondsToFrames(0.001), SecondsToFrames(0.01), v.gain, [&] {
-        const float y = SineOfPhase(phase) * level + skin.Process(noise.Next()) * noiseLevel;
+        const float y =
+            dc.Process(SineOfPhase(phase) * level + skin.Process(noise.Next()) * noiseLevel);
         phase += PhaseStep(v.toHz + excess);
         excess *= sweepCoef;
         level *= decay;
