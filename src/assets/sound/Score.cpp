@@ -56,9 +56,10 @@ constexpr std::array<Mode, 3> kWoodModes = {
     {{1000.0f, 0.07f, 1.0f}, {2470.0f, 0.035f, 0.3f}, {3910.0f, 0.02f, 0.12f}}};
 
 // Renders one note's voice into `scratch` (cleared and sized by the voice) and returns the
-// frames written.
-std::size_t RenderVoice(const Note& note, double secondsPerBeat, float velocity, std::uint32_t seed,
-                        std::vector<float>& scratch) {
+// frames written. `chord` is the note and, for a pad, the notes held with it.
+std::size_t RenderVoice(std::span<const Note> chord, double secondsPerBeat, float velocity,
+                        std::uint32_t seed, std::vector<float>& scratch) {
+    const Note& note = chord.front();
     const double hz = MidiHz(note.midi);
     const double held = std::max(0.02, note.beats * secondsPerBeat);
     auto render = [&](std::size_t frames, auto&& add) {
@@ -125,8 +126,11 @@ std::size_t RenderVoice(const Note& note, double secondsPerBeat, float velocity,
                           [&](std::span<float> out) { AddWhoosh(out, v); });
         }
         case Instrument::Pad: {
-            // A chord's notes come in one voice (see RenderScore); alone, a note is its own.
+            // The chord's notes share one voice.
             PadVoice v{{hz, 0.0, 0.0}, held, 0.8, 1.0, 8.0f, 1500.0, velocity};
+            for (std::size_t k = 1; k < chord.size() && k < v.hz.size(); ++k) {
+                v.hz[k] = MidiHz(chord[k].midi);
+            }
             return render(PadFrames(v), [&](std::span<float> out) { AddPad(out, v); });
         }
     }
@@ -266,31 +270,20 @@ PcmClip RenderScore(const Score& score, double loudnessLufs, double peakCeilingD
         // Played a little early on the first beat: it sounds at the end of the loop before.
         if (start < 0.0) start += score.Beats() * secondsPerBeat;
         const std::size_t at = SecondsToFrames(start);
-        std::size_t rendered = 0;
-        if (note.instrument == Instrument::Pad) {
-            // The notes of a held chord (same start and length) share one pad voice.
-            PadVoice v{{MidiHz(note.midi), 0.0, 0.0},
-                       std::max(0.02, note.beats * secondsPerBeat),
-                       0.8,
-                       1.0,
-                       8.0f,
-                       1500.0,
-                       velocity};
-            for (std::size_t k = 1; k < v.hz.size() && i + 1 < score.notes.size(); ++k) {
-                const Note& mate = score.notes[i + 1];
-                if (mate.instrument != Instrument::Pad || mate.beat != note.beat ||
-                    mate.beats != note.beats) {
-                    break;
-                }
-                v.hz[k] = MidiHz(mate.midi);
-                ++i;
+        // The notes of a held pad chord (same start and length) come as one voice.
+        std::size_t chord = 1;
+        while (note.instrument == Instrument::Pad && chord < 3 && i + chord < score.notes.size()) {
+            const Note& mate = score.notes[i + chord];
+            if (mate.instrument != Instrument::Pad || mate.beat != note.beat ||
+                mate.beats != note.beats) {
+                break;
             }
-            scratch.assign(PadFrames(v), 0.0f);
-            AddPad(scratch, v);
-            rendered = scratch.size();
-        } else {
-            rendered = RenderVoice(note, secondsPerBeat, velocity, seed, scratch);
+            ++chord;
         }
+        const std::size_t rendered =
+            RenderVoice(std::span<const Note>(score.notes).subspan(i, chord), secondsPerBeat,
+                        velocity, seed, scratch);
+        i += chord - 1;
         if (at >= total) continue;
         const std::size_t frames = std::min(rendered, total - at);
         float pan = place.pan;
