@@ -11,7 +11,8 @@
 // starts where the note starts.
 namespace sound {
 
-// A plucked string (Karplus-Strong with a tuned loop), bright and metallic like a zither.
+// A plucked string: a noise burst circulating in a tuned delay loop that loses a little of its
+// highs on every pass, bright and metallic like a zither.
 struct PluckVoice {
     double hz = 440.0;
     double seconds = 1.5;     // rendered length; the last 20 ms fade out
