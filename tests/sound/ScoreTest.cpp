@@ -78,6 +78,19 @@ TEST(ScoreTest, TheFourTracksAreWellFormed) {
     }
 }
 
+TEST(ScoreTest, AScoreWithoutTempoOrBarsRendersNothing) {
+    Score s;
+    s.AddLine(Instrument::Zither, 0.0, 1.0, "C4 D4");
+    for (auto change : {+[](Score& x) { x.bpm = 0.0; }, +[](Score& x) { x.bars = 0; },
+                        +[](Score& x) { x.beatsPerBar = 0; }}) {
+        Score broken = s;
+        change(broken);
+        const sound::PcmClip clip = sound::RenderScore(broken, -20.0, -3.0);
+        EXPECT_TRUE(clip.samples.empty());
+        EXPECT_EQ(clip.channels, 2);
+    }
+}
+
 // The rendered loop must be what the piece sounds like the second time round when it plays
 // on and on: written out twice and rendered, its second half is the loop itself. Notes ring
 // and the room echoes across the seam both ways; a note played early on the first beat sounds

@@ -162,6 +162,7 @@ TEST(SoundSetTest, RecipesNameEveryClipOnce) {
     ASSERT_TRUE(byKey.has_value());
     EXPECT_EQ(byKey->samples, SoundBank::Render(SoundId::TILE_SELECT).samples);
     EXPECT_EQ(SoundBank::RenderAllEffects().size(), static_cast<std::size_t>(sound::kSoundIdCount));
+    EXPECT_TRUE(SoundBank::Render(static_cast<SoundId>(sound::kSoundIdCount)).samples.empty());
 }
 
 // The audio manager finds its clips in the clip library by id; the set must use the same ids.

@@ -240,6 +240,11 @@ double Score::AddLine(Instrument instrument, double startBeat, double stepBeats,
 }
 
 PcmClip RenderScore(const Score& score, double loudnessLufs, double peakCeilingDb) {
+    if (!(score.bpm > 0.0) || score.bars <= 0 || score.beatsPerBar <= 0) {
+        PcmClip empty;
+        empty.channels = 2;
+        return empty;  // nothing to play
+    }
     const double secondsPerBeat = score.SecondsPerBeat();
     const std::size_t loopFrames = SecondsToFrames(score.Beats() * secondsPerBeat);
     const std::size_t tailFrames =

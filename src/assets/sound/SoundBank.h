@@ -31,6 +31,7 @@ class SoundBank {
   public:
     static constexpr int kSampleRate = 48000;
 
+    // An empty clip for a number outside the enumeration.
     static PcmClip Render(SoundId id);
     static PcmClip RenderButton();
     static PcmClip RenderMusic(MusicTrack track);
