@@ -4,64 +4,24 @@
 
 #include <cstdlib>
 
+#include "board/BoardTestUtil.h"
 #include "board/PuzzleOperations.h"
 #include "engine/PlatformLog.h"
 #include "engine/Random.h"
 
 namespace {
 
-// A classic 144-tile turtle on five layers (87, 36, 16, 4, 1), in half-tile cells, stored row by
-// row as level files store it.
-PuzzleLevel TurtleLevel() {
-    PuzzleLevel level;
-    for (int l = 1; l < 5; ++l)
-        level.AddLayer();
-    auto add = [&](int layer, int tileColumn2, int tileRow2) {
-        level.GetLayer(layer)->addTile(PuzzleTile(tileColumn2, tileRow2, layer, 0));
-    };
-    // Layer 0: rows of 12, 8, 10, 12, 12, 10, 8, 12 tiles, plus one tile on the left and two
-    // on the right halfway between the two middle rows.
-    const int firstColumn[8] = {1, 3, 2, 1, 1, 2, 3, 1};
-    const int count[8] = {12, 8, 10, 12, 12, 10, 8, 12};
-    for (int r = 0; r < 8; ++r) {
-        if (r == 3) add(0, 0, 7);
-        for (int k = 0; k < count[r]; ++k)
-            add(0, 2 * (firstColumn[r] + k), 2 * r);
-        if (r == 4) {
-            add(0, 26, 7);
-            add(0, 28, 7);
-        }
-    }
-    for (int r = 1; r <= 6; ++r) {
-        for (int c = 4; c <= 9; ++c)
-            add(1, 2 * c, 2 * r);
-    }
-    for (int r = 2; r <= 5; ++r) {
-        for (int c = 5; c <= 8; ++c)
-            add(2, 2 * c, 2 * r);
-    }
-    for (int r = 3; r <= 4; ++r) {
-        for (int c = 6; c <= 7; ++c)
-            add(3, 2 * c, 2 * r);
-    }
-    add(4, 13, 7);
-    level.tileSets = {{TileSet::BAMBOO, 2}, {TileSet::COINS, 2},   {TileSet::CHARACTERS, 2},
-                      {TileSet::WINDS, 2},  {TileSet::DRAGONS, 2}, {TileSet::SEASONS, 1},
-                      {TileSet::FLOWERS, 1}};
-    return level;
-}
-
 // The turtle dealt once, with a fixed seed so every run measures the same board.
 PuzzleLevel DealtTurtle() {
     PuzzleOperations::SeedRandom(7);
     engine::Random::Seed(7);
-    PuzzleLevel level = TurtleLevel();
+    PuzzleLevel level = boardtest::TurtleLevel();
     if (!PuzzleOperations::GenerateSolvablePuzzle(level, false)) std::abort();
     return level;
 }
 
 void BM_GenerateSolvablePuzzle(benchmark::State& state) {
-    PuzzleLevel level = TurtleLevel();
+    PuzzleLevel level = boardtest::TurtleLevel();
     PuzzleOperations::SeedRandom(1);
     engine::ScopedLogCapture quiet;
     for (auto _ : state) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Short fuzzing run of the level file readers and the stored integer arrays: configures the fuzz preset (clang++ with
-# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer), builds the targets and runs each
-# for a short time on a copy of fuzz/corpus. Fails on any crash, leak or sanitizer report;
-# the offending inputs are left in build/fuzz/fuzz-work/artifacts/.
+# Short fuzzing run of the level file readers and the stored integer arrays: configures the fuzz
+# preset (clang++ with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer), builds the
+# targets and runs each for a short time on a copy of fuzz/corpus. Fails on any crash, leak or
+# sanitizer report; the offending inputs are left in build/fuzz/fuzz-work/artifacts/.
 #   XML_SECONDS / PUZZLE_SECONDS / INT_ARRAY_SECONDS override the run times (defaults 60, 30
 #   and 30).
 set -euo pipefail

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds from scratch and runs every test,
-# first in the release build, then under AddressSanitizer and UndefinedBehaviorSanitizer.
+# first in the release build, then under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then fuzzes the level file readers and the stored integer arrays for a short while
+# (scripts/fuzz-short.sh, about two and a half minutes with its build; any crash, leak or
+# sanitizer report fails the run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +19,5 @@ done
 if [[ -f scripts/test-extra.sh ]]; then
   bash scripts/test-extra.sh
 fi
+
+bash scripts/fuzz-short.sh

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "board/EnumNames.h"
+#include "board/LevelAwards.h"
 #include "engine/Paths.h"
 #include "engine/PlatformLog.h"
 #include "engine/Resources.h"
@@ -100,72 +102,6 @@ std::optional<float> ToFloat(std::string_view raw, bool finiteOnly, std::string&
     return value;
 }
 
-// ---- names of the enumerations, shared by both file forms ----
-
-constexpr std::array<std::pair<const char*, GameMode>, 4> kModeNames{{
-    {"CLASSIC", GameMode::CLASSIC},
-    {"REVERSED", GameMode::REVERSED},
-    {"FIND", GameMode::FIND},
-    {"BATTLE", GameMode::BATTLE},
-}};
-
-constexpr std::array<std::pair<const char*, TileSet>, 7> kSuitNames{{
-    {"BAMBOO", TileSet::BAMBOO},
-    {"COINS", TileSet::COINS},
-    {"CHARACTERS", TileSet::CHARACTERS},
-    {"WINDS", TileSet::WINDS},
-    {"SEASONS", TileSet::SEASONS},
-    {"DRAGONS", TileSet::DRAGONS},
-    {"FLOWERS", TileSet::FLOWERS},
-}};
-
-constexpr std::array<std::pair<const char*, TileType>, 6> kTypeNames{{
-    {"STANDARD", TileType::STANDARD},
-    {"REVERSED", TileType::REVERSED},
-    {"LOCKED", TileType::LOCKED},
-    {"UNLOCKING", TileType::UNLOCKING},
-    {"IMMOBILE", TileType::IMMOBILE},
-    {"FIND", TileType::FIND},
-}};
-
-template <class Enum, std::size_t N>
-std::optional<Enum> FromName(const std::array<std::pair<const char*, Enum>, N>& names,
-                             std::string_view text) {
-    for (const auto& [name, value] : names) {
-        if (text == name) return value;
-    }
-    return std::nullopt;
-}
-
-template <class Enum, std::size_t N>
-const char* ToName(const std::array<std::pair<const char*, Enum>, N>& names, Enum value) {
-    for (const auto& [name, v] : names) {
-        if (v == value) return name;
-    }
-    return "?";
-}
-
-// The seven award fields of one medal tier, in file order.
-template <class Level>
-auto AwardFields(Level& level, std::string_view tier) -> std::array<decltype(&level.goldCoins), 7> {
-    if (tier == "gold") {
-        return {&level.goldCoins,  &level.goldReplay, &level.goldShuffle, &level.goldHint,
-                &level.goldDragon, &level.goldSmoke,  &level.goldLuck};
-    }
-    if (tier == "silver") {
-        return {&level.silverCoins,  &level.silverReplay, &level.silverShuffle, &level.silverHint,
-                &level.silverDragon, &level.silverSmoke,  &level.silverLuck};
-    }
-    if (tier == "bronze") {
-        return {&level.bronzeCoins,  &level.bronzeReplay, &level.bronzeShuffle, &level.bronzeHint,
-                &level.bronzeDragon, &level.bronzeSmoke,  &level.bronzeLuck};
-    }
-    return {&level.passCoins,  &level.passReplay, &level.passShuffle, &level.passHint,
-            &level.passDragon, &level.passSmoke,  &level.passLuck};
-}
-
-constexpr std::array<const char*, 4> kTiers{"gold", "silver", "bronze", "pass"};
-
 // ---- the XML level file ----
 
 class XmlLevelReader {
@@ -227,7 +163,7 @@ class XmlLevelReader {
             } else if (name == "gameModes") {
                 for (const pugi::xml_node mode : Elements(once.Check(child))) {
                     // Unknown names are ignored; the last recognised one wins.
-                    if (auto m = FromName(kModeNames, mode.text().get())) level.gameModes = *m;
+                    if (auto m = GameModeFromName(mode.text().get())) level.gameModes = *m;
                 }
             } else if (name == "tileSets") {
                 TileSets(once.Check(child), level);
@@ -358,7 +294,7 @@ class XmlLevelReader {
         for (const pugi::xml_node set : Elements(node)) {
             const std::string_view text = set.text().get();
             const auto comma = text.find(',');
-            const auto suit = FromName(kSuitNames, text.substr(0, comma));
+            const auto suit = TileSetFromName(text.substr(0, comma));
             if (!suit) continue;
             if (comma == std::string_view::npos) {
                 Reject(PathOf(set), "expected SUIT,count, the count is missing" + At(set));
@@ -376,8 +312,8 @@ class XmlLevelReader {
             }
             for (const auto& [listed, _] : level.tileSets) {
                 if (listed == *suit) {
-                    Reject(PathOf(set), std::string(ToName(kSuitNames, *suit)) +
-                                            " is listed more than once" + At(set));
+                    Reject(PathOf(set),
+                           std::string(TileSetName(*suit)) + " is listed more than once" + At(set));
                 }
             }
             level.tileSets.emplace_back(*suit, *count);
@@ -431,7 +367,7 @@ class XmlLevelReader {
         tile.tileValue = fields[3].text().get();
         tile.lockGroup = Int(fields[4]);
         // Compared exactly: "LOCKED " is not LOCKED and plays as STANDARD.
-        tile.type = FromName(kTypeNames, fields[5].text().get()).value_or(TileType::STANDARD);
+        tile.type = TileTypeFromName(fields[5].text().get()).value_or(TileType::STANDARD);
         return tile;
     }
 
@@ -496,7 +432,7 @@ class PuzzleReader {
         Expect("name", 1);
         level.levelName = String(0);
         Expect("mode", 1);
-        const auto mode = FromName(kModeNames, tokens_[1]);
+        const auto mode = GameModeFromName(tokens_[1]);
         if (!mode) Fail(Quote(tokens_[1]) + " is not a game mode");
         level.gameModes = *mode;
         Expect("times", 4);
@@ -509,7 +445,7 @@ class PuzzleReader {
         level.silverAward = Float(1);
         level.bronzeAward = Float(2);
         level.passAward = Float(3);
-        for (const char* tier : kTiers) {
+        for (const char* tier : kAwardTiers) {
             Expect(tier, 7);
             const auto fields = AwardFields(level, tier);
             for (std::size_t i = 0; i < fields.size(); ++i)
@@ -524,7 +460,7 @@ class PuzzleReader {
         const std::int32_t sets = Count(0);
         for (std::int32_t i = 0; i < sets; ++i) {
             Expect("set", 2);
-            const auto suit = FromName(kSuitNames, tokens_[1]);
+            const auto suit = TileSetFromName(tokens_[1]);
             if (!suit) Fail(Quote(tokens_[1]) + " is not a suit");
             const std::int32_t count = Count(1);
             if (count > PuzzleLevelFileHandler::kMaxTileSetCount) {
@@ -561,7 +497,7 @@ class PuzzleReader {
                          std::to_string(l));
                 }
                 tile.lockGroup = Int(3);
-                const auto type = FromName(kTypeNames, tokens_[5]);
+                const auto type = TileTypeFromName(tokens_[5]);
                 if (!type) Fail(Quote(tokens_[5]) + " is not a tile type");
                 tile.type = *type;
                 tile.tileValue = String(5);
@@ -587,7 +523,7 @@ class PuzzleReader {
         return true;
     }
 
-    [[noreturn]] void Fail(std::string reason) const {
+    [[noreturn]] void Fail(const std::string& reason) const {
         Reject(element_, reason + " (line " + std::to_string(lineNumber_) + ")");
     }
 
@@ -791,11 +727,11 @@ std::string PuzzleLevelFileHandler::SerializePuzzle(const PuzzleLevel& level) {
     out += "name ";
     AppendQuoted(out, level.levelName);
     out += "\nmode ";
-    out += ToName(kModeNames, level.gameModes);
+    out += GameModeName(level.gameModes);
     out += '\n';
     floats("times", {level.goldTime, level.silverTime, level.bronzeTime, level.failTime});
     floats("awardTotals", {level.goldAward, level.silverAward, level.bronzeAward, level.passAward});
-    for (const char* tier : kTiers) {
+    for (const char* tier : kAwardTiers) {
         const auto f = AwardFields(level, tier);
         floats(tier, {*f[0], *f[1], *f[2], *f[3], *f[4], *f[5], *f[6]});
     }
@@ -804,7 +740,7 @@ std::string PuzzleLevelFileHandler::SerializePuzzle(const PuzzleLevel& level) {
            std::to_string(level.numberOfStartingTiles) + "\n";
     out += "tileSets " + std::to_string(level.tileSets.size()) + "\n";
     for (const auto& [suit, count] : level.tileSets) {
-        out += std::string("set ") + ToName(kSuitNames, suit) + " " + std::to_string(count) + "\n";
+        out += "set " + std::string(TileSetName(suit)) + " " + std::to_string(count) + "\n";
     }
     const PuzzlePattern& p = level.pattern;
     out += "pattern " + std::to_string(p.Rows) + " " + std::to_string(p.Columns) + " " +
@@ -815,7 +751,7 @@ std::string PuzzleLevelFileHandler::SerializePuzzle(const PuzzleLevel& level) {
         for (const PuzzleTile& t : layer.tiles) {
             out += "tile " + std::to_string(t.row) + " " + std::to_string(t.column) + " " +
                    std::to_string(t.layer) + " " + std::to_string(t.lockGroup) + " " +
-                   ToName(kTypeNames, t.type) + " ";
+                   std::string(TileTypeName(t.type)) + " ";
             AppendQuoted(out, t.tileValue);
             out += '\n';
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,7 +37,7 @@ struct T {
           group(group_) {}
 };
 
-inline PuzzleLevel MakeLevel(std::initializer_list<T> tiles, TileSetCounts sets = {}) {
+inline PuzzleLevel MakeLevel(const std::vector<T>& tiles, TileSetCounts sets = {}) {
     PuzzleLevel level;
     for (const T& t : tiles) {
         while (level.LayersCount() <= t.layer)
@@ -82,7 +81,8 @@ inline TileSetCounts ClassicFullSet() {
             {TileSet::FLOWERS, 1}};
 }
 
-// The classic 144-tile turtle on five layers (87, 36, 16, 4, 1), stored row by row.
+// The classic 144-tile turtle on five layers (87, 36, 16, 4, 1), in half-tile cells, stored row
+// by row as level files store it. The board benchmarks measure it too.
 inline PuzzleLevel TurtleLevel() {
     PuzzleLevel level;
     for (int l = 1; l < 5; ++l)
@@ -90,6 +90,8 @@ inline PuzzleLevel TurtleLevel() {
     auto add = [&](int layer, int column, int row) {
         level.GetLayer(layer)->addTile(PuzzleTile(column, row, layer, 0));
     };
+    // Layer 0: rows of 12, 8, 10, 12, 12, 10, 8, 12 tiles, plus one tile on the left and two
+    // on the right halfway between the two middle rows.
     const int firstColumn[8] = {1, 3, 2, 1, 1, 2, 3, 1};
     const int count[8] = {12, 8, 10, 12, 12, 10, 8, 12};
     for (int r = 0; r < 8; ++r) {

@@ -26,17 +26,6 @@ struct FreeCase {
     bool free;
 };
 
-PuzzleLevel Build(const std::vector<T>& tiles) {
-    PuzzleLevel level;
-    for (const T& t : tiles) {
-        while (level.LayersCount() <= t.layer)
-            level.AddLayer();
-        level.GetLayer(t.layer)->addTile(
-            PuzzleTile(t.column, t.row, t.layer, t.value, t.type, t.group));
-    }
-    return level;
-}
-
 const PuzzleTile& Find(const PuzzleLevel& level, const T& t) {
     return *PuzzleOperations::GetTileDataAtLocation(level, t.row, t.column, t.layer);
 }
@@ -71,7 +60,7 @@ TEST(FreeTileRule, Cases) {
     };
     for (const FreeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const PuzzleLevel level = Build(c.tiles);
+        const PuzzleLevel level = MakeLevel(c.tiles);
         const T& probe = c.tiles[c.probe];
         // The record in the level and a detached copy of it must get the same answer.
         const auto position = std::count_if(c.tiles.begin(), c.tiles.begin() + c.probe,
@@ -342,7 +331,7 @@ TEST(ValueLists, CurrentValuesArePairsInOrderOfFirstOccurrence) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PuzzleOperations::GetCurrentValuesFromLevel(Build(c.tiles)), c.expected);
+        EXPECT_EQ(PuzzleOperations::GetCurrentValuesFromLevel(MakeLevel(c.tiles)), c.expected);
     }
 }
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "board/EnumNames.h"
 #include "board/PuzzleOperations.h"
-#include "engine/PlatformLog.h"
 #include "engine/Random.h"
 #include "mahjong-levels/Commands.h"
 #include "mahjong-levels/LevelFiles.h"
@@ -56,12 +56,9 @@ DealFigures TryDeals(const PuzzleLevel& level, std::uint64_t deals, std::uint32_
     DealFigures figures;
     for (std::uint64_t i = 0; i < deals; ++i) {
         PuzzleLevel copy = PuzzleOperations::CopyLevel(level);
-        engine::ScopedLogCapture log;
-        const auto solution = PuzzleOperations::GenerateSolvablePuzzle(copy, false);
-        for (const std::string& line : log.Lines()) {
-            if (line.rfind("No more selectables, ", 0) == 0) ++figures.stuck;
-        }
-        if (solution) {
+        const DealOutcome deal = DealLevel(copy);
+        figures.stuck += deal.stuck;
+        if (deal.solution) {
             ++figures.succeeded;
         } else {
             ++figures.failed;
@@ -134,7 +131,7 @@ std::vector<std::string> CheckLevel(const PuzzleLevel& level, std::uint64_t deal
         if (perType[t] == 0) continue;
         if (!breakdown.empty()) breakdown += ", ";
         breakdown +=
-            std::string(NameOf(static_cast<TileType>(t))) + " " + std::to_string(perType[t]);
+            std::string(TileTypeName(static_cast<TileType>(t))) + " " + std::to_string(perType[t]);
     }
     // Removed in pairs: everything but the obstacles and the find tiles, which go one by one.
     const std::int64_t paired = total - count(TileType::IMMOBILE) - count(TileType::FIND);
@@ -143,7 +140,7 @@ std::vector<std::string> CheckLevel(const PuzzleLevel& level, std::uint64_t deal
     const std::size_t values = PuzzleOperations::GenerateTileValues(level).size();
 
     out << "  name: " << level.levelName << "\n";
-    out << "  mode: " << NameOf(level.gameModes) << "\n";
+    out << "  mode: " << GameModeName(level.gameModes) << "\n";
     out << "  tiles: " << total << (breakdown.empty() ? "" : " (" + breakdown + ")") << "\n";
     out << "  layers: " << level.LayersCount() << "\n";
     out << "  values: " << values << " value entr" << (values == 1 ? "y" : "ies") << " for "
@@ -206,26 +203,12 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         CheckUsage(out);
         return 0;
     }
-    std::uint64_t deals = kDefaultDeals;
-    if (auto it = parsed.options.find("--deals"); it != parsed.options.end()) {
-        const auto n = ParseCount(it->second, kMaxDeals);
-        if (!n) {
-            err << "mahjong-levels check: --deals needs a whole number from 0 to " << kMaxDeals
-                << ", not '" << it->second << "'\n";
-            return 2;
-        }
-        deals = *n;
-    }
-    std::uint32_t seed = std::random_device{}();
-    if (auto it = parsed.options.find("--seed"); it != parsed.options.end()) {
-        const auto s = ParseCount(it->second, UINT32_MAX);
-        if (!s) {
-            err << "mahjong-levels check: --seed needs a whole number from 0 to " << UINT32_MAX
-                << ", not '" << it->second << "'\n";
-            return 2;
-        }
-        seed = static_cast<std::uint32_t>(*s);
-    }
+    const auto deals = CountOption(parsed, "--deals", kDefaultDeals, kMaxDeals, "check", err);
+    if (!deals) return 2;
+    const auto seedOption =
+        CountOption(parsed, "--seed", std::random_device{}(), UINT32_MAX, "check", err);
+    if (!seedOption) return 2;
+    const auto seed = static_cast<std::uint32_t>(*seedOption);
     if (parsed.positional.empty()) {
         err << "mahjong-levels check: name at least one level file or folder\n";
         CheckUsage(err);
@@ -239,7 +222,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     out << "Checking " << files.size() << " level file" << (files.size() == 1 ? "" : "s") << ", "
-        << deals << " deals each, seed " << seed << "\n";
+        << *deals << " deals each, seed " << seed << "\n";
     std::size_t unsound = 0;
     for (const std::string& note : notes) {
         err << note << "\n";
@@ -257,7 +240,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         // Each file is dealt from the same seed, so its figures do not depend on the files
         // checked before it.
-        problems = CheckLevel(*level, deals, seed, out);
+        problems = CheckLevel(*level, *deals, seed, out);
         out << "  "
             << (problems.empty() ? "sound"
                                  : std::to_string(problems.size()) + " problem" +

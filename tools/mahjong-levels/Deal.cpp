@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "board/EnumNames.h"
 #include "board/PuzzleOperations.h"
-#include "engine/PlatformLog.h"
 #include "engine/Random.h"
 #include "mahjong-levels/Commands.h"
 #include "mahjong-levels/LevelFiles.h"
@@ -219,16 +219,10 @@ int RunDeal(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         DealUsage(err);
         return 2;
     }
-    std::uint32_t seed = std::random_device{}();
-    if (auto it = parsed.options.find("--seed"); it != parsed.options.end()) {
-        const auto s = ParseCount(it->second, UINT32_MAX);
-        if (!s) {
-            err << "mahjong-levels deal: --seed needs a whole number from 0 to " << UINT32_MAX
-                << ", not '" << it->second << "'\n";
-            return 2;
-        }
-        seed = static_cast<std::uint32_t>(*s);
-    }
+    const auto seedOption =
+        CountOption(parsed, "--seed", std::random_device{}(), UINT32_MAX, "deal", err);
+    if (!seedOption) return 2;
+    const auto seed = static_cast<std::uint32_t>(*seedOption);
     const LevelFile file{parsed.positional[0], parsed.positional[0]};
     std::string problem;
     auto level = LoadLevelFile(file, problem);
@@ -239,21 +233,13 @@ int RunDeal(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     PuzzleOperations::SeedRandom(seed);
     engine::Random::Seed(seed);
-    std::optional<Solution> solution;
-    std::size_t stuck = 0;
-    {
-        engine::ScopedLogCapture log;
-        solution = PuzzleOperations::GenerateSolvablePuzzle(*level, false);
-        for (const std::string& line : log.Lines()) {
-            if (line.rfind("No more selectables, ", 0) == 0) ++stuck;
-        }
-    }
+    const auto [solution, stuck] = DealLevel(*level);
 
     std::size_t tiles = 0;
     for (const PuzzleLayer& layer : level->pattern.Layers)
         tiles += layer.tiles.size();
-    out << file.display << ": \"" << level->levelName << "\", mode " << NameOf(level->gameModes)
-        << ", seed " << seed << "\n";
+    out << file.display << ": \"" << level->levelName << "\", mode "
+        << GameModeName(level->gameModes) << ", seed " << seed << "\n";
     out << tiles << " tile" << (tiles == 1 ? "" : "s") << " on " << level->LayersCount() << " layer"
         << (level->LayersCount() == 1 ? "" : "s") << "\n";
     out << "Each tile's face is at its top-left cell, '..' marks its other cells, '!!' a cell\n"

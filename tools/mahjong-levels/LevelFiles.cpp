@@ -1,14 +1,13 @@
 #include "mahjong-levels/LevelFiles.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <ostream>
 #include <system_error>
 
 #include "board/PuzzleLevelFileHandler.h"
+#include "engine/PlatformLog.h"
+#include "mahjong-levels/LevelSourceFiles.h"
 
 namespace leveltool {
 
@@ -58,13 +57,36 @@ std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t m
     return value;
 }
 
+std::optional<std::uint64_t> CountOption(const ParsedArgs& parsed, const std::string& name,
+                                         std::uint64_t fallback, std::uint64_t max,
+                                         std::string_view command, std::ostream& err) {
+    const auto it = parsed.options.find(name);
+    if (it == parsed.options.end()) return fallback;
+    const auto value = ParseCount(it->second, max);
+    if (!value) {
+        err << "mahjong-levels " << command << ": " << name << " needs a whole number from 0 to "
+            << max << ", not '" << it->second << "'\n";
+    }
+    return value;
+}
+
+DealOutcome DealLevel(PuzzleLevel& level) {
+    DealOutcome outcome;
+    engine::ScopedLogCapture log;
+    outcome.solution = PuzzleOperations::GenerateSolvablePuzzle(level, false);
+    for (const std::string& line : log.Lines()) {
+        if (line.rfind("No more selectables, ", 0) == 0) ++outcome.stuck;
+    }
+    return outcome;
+}
+
 namespace {
 
 std::string Quoted(const fs::path& path) {
     return "'" + path.generic_string() + "'";
 }
 
-bool IsLevelFileName(const fs::path& path) {
+bool HasXmlExtension(const fs::path& path) {
     return path.extension() == ".xml";
 }
 
@@ -86,7 +108,7 @@ bool ExpandFolder(const std::string& arg, std::vector<LevelFile>& files,
     const bool gameFolder = fs::weakly_canonical(folder, ec).filename() == "Puzzles";
     std::size_t found = 0;
     for (const std::string& name : names) {
-        if (!IsLevelFileName(name)) {
+        if (!HasXmlExtension(name)) {
             if (gameFolder) {
                 notes.push_back(Quoted(folder / name) +
                                 " is not a level file, but the game loads every file of its "
@@ -129,55 +151,16 @@ std::optional<PuzzleLevel> LoadLevelFile(const LevelFile& file, std::string& pro
         problem = "cannot read " + Quoted(file.display) + ": it is a folder";
         return std::nullopt;
     }
-    std::ifstream in(file.path, std::ios::binary);
-    if (!in) {
-        const int err = errno;
-        problem = "cannot read " + Quoted(file.display) + ": " +
-                  (fs::exists(file.path, ec) ? std::strerror(err) : "no such file");
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        problem = "cannot read " + Quoted(file.display) + ": read error";
+    std::string reason;
+    const auto text = ReadTextFile(file.path, &reason);
+    if (!text) {
+        problem = "cannot read " + Quoted(file.display) + ": " + reason;
         return std::nullopt;
     }
     LevelLoadError error;
-    auto level = PuzzleLevelFileHandler::ParseXML(text.str(), file.display, &error);
+    auto level = PuzzleLevelFileHandler::ParseXML(*text, file.display, &error);
     if (!level) problem = error.Describe();
     return level;
-}
-
-const char* NameOf(TileType type) {
-    switch (type) {
-        case TileType::STANDARD:
-            return "STANDARD";
-        case TileType::REVERSED:
-            return "REVERSED";
-        case TileType::LOCKED:
-            return "LOCKED";
-        case TileType::UNLOCKING:
-            return "UNLOCKING";
-        case TileType::IMMOBILE:
-            return "IMMOBILE";
-        case TileType::FIND:
-            return "FIND";
-    }
-    return "?";
-}
-
-const char* NameOf(GameMode mode) {
-    switch (mode) {
-        case GameMode::CLASSIC:
-            return "CLASSIC";
-        case GameMode::REVERSED:
-            return "REVERSED";
-        case GameMode::FIND:
-            return "FIND";
-        case GameMode::BATTLE:
-            return "BATTLE";
-    }
-    return "?";
 }
 
 }  // namespace leveltool

@@ -2,16 +2,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/PuzzleLevel.h"
+#include "board/PuzzleOperations.h"
 
 // Helpers the level tool's commands share: command-line options, finding level files, reading
-// them, and the names of the board's enumerations.
+// and dealing them.
 namespace leveltool {
 
 // Arguments split into positional ones and "--name value" / "--name=value" options.
@@ -29,6 +32,22 @@ bool ParseArgs(const std::vector<std::string>& args, const std::set<std::string>
 // A whole number in [0, max]; nothing when the text is not one.
 std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t max);
 
+// The value of the option name (given with its "--") as a whole number in [0, max], or
+// fallback when the option is absent. A bad value gives nothing and the line
+// "mahjong-levels <command>: <name> needs a whole number from 0 to <max>, not '<value>'" on err.
+std::optional<std::uint64_t> CountOption(const ParsedArgs& parsed, const std::string& name,
+                                         std::uint64_t fallback, std::uint64_t max,
+                                         std::string_view command, std::ostream& err);
+
+// One deal of the level in place, as the game deals it. stuck counts the times the generator's
+// simulation ran out of free tiles (it logs each; the tiles it never reached keep their file
+// values). The generator's log lines are kept off the console.
+struct DealOutcome {
+    std::optional<Solution> solution;
+    std::size_t stuck = 0;
+};
+DealOutcome DealLevel(PuzzleLevel& level);
+
 // One level file to look at: where it is and how to name it to the author.
 struct LevelFile {
     std::filesystem::path path;
@@ -45,8 +64,5 @@ bool ExpandLevelPaths(const std::vector<std::string>& paths, std::vector<LevelFi
 // Reads and parses one level file; on failure returns nothing and a one-line problem such as
 // "cannot read 'x.xml': no such file" or the loader's "<file>: <element>: <reason>".
 std::optional<PuzzleLevel> LoadLevelFile(const LevelFile& file, std::string& problem);
-
-const char* NameOf(TileType type);
-const char* NameOf(GameMode mode);
 
 }  // namespace leveltool

@@ -6,6 +6,9 @@
 #include <map>
 #include <set>
 
+#include "board/EnumNames.h"
+#include "board/LevelAwards.h"
+
 namespace leveltool {
 
 namespace {
@@ -14,18 +17,17 @@ constexpr std::int32_t kMaxLockGroup = 5;  // the game has six lock decorations,
 
 struct SuitInfo {
     TileSet set;
-    std::string_view name;
     std::int32_t pairsPerSet;
 };
 
 constexpr std::array<SuitInfo, 7> kSuits{{
-    {TileSet::BAMBOO, "BAMBOO", 9},
-    {TileSet::COINS, "COINS", 9},
-    {TileSet::CHARACTERS, "CHARACTERS", 9},
-    {TileSet::WINDS, "WINDS", 4},
-    {TileSet::SEASONS, "SEASONS", 2},
-    {TileSet::DRAGONS, "DRAGONS", 3},
-    {TileSet::FLOWERS, "FLOWERS", 2},
+    {TileSet::BAMBOO, 9},
+    {TileSet::COINS, 9},
+    {TileSet::CHARACTERS, 9},
+    {TileSet::WINDS, 4},
+    {TileSet::SEASONS, 2},
+    {TileSet::DRAGONS, 3},
+    {TileSet::FLOWERS, 2},
 }};
 
 std::string_view Trim(std::string_view s) {
@@ -238,11 +240,7 @@ class Parser {
                                                       : level_.pass;
             ParseAwards(lineNo, value, list);
         } else if (key == "fail-time") {
-            const auto v = ParseInt(value);
-            if (!v || *v < 0)
-                Problem(lineNo, "fail-time must be a whole number of seconds");
-            else
-                level_.failTime = *v;
+            ParseSeconds(lineNo, key, value, level_.failTime);
         } else if (key == "times") {
             ParseTimes(lineNo, value);
         } else if (key == "medal-factor") {
@@ -252,11 +250,7 @@ class Parser {
             else
                 level_.medalFactor = *v;
         } else if (key == "medal-slack") {
-            const auto v = ParseInt(value);
-            if (!v || *v < 0)
-                Problem(lineNo, "medal-slack must be a whole number of seconds");
-            else
-                level_.medalSlack = *v;
+            ParseSeconds(lineNo, key, value, level_.medalSlack);
         } else if (key == "origin") {
             const auto words = SplitWords(value);
             std::optional<std::int32_t> r, c;
@@ -277,6 +271,17 @@ class Parser {
         }
     }
 
+    // A value that is a whole number of seconds, from 0.
+    void ParseSeconds(std::int32_t lineNo, std::string_view key, std::string_view value,
+                      std::int32_t& seconds) {
+        const auto v = ParseInt(value);
+        if (!v || *v < 0) {
+            Problem(lineNo, std::string(key) + " must be a whole number of seconds");
+        } else {
+            seconds = *v;
+        }
+    }
+
     void ParseSets(std::int32_t lineNo, std::string_view value) {
         // "BAMBOO 2, COINS 1": suit names with counts, in dealing order.
         const auto words = SplitWords(value);
@@ -285,25 +290,24 @@ class Parser {
             return;
         }
         for (std::size_t w = 0; w < words.size(); w += 2) {
-            const auto suit = std::find_if(kSuits.begin(), kSuits.end(),
-                                           [&](const SuitInfo& s) { return s.name == words[w]; });
+            const auto suit = TileSetFromName(words[w]);
             const auto count = ParseInt(words[w + 1]);
-            if (suit == kSuits.end()) {
+            if (!suit) {
                 Problem(lineNo, "unknown suit \"" + std::string(words[w]) + "\"");
                 continue;
             }
             if (!count || *count < 1) {
-                Problem(lineNo, "the count of " + std::string(suit->name) +
+                Problem(lineNo, "the count of " + std::string(words[w]) +
                                     " must be a whole number of at least 1");
                 continue;
             }
             const bool twice = std::any_of(level_.tileSets.begin(), level_.tileSets.end(),
-                                           [&](const auto& e) { return e.first == suit->set; });
+                                           [&](const auto& e) { return e.first == *suit; });
             if (twice) {
-                Problem(lineNo, std::string(suit->name) + " listed twice");
+                Problem(lineNo, std::string(words[w]) + " listed twice");
                 continue;
             }
-            level_.tileSets.emplace_back(suit->set, *count);
+            level_.tileSets.emplace_back(*suit, *count);
         }
     }
 
@@ -703,23 +707,13 @@ PuzzleLevel ToPuzzleLevel(const LevelSource& source) {
     level.silverTime = static_cast<float>(source.times.silver);
     level.bronzeTime = static_cast<float>(source.times.bronze);
     level.failTime = static_cast<float>(source.failTime);
-    const auto f = [](std::int32_t v) { return static_cast<float>(v); };
-    const auto& g = source.gold;
-    const auto& s = source.silver;
-    const auto& b = source.bronze;
-    const auto& p = source.pass;
-    std::tie(level.goldCoins, level.goldReplay, level.goldShuffle, level.goldHint, level.goldDragon,
-             level.goldSmoke, level.goldLuck) =
-        std::make_tuple(f(g[0]), f(g[1]), f(g[2]), f(g[3]), f(g[4]), f(g[5]), f(g[6]));
-    std::tie(level.silverCoins, level.silverReplay, level.silverShuffle, level.silverHint,
-             level.silverDragon, level.silverSmoke, level.silverLuck) =
-        std::make_tuple(f(s[0]), f(s[1]), f(s[2]), f(s[3]), f(s[4]), f(s[5]), f(s[6]));
-    std::tie(level.bronzeCoins, level.bronzeReplay, level.bronzeShuffle, level.bronzeHint,
-             level.bronzeDragon, level.bronzeSmoke, level.bronzeLuck) =
-        std::make_tuple(f(b[0]), f(b[1]), f(b[2]), f(b[3]), f(b[4]), f(b[5]), f(b[6]));
-    std::tie(level.passCoins, level.passReplay, level.passShuffle, level.passHint, level.passDragon,
-             level.passSmoke, level.passLuck) =
-        std::make_tuple(f(p[0]), f(p[1]), f(p[2]), f(p[3]), f(p[4]), f(p[5]), f(p[6]));
+    const std::array<const AwardList*, kAwardTiers.size()> awards{&source.gold, &source.silver,
+                                                                  &source.bronze, &source.pass};
+    for (std::size_t k = 0; k < kAwardTiers.size(); ++k) {
+        const auto fields = AwardFields(level, kAwardTiers[k]);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            *fields[i] = static_cast<float>((*awards[k])[i]);
+    }
     level.pattern.Layers.clear();
     std::int32_t reversed = 0, total = 0;
     for (const auto& layer : source.layers) {
@@ -776,45 +770,6 @@ std::string ReplaceMedalTimes(std::string_view text, const MedalTimes& times) {
         out.insert(at, line + "\n");
     }
     return out;
-}
-
-std::string_view TileTypeName(TileType type) {
-    switch (type) {
-        case TileType::STANDARD:
-            return "STANDARD";
-        case TileType::REVERSED:
-            return "REVERSED";
-        case TileType::LOCKED:
-            return "LOCKED";
-        case TileType::UNLOCKING:
-            return "UNLOCKING";
-        case TileType::IMMOBILE:
-            return "IMMOBILE";
-        case TileType::FIND:
-            return "FIND";
-    }
-    return "STANDARD";
-}
-
-std::string_view GameModeName(GameMode mode) {
-    switch (mode) {
-        case GameMode::CLASSIC:
-            return "CLASSIC";
-        case GameMode::REVERSED:
-            return "REVERSED";
-        case GameMode::FIND:
-            return "FIND";
-        case GameMode::BATTLE:
-            return "BATTLE";
-    }
-    return "CLASSIC";
-}
-
-std::string_view TileSetName(TileSet set) {
-    for (const auto& suit : kSuits) {
-        if (suit.set == set) return suit.name;
-    }
-    return "BAMBOO";
 }
 
 }  // namespace leveltool

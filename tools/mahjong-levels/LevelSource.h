@@ -71,8 +71,4 @@ std::int32_t CountOrdinaryTiles(const LevelSource& source);
 // last line when there is none). Everything else is kept byte for byte.
 std::string ReplaceMedalTimes(std::string_view text, const MedalTimes& times);
 
-std::string_view TileTypeName(TileType type);
-std::string_view GameModeName(GameMode mode);
-std::string_view TileSetName(TileSet set);
-
 }  // namespace leveltool

@@ -1,7 +1,9 @@
 #include "mahjong-levels/LevelSourceFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -18,12 +20,20 @@ bool IsLevelFileName(std::string_view name, std::string_view extension) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<std::string> ReadTextFile(const fs::path& file) {
+std::optional<std::string> ReadTextFile(const fs::path& file, std::string* reason) {
     std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
+    if (!stream) {
+        const int err = errno;  // before anything else can change it
+        std::error_code ec;
+        if (reason) *reason = fs::exists(file, ec) ? std::strerror(err) : "no such file";
+        return std::nullopt;
+    }
     std::ostringstream text;
     text << stream.rdbuf();
-    if (stream.bad()) return std::nullopt;
+    if (stream.bad()) {
+        if (reason) *reason = "read error";
+        return std::nullopt;
+    }
     return text.str();
 }
 

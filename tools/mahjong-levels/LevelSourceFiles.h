@@ -22,6 +22,10 @@ SourceList CollectLevelSources(const std::vector<std::string>& args,
 // "level_" + three digits + extension.
 bool IsLevelFileName(std::string_view name, std::string_view extension);
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
+// The whole file, byte for byte; nothing when it cannot be read, and then, when reason is
+// given, why: "no such file", the system's message (such as "Permission denied") or
+// "read error".
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file,
+                                        std::string* reason = nullptr);
 
 }  // namespace leveltool

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "mahjong-levels/LevelSource.h"
+#include "board/EnumNames.h"
+#include "board/LevelAwards.h"
 
 namespace leveltool {
 
@@ -43,9 +44,14 @@ std::string Number(float value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-std::string AwardText(float a, float b, float c, float d, float e, float f, float g) {
-    return Number(a) + "," + Number(b) + "," + Number(c) + "," + Number(d) + "," + Number(e) + "," +
-           Number(f) + "," + Number(g);
+// One tier's seven awards, comma-separated in file order.
+std::string AwardText(const PuzzleLevel& level, std::string_view tier) {
+    std::string text;
+    for (const float* field : AwardFields(level, tier)) {
+        if (!text.empty()) text += ',';
+        text += Number(*field);
+    }
+    return text;
 }
 
 void Element(std::string& out, std::string_view indent, std::string_view name,
@@ -70,18 +76,9 @@ std::string LevelXmlText(const PuzzleLevel& level) {
     Element(out, "  ", "silverTime", Number(l.silverTime));
     Element(out, "  ", "bronzeTime", Number(l.bronzeTime));
     Element(out, "  ", "failTime", Number(l.failTime));
-    Element(out, "  ", "goldAward",
-            AwardText(l.goldCoins, l.goldReplay, l.goldShuffle, l.goldHint, l.goldDragon,
-                      l.goldSmoke, l.goldLuck));
-    Element(out, "  ", "silverAward",
-            AwardText(l.silverCoins, l.silverReplay, l.silverShuffle, l.silverHint, l.silverDragon,
-                      l.silverSmoke, l.silverLuck));
-    Element(out, "  ", "bronzeAward",
-            AwardText(l.bronzeCoins, l.bronzeReplay, l.bronzeShuffle, l.bronzeHint, l.bronzeDragon,
-                      l.bronzeSmoke, l.bronzeLuck));
-    Element(out, "  ", "passAward",
-            AwardText(l.passCoins, l.passReplay, l.passShuffle, l.passHint, l.passDragon,
-                      l.passSmoke, l.passLuck));
+    for (const char* tier : kAwardTiers) {
+        Element(out, "  ", std::string(tier) + "Award", AwardText(l, tier));
+    }
     Element(out, "  ", "numberOfTiles", std::to_string(l.numberOfTiles));
     Element(out, "  ", "numberOfReversedTiles", std::to_string(l.numberOfReversedTiles));
     Element(out, "  ", "numberOfStartingTiles", std::to_string(l.numberOfStartingTiles));

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "board/EnumNames.h"
 #include "board/PuzzleLevelFileHandler.h"
 #include "board/PuzzleOperations.h"
 #include "engine/PlatformLog.h"

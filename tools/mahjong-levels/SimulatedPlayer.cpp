@@ -100,8 +100,8 @@ PlayResult PlayOnce(const PuzzleLevel& level, const PlayerModel& model, std::mt1
             continue;
         }
         const Move m = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
-        const PuzzleTile a = free[m.a];
-        const PuzzleTile b = free[m.b];
+        const PuzzleTile& a = free[m.a];
+        const PuzzleTile& b = free[m.b];
         for (const PuzzleTile* t : {&a, &b}) {
             if (t->type == TileType::REVERSED) result.seconds += skill * model.reversedSeconds;
         }
