@@ -24,11 +24,12 @@ struct PointerEvent {
                              // TouchEvent, so a consumer that reads both should skip these
 };
 
-enum class TouchPhase : std::uint8_t { Began, Moved, Ended, Canceled };
+// (Input has its own TouchPhase, with the per-frame Stationary phase.)
+enum class TouchEventPhase : std::uint8_t { Began, Moved, Ended, Canceled };
 
 struct TouchEvent {
     std::int64_t fingerId = 0;
-    TouchPhase phase = TouchPhase::Began;
+    TouchEventPhase phase = TouchEventPhase::Began;
     Vector2 position;
     Vector2 delta;  // movement since the finger's previous event
     float pressure = 1;

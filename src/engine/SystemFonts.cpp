@@ -26,6 +26,14 @@ FontFace SystemFonts::Latin() {
         0);
 }
 
+FontFace SystemFonts::LatinBold() {
+    return FirstExisting(
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+         "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+         "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans-Bold.ttf"},
+        0);
+}
+
 FontFace SystemFonts::Cjk() {
     return FirstExisting(
         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",

@@ -11,6 +11,8 @@ class SystemFonts {
   public:
     // DejaVu Sans: Latin with the accents of German, French, Spanish, Portuguese, Italian.
     static FontFace Latin();
+    // DejaVu Sans Bold, for bold labels.
+    static FontFace LatinBold();
     // WenQuanYi Micro Hei, face 0: Chinese characters (and Latin).
     static FontFace Cjk();
     // Noto Sans Symbols 2: the Unicode mahjong tile block U+1F000..U+1F02B.

@@ -92,7 +92,7 @@ TEST_F(SdlPlatformEventsTest, PointerWheelAndTouchArriveInDrawablePixels) {
     EXPECT_FLOAT_EQ(w.dy, -1.5f) << "natural scrolling is turned back";
     const auto& t = std::get<engine::TouchEvent>(out[4]);
     EXPECT_EQ(t.fingerId, 7);
-    EXPECT_EQ(t.phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(t.phase, engine::TouchEventPhase::Moved);
     EXPECT_EQ(t.position, engine::Vector2(160, 60));
     EXPECT_NEAR(t.delta.x, 32, 1e-4);
     EXPECT_NEAR(t.delta.y, -12, 1e-4);

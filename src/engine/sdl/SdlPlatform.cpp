@@ -159,9 +159,9 @@ struct SdlPlatform::Impl {
                 const PixelSize d = renderer->DrawableSize();
                 TouchEvent t;
                 t.fingerId = static_cast<std::int64_t>(e.tfinger.fingerId);
-                t.phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                   : TouchPhase::Moved;
+                t.phase = e.type == SDL_FINGERDOWN ? TouchEventPhase::Began
+                          : e.type == SDL_FINGERUP ? TouchEventPhase::Ended
+                                                   : TouchEventPhase::Moved;
                 t.position = {e.tfinger.x * d.width, e.tfinger.y * d.height};
                 t.delta = {e.tfinger.dx * d.width, e.tfinger.dy * d.height};
                 t.pressure = e.tfinger.pressure;

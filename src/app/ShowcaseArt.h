@@ -1,0 +1,26 @@
+#pragma once
+
+namespace engine {
+class SpriteAtlasBuilder;
+class TextRasterizer;
+}  // namespace engine
+
+// Pictures of the showcase scene, made at start-up: the tile faces (collection "faces", see
+// ShowcaseFaceId) with their symbols set in the system's CJK font, and a padlock and ribbon
+// pictures (collection "showcase"). Without a usable font the faces show their suit letter and
+// number instead, so headless runs still tell them apart.
+void AddShowcaseArt(engine::SpriteAtlasBuilder& atlas, engine::TextRasterizer& text);
+
+// Frame number in "faces" of face number `number` (1-based) of suit `suit` ("B", "C", "H", "W",
+// "D", "F", "S").
+int ShowcaseFaceId(char suit, int number);
+
+namespace ShowcasePictures {
+inline constexpr const char* kCollection = "showcase";
+inline constexpr int kPadlock = 0;
+inline constexpr int kRibbonLeft = 1;
+inline constexpr int kRibbonRight = 2;
+// Nine-slice pictures (white, tinted by their users): a panel and a button face.
+inline constexpr int kPanel = 3;
+inline constexpr int kButton = 4;
+}  // namespace ShowcasePictures

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace engine {
+class World;
+}
+
+// Scene index of the showcase, after the game's own scenes.
+inline constexpr int kShowcaseSceneIndex = 100;
+
+struct ShowcaseOptions {
+    // Tiles on the board (a pyramid of layers); 144 makes a full board.
+    int tiles = 48;
+    // Nothing moves by itself: every effect is shown at a fixed moment, so the program idles.
+    bool still = false;
+    // Start with the board blurred (as behind a tool tip).
+    bool blur = false;
+};
+
+// A scene that exercises every renderer: a board of tiles in layers with layer shading and
+// shadows, a panel of special tiles (turning about their vertical axis, face down turning over,
+// selection highlight, hint colour, lucky-charm grey, refusal shake, burning, locked, unlocking,
+// immobile), labels in the six languages with an auto-sized one, particle bursts, a sliced
+// panel, and a HUD canvas with a time bar, counters and buttons (Blur toggles the board blur,
+// Burst fires particles). Tap a board tile to select it; drag with the right or middle button
+// to move the board, turn the wheel to zoom; B toggles the blur, Escape quits.
+//
+// Objects: "Cameras/BoardCamera" (with the BlurEffect), "Board", "Panel", "Specials", "Texts",
+// "Particles", "HUD" (canvas: "TopBar", "Score", "Time", "TimeBar/Fill", "BlurButton",
+// "BurstButton"), "Showcase" (the director and the click dispatcher).
+void BuildShowcaseScene(engine::World& world, const ShowcaseOptions& options);

@@ -1,0 +1,255 @@
+// mahjong: the game's program. Until the game's own scenes are in place it opens the showcase
+// scene, which exercises every renderer; --game starts the game's scenes instead.
+//
+//   --fullscreen                         start full screen (F11 and Alt+Enter toggle)
+//   --size WxH                           window size instead of 80% of the desktop
+//   --screenshot FILE --after SECONDS    write a PNG of the frame shown after SECONDS, then exit
+//   --bench-frames N                     print frame-time percentiles over N frames, then exit
+//   --data-dir DIR                       keep the player's data in DIR
+//   --lang CODE                          use this language instead of the system's (en, de, ...)
+//   --showcase                           open the showcase scene (the default for now)
+//   --game                               open the game's scenes (loading scene first)
+//   --tiles N                            tiles on the showcase board (default 48; 144: a full
+//   board)
+//   --still                              showcase without motion (the program idles)
+//   --blur                               showcase with the board blurred
+//   --no-vsync, --fps N                  pacing (default: vsync, at most 60 frames a second)
+//   --no-audio                           do not open a sound device
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/SceneRegistry.h"
+#include "app/ShowcaseArt.h"
+#include "app/ShowcaseScene.h"
+#include "engine/DeviceLanguage.h"
+#include "engine/Paths.h"
+#include "engine/PlaceholderArt.h"
+#include "engine/SceneRenderer.h"
+#include "engine/SpriteAtlasBuilder.h"
+#include "engine/World.h"
+#include "engine/WorldRunner.h"
+#include "engine/sdl/SdlImageFiles.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "localization/LocalizationManager.h"
+
+namespace {
+
+struct Options {
+    std::optional<std::string> screenshot;
+    double after = 1.0;
+    int benchFrames = 0;
+    bool fullscreen = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> language;
+    int width = 0, height = 0;
+    bool game = false;
+    int tiles = 48;
+    bool still = false;
+    bool blur = false;
+    bool vsync = true;
+    int fps = 60;
+    bool audio = true;
+};
+
+int Usage(const std::string& error) {
+    std::fprintf(stderr,
+                 "mahjong: %s\n"
+                 "usage: mahjong [--fullscreen] [--size WxH] [--screenshot FILE --after SECONDS] "
+                 "[--bench-frames N] [--data-dir DIR] [--lang CODE] [--showcase | --game] "
+                 "[--tiles N] [--still] [--blur] [--no-vsync] [--fps N] [--no-audio]\n",
+                 error.c_str());
+    return 2;
+}
+
+std::optional<Options> Parse(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        auto number = [&](double& out) {
+            const char* v = value();
+            if (v == nullptr) return false;
+            char* end = nullptr;
+            out = std::strtod(v, &end);
+            if (end == v || *end != '\0' || !std::isfinite(out) || out < 0) {
+                error = std::string(a) + ": not a number: " + v;
+                return false;
+            }
+            return true;
+        };
+        double n = 0;
+        if (a == "--screenshot") {
+            const char* v = value();
+            if (v == nullptr) return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--after") {
+            if (!number(o.after)) return std::nullopt;
+        } else if (a == "--bench-frames") {
+            if (!number(n)) return std::nullopt;
+            o.benchFrames = static_cast<int>(n);
+        } else if (a == "--data-dir") {
+            const char* v = value();
+            if (v == nullptr) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--lang") {
+            const char* v = value();
+            if (v == nullptr) return std::nullopt;
+            o.language = v;
+        } else if (a == "--size") {
+            const char* v = value();
+            if (v == nullptr) return std::nullopt;
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
+                o.height <= 0) {
+                error = std::string("--size: expected WxH, got ") + v;
+                return std::nullopt;
+            }
+        } else if (a == "--tiles") {
+            if (!number(n)) return std::nullopt;
+            o.tiles = static_cast<int>(n);
+        } else if (a == "--fps") {
+            if (!number(n)) return std::nullopt;
+            o.fps = static_cast<int>(n);
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--showcase") {
+            o.game = false;
+        } else if (a == "--game") {
+            o.game = true;
+        } else if (a == "--still") {
+            o.still = true;
+        } else if (a == "--blur") {
+            o.blur = true;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
+        } else if (a == "--no-audio") {
+            o.audio = false;
+        } else {
+            error = "unknown option " + std::string(a);
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+    return values[std::min(index == 0 ? 0 : index - 1, values.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<Options> options = Parse(argc, argv, error);
+    if (!options) return Usage(error);
+
+    if (options->dataDir) engine::Paths::SetApplicationDataFolder(*options->dataDir);
+    if (options->language) {
+        engine::DeviceLanguage::SetOverride(*options->language);
+        LocalizationManager::SetLanguageOverride(*options->language);
+    }
+
+    engine::SdlPlatformOptions platformOptions;
+    platformOptions.title = "Mahjong";
+    platformOptions.fullscreen = options->fullscreen;
+    platformOptions.width = options->width;
+    platformOptions.height = options->height;
+    platformOptions.vsync = options->vsync;
+    platformOptions.audio = options->audio;
+    auto platform = engine::SdlPlatform::Create(platformOptions, error);
+    if (!platform) {
+        std::fprintf(stderr, "mahjong: %s\n", error.c_str());
+        return 1;
+    }
+
+    engine::World world;
+    engine::SceneRenderer renderer(platform->Renderer(), platform->Text());
+    {
+        // Placeholder art and the showcase's pictures share texture pages.
+        engine::SpriteAtlasBuilder atlas("art");
+        engine::PlaceholderArt::AddTo(atlas);
+        AddShowcaseArt(atlas, platform->Text());
+        atlas.Commit(renderer.collections());
+    }
+
+    RegisterScenes(world.scenes());
+    const ShowcaseOptions showcase{options->tiles, options->still, options->blur};
+    world.scenes().RegisterScene(
+        kShowcaseSceneIndex, [showcase](engine::World& w) { BuildShowcaseScene(w, showcase); },
+        "Showcase");
+
+    engine::WorldRunner::Options runnerOptions;
+    runnerOptions.targetFrameRate = options->fps;
+    // A benchmark measures every frame; idling would leave out the still ones.
+    runnerOptions.idle = options->benchFrames <= 0;
+    engine::WorldRunner runner(*platform, world, renderer, runnerOptions);
+
+    if (options->game) {
+        world.scenes().LoadScene(kLoadingSceneIndex);
+    } else {
+        // The loading scene picks the language for the game; the showcase does it itself.
+        LocalizationManager::i().init(LocalizationManager::GetApplicationSystemLanguage());
+        world.scenes().LoadScene(kShowcaseSceneIndex);
+    }
+
+    const double start = platform->Now();
+    std::vector<double> intervals, work;
+    double previous = start;
+    int frame = 0;
+    constexpr int kWarmUp = 10;
+    while (runner.RunFrame()) {
+        ++frame;
+        const double now = platform->Now();
+        if (frame == 1) {
+            const engine::PixelSize d = platform->Renderer().DrawableSize();
+            std::printf("renderer %s (%s video), drawable %dx%d\n",
+                        platform->RendererName().c_str(), platform->VideoDriver().c_str(), d.width,
+                        d.height);
+            std::fflush(stdout);
+        }
+        if (frame > kWarmUp && runner.loop().LastFrameDrawn()) {
+            intervals.push_back((now - previous) * 1000.0);
+            work.push_back(runner.loop().LastWorkSeconds() * 1000.0);
+        }
+        previous = now;
+
+        if (options->screenshot && now - start >= options->after) {
+            const engine::Image shot = platform->Renderer().ReadPixels();
+            if (!engine::SavePng(shot, *options->screenshot, error)) {
+                std::fprintf(stderr, "mahjong: %s\n", error.c_str());
+                return 1;
+            }
+            std::printf("screenshot %s (%dx%d)\n", options->screenshot->c_str(), shot.width,
+                        shot.height);
+            break;
+        }
+        if (options->benchFrames > 0 && static_cast<int>(work.size()) >= options->benchFrames) {
+            const engine::SceneRenderer::Stats& s = renderer.stats();
+            std::printf("frames %zu, %d cameras, %d renderers, %d quads, %zu draw commands\n",
+                        work.size(), s.cameras, s.renderers, s.quads,
+                        runner.lastList().Commands().size());
+            std::printf("frame time ms (update, draw, present): p50 %.2f  p90 %.2f  p99 %.2f\n",
+                        Percentile(work, 0.5), Percentile(work, 0.9), Percentile(work, 0.99));
+            std::printf("frame interval ms: p50 %.2f  p90 %.2f  p99 %.2f\n",
+                        Percentile(intervals, 0.5), Percentile(intervals, 0.9),
+                        Percentile(intervals, 0.99));
+            break;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,132 @@
+#include "engine/RenderResources.h"
+
+#include "engine/SpriteCollections.h"
+
+namespace engine {
+
+namespace {
+
+std::string TextKey(const TextStyle& style, std::string_view utf8, int wrapWidth,
+                    TextAlignment alignment) {
+    std::string key;
+    key.reserve(utf8.size() + 64);
+    for (const FontFace& f : style.faces) {
+        key += f.path;
+        key += '#';
+        key += std::to_string(f.faceIndex);
+        key += '|';
+    }
+    key += std::to_string(style.pixelSize);
+    key += '|';
+    key += std::to_string(static_cast<int>(style.lineSpacing * 1000));
+    key += '|';
+    key += std::to_string(wrapWidth);
+    key += '|';
+    key += std::to_string(static_cast<int>(alignment));
+    key += '|';
+    key += utf8;
+    return key;
+}
+
+}  // namespace
+
+RenderResources::RenderResources(RenderDevice& device, TextRasterizer& text,
+                                 const SpriteCollections& sprites)
+    : device_(device), text_(text), sprites_(sprites) {}
+
+RenderResources::~RenderResources() {
+    for (const PageRecord& p : pages_)
+        device_.DestroyTexture(p.texture);
+    for (const auto& [key, t] : texts_)
+        device_.DestroyTexture(t.texture.texture);
+    for (const auto& [key, d] : derived_)
+        device_.DestroyTexture(d.texture);
+}
+
+TextureHandle RenderResources::PageTexture(int page) {
+    const Image* pixels = sprites_.Page(page);
+    if (pixels == nullptr || pixels->Empty()) return {};
+    if (pages_.size() <= static_cast<std::size_t>(page))
+        pages_.resize(static_cast<std::size_t>(page) + 1);
+    PageRecord& p = pages_[static_cast<std::size_t>(page)];
+    const int version = sprites_.PageVersion(page);
+    if (p.texture && p.version == version) return p.texture;
+    if (p.texture) {
+        const PixelSize size = device_.TextureSize(p.texture);
+        if (size.width == pixels->width && size.height == pixels->height &&
+            device_.UpdateTexture(p.texture, pixels->rgba)) {
+            p.version = version;
+            return p.texture;
+        }
+        device_.DestroyTexture(p.texture);
+    }
+    p.texture =
+        device_.CreateTexture(pixels->width, pixels->height, pixels->rgba, TextureFilter::Linear);
+    p.version = version;
+    return p.texture;
+}
+
+RenderResources::TextTexture RenderResources::Text(const TextStyle& style, std::string_view utf8,
+                                                   int wrapWidth, TextAlignment alignment) {
+    if (utf8.empty()) return {};
+    std::string key = TextKey(style, utf8, wrapWidth, alignment);
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    const Image picture = text_.Rasterize(style, utf8, wrapWidth, alignment);
+    TextTexture t;
+    if (!picture.Empty()) {
+        t.texture = device_.CreateTexture(picture.width, picture.height, picture.rgba,
+                                          TextureFilter::Linear);
+        t.width = picture.width;
+        t.height = picture.height;
+    }
+    // Text that could not be set is remembered too, so a missing font is not retried every frame.
+    texts_.emplace(std::move(key), CachedText{t, frame_});
+    return t;
+}
+
+TextMetrics RenderResources::MeasureText(const TextStyle& style, std::string_view utf8,
+                                         int wrapWidth) {
+    return text_.MeasureText(style, utf8, wrapWidth);
+}
+
+TextureHandle RenderResources::Derived(const std::string& key, const std::function<Image()>& make) {
+    auto it = derived_.find(key);
+    if (it != derived_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    const Image picture = make();
+    TextureHandle texture;
+    if (!picture.Empty()) {
+        texture = device_.CreateTexture(picture.width, picture.height, picture.rgba,
+                                        TextureFilter::Linear);
+    }
+    derived_.emplace(key, CachedDerived{texture, frame_});
+    return texture;
+}
+
+void RenderResources::EndFrame() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            device_.DestroyTexture(it->second.texture.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = derived_.begin(); it != derived_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            device_.DestroyTexture(it->second.texture);
+            it = derived_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
+}
+
+}  // namespace engine

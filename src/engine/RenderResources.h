@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Image.h"
+#include "engine/RenderDevice.h"
+#include "engine/TextRasterizer.h"
+
+namespace engine {
+
+class SpriteCollections;
+
+// The device textures behind a scene's pictures: one per sprite page (uploaded on first use and
+// again when the page changes), one per piece of text set at one size, and pictures derived
+// from others (a burned tile face). Text and derived pictures that no frame used for a while are
+// released, so labels that count up every frame do not pile up textures.
+class RenderResources {
+  public:
+    struct TextTexture {
+        TextureHandle texture;
+        int width = 0;
+        int height = 0;
+    };
+
+    RenderResources(RenderDevice& device, TextRasterizer& text, const SpriteCollections& sprites);
+    ~RenderResources();
+    RenderResources(const RenderResources&) = delete;
+    RenderResources& operator=(const RenderResources&) = delete;
+
+    RenderDevice& device() { return device_; }
+    TextRasterizer& rasterizer() { return text_; }
+
+    TextureHandle PageTexture(int page);
+    // The text set in `style`, wrapped at `wrapWidth` pixels (0: only at line breaks).
+    TextTexture Text(const TextStyle& style, std::string_view utf8, int wrapWidth,
+                     TextAlignment alignment);
+    TextMetrics MeasureText(const TextStyle& style, std::string_view utf8, int wrapWidth);
+    // A picture made once by `make` and kept under `key` while frames use it. An empty picture
+    // gives an empty handle.
+    TextureHandle Derived(const std::string& key, const std::function<Image()>& make);
+
+    // Ends a frame: releases text and derived textures unused for kKeepFrames frames.
+    void EndFrame();
+    static constexpr int kKeepFrames = 90;
+
+    std::size_t textTextureCount() const { return texts_.size(); }
+    std::size_t derivedTextureCount() const { return derived_.size(); }
+
+  private:
+    struct PageRecord {
+        TextureHandle texture;
+        int version = 0;
+    };
+    struct CachedText {
+        TextTexture texture;
+        std::uint64_t lastUsed = 0;
+    };
+    struct CachedDerived {
+        TextureHandle texture;
+        std::uint64_t lastUsed = 0;
+    };
+
+    RenderDevice& device_;
+    TextRasterizer& text_;
+    const SpriteCollections& sprites_;
+    std::vector<PageRecord> pages_;
+    std::unordered_map<std::string, CachedText> texts_;
+    std::unordered_map<std::string, CachedDerived> derived_;
+    std::uint64_t frame_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/RenderContext.h"
+#include "engine/RenderList.h"
+#include "engine/RenderResources.h"
+#include "engine/SpriteCollections.h"
+
+namespace engine {
+
+class BlurEffect;
+class Camera;
+class Canvas;
+class Component;
+class GameObject;
+class Renderer;
+class TextRasterizer;
+class World;
+
+// Turns a world into one frame's RenderList: for each enabled camera in depth order, the
+// renderers of active objects it draws (its culling mask against the object's layer), world
+// renderers back to front (depth along the view, then sortingOrder, then hierarchy order) and
+// an overlay canvas's renderers in hierarchy order through the canvas's own camera. A camera
+// that clears fills its rectangle with its background colour first; a BlurEffect on a camera
+// blurs what was drawn up to it, one elsewhere blurs before the first overlay canvas.
+//
+// The textures come from the render device it was made with; the sprite collections it owns are
+// filled by the asset loader.
+class SceneRenderer {
+  public:
+    struct Stats {
+        int cameras = 0;
+        int renderers = 0;  // renderer draws, summed over the cameras
+        int items = 0;
+        int quads = 0;
+        int blurs = 0;
+    };
+
+    SceneRenderer(RenderDevice& device, TextRasterizer& text);
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    SpriteCollections& collections() { return collections_; }
+    const SpriteCollections& collections() const { return collections_; }
+    RenderResources& resources() { return resources_; }
+
+    // Resets `list` and draws the world into it, at the size of the world's screen.
+    void Render(World& world, RenderList& list);
+    const Stats& stats() const { return stats_; }
+
+    // Whether any renderer changes on its own (particles alive, clips playing).
+    static bool AnythingAnimating(World& world);
+    // The same, as found while drawing the last frame (no extra pass over the world).
+    bool lastFrameAnimating() const { return animating_; }
+
+  private:
+    struct Entry {
+        const Renderer* renderer;
+        const Canvas* canvas;  // the overlay canvas it lies on, or nullptr
+        GameObject* object;
+    };
+    enum class Kind : std::uint8_t { Other, Renderer, Canvas, Camera, Blur, Animator };
+
+    // What a component is, found by dynamic_cast once per type and remembered.
+    Kind KindOf(const Component& component);
+    void Collect(GameObject& object, Canvas* canvas);
+    void DrawCamera(World& world, const Camera& camera, RenderList& list, bool first);
+
+    SpriteCollections collections_;
+    RenderResources resources_;
+    RenderContext context_;
+    std::vector<std::pair<const std::type_info*, Kind>> kinds_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> order_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Camera*> cameras_;
+    std::vector<const BlurEffect*> blurs_;
+    bool animating_ = false;
+    Stats stats_;
+};
+
+}  // namespace engine

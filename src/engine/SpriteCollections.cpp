@@ -1,0 +1,89 @@
+#include "engine/SpriteCollections.h"
+
+#include "engine/PlatformLog.h"
+
+namespace engine {
+
+int SpriteCollections::RegisterPage(std::string name, Image pixels) {
+    pages_.push_back({std::move(name), std::move(pixels), 1});
+    return static_cast<int>(pages_.size()) - 1;
+}
+
+bool SpriteCollections::ReplacePage(int page, Image pixels) {
+    if (page < 0 || page >= pageCount()) return false;
+    pages_[static_cast<std::size_t>(page)].pixels = std::move(pixels);
+    ++pages_[static_cast<std::size_t>(page)].version;
+    return true;
+}
+
+const Image* SpriteCollections::Page(int page) const {
+    if (page < 0 || page >= pageCount()) return nullptr;
+    return &pages_[static_cast<std::size_t>(page)].pixels;
+}
+
+const std::string& SpriteCollections::PageName(int page) const {
+    static const std::string kNone;
+    if (page < 0 || page >= pageCount()) return kNone;
+    return pages_[static_cast<std::size_t>(page)].name;
+}
+
+int SpriteCollections::PageVersion(int page) const {
+    if (page < 0 || page >= pageCount()) return 0;
+    return pages_[static_cast<std::size_t>(page)].version;
+}
+
+void SpriteCollections::RegisterCollection(const std::string& name,
+                                           const std::vector<SpriteFrame>& frames) {
+    std::vector<SpriteFrame> valid;
+    valid.reserve(frames.size());
+    for (const SpriteFrame& frame : frames) {
+        const Image* page = Page(frame.page);
+        const PixelRect& s = frame.source;
+        if (page == nullptr) {
+            PlatformLog::Write("Sprite collection \"" + name + "\": frame " +
+                               std::to_string(frame.id) + " names page " +
+                               std::to_string(frame.page) + ", which does not exist; dropped");
+            continue;
+        }
+        if (s.width <= 0 || s.height <= 0 || s.x < 0 || s.y < 0 || s.x + s.width > page->width ||
+            s.y + s.height > page->height) {
+            PlatformLog::Write("Sprite collection \"" + name + "\": frame " +
+                               std::to_string(frame.id) + " lies outside its page \"" +
+                               PageName(frame.page) + "\"; dropped");
+            continue;
+        }
+        valid.push_back(frame);
+    }
+    collections_.insert_or_assign(name, SpriteCollection(name, valid));
+    // Frames that were missing may exist now; report them again if they go missing later.
+    for (auto it = reportedMissing_.begin(); it != reportedMissing_.end();) {
+        it = it->first == name ? reportedMissing_.erase(it) : std::next(it);
+    }
+}
+
+bool SpriteCollections::HasCollection(std::string_view name) const {
+    return collections_.find(name) != collections_.end();
+}
+
+const SpriteCollection* SpriteCollections::Collection(std::string_view name) const {
+    const auto it = collections_.find(name);
+    return it == collections_.end() ? nullptr : &it->second;
+}
+
+const SpriteFrame* SpriteCollections::FindFrame(std::string_view collection, int id) const {
+    const SpriteCollection* c = Collection(collection);
+    return c != nullptr ? c->Frame(id) : nullptr;
+}
+
+const SpriteFrame* SpriteCollections::Frame(std::string_view collection, int id) const {
+    const SpriteFrame* frame = FindFrame(collection, id);
+    if (frame == nullptr && reportedMissing_.emplace(std::string(collection), id).second) {
+        const bool known = HasCollection(collection);
+        PlatformLog::Write("Sprite frame missing: collection \"" + std::string(collection) +
+                           "\" frame " + std::to_string(id) +
+                           (known ? "" : " (no such collection)"));
+    }
+    return frame;
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/WorldRunner.h"
+
+#include <cstring>
+#include <utility>
+
+#include "engine/Platform.h"
+#include "engine/SceneRenderer.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+
+// Frames in a row that must be still before the loop idles; two, so that a picture that
+// changed once (a label set by a click) is drawn before the wait.
+constexpr int kStillFramesBeforeIdle = 2;
+
+}  // namespace
+
+WorldRunner::WorldRunner(Platform& platform, World& world, SceneRenderer& renderer, Options options)
+    : platform_(platform),
+      world_(world),
+      renderer_(renderer),
+      options_(options),
+      loop_(platform, FrameLoop::Hooks{
+                          [this](const PlatformEvent& e) { input_.Queue(e); },
+                          [this](double seconds) { Update(seconds); },
+                          [this](RenderList& list) {
+                              // The frame was drawn in the world's render phase; hand it over.
+                              if (builtThisStep_) std::swap(list, built_);
+                              builtThisStep_ = false;
+                          },
+                      }) {
+    loop_.SetTargetFrameRate(options_.targetFrameRate);
+    const PixelSize drawable = platform_.Renderer().DrawableSize();
+    if (drawable.width > 0 && drawable.height > 0) {
+        world_.screen().SetSize(drawable.width, drawable.height);
+    }
+    world_.screen().SetFullScreenFlag(platform_.Fullscreen());
+    world_.screen().SetResolutionHandler([this](int, int, bool fullScreen) {
+        // A window cannot be sized by the game; it can go full screen or back.
+        platform_.SetFullscreen(fullScreen);
+        world_.screen().SetFullScreenFlag(platform_.Fullscreen());
+    });
+    world_.SetEventHook([this](World& w) {
+        if (!holdEvents_) input_.Deliver(w);
+    });
+    world_.SetRenderHook([this](World& w) {
+        renderer_.Render(w, built_);
+        builtThisStep_ = true;
+    });
+}
+
+WorldRunner::~WorldRunner() {
+    world_.SetEventHook(nullptr);
+    world_.SetRenderHook(nullptr);
+    world_.screen().SetResolutionHandler(nullptr);
+}
+
+bool WorldRunner::RunFrame() {
+    if (world_.quitRequested()) loop_.RequestQuit();
+    return loop_.RunFrame();
+}
+
+bool WorldRunner::Moving() const {
+    World& w = world_;
+    return w.tweens().ActiveCount() > 0 || w.routines().count() > 0 ||
+           renderer_.lastFrameAnimating();
+}
+
+void WorldRunner::Update(double seconds) {
+    // The drawable may have changed size without an event reaching us first (full screen).
+    const PixelSize drawable = platform_.Renderer().DrawableSize();
+    if (drawable.width > 0 && drawable.height > 0 &&
+        (drawable.width != world_.screen().width() ||
+         drawable.height != world_.screen().height())) {
+        world_.screen().SetSize(drawable.width, drawable.height);
+    }
+    if (loop_.WaitForEvents() && input_.pending() > 0) {
+        // Woken from an idle wait by input: the time spent waiting passes first, then the input
+        // gets a frame of its own, so what it starts (a tween on a tap) does not begin with a
+        // jump of the whole wait.
+        holdEvents_ = true;
+        world_.Step(static_cast<float>(seconds));
+        holdEvents_ = false;
+        world_.Step(0);
+    } else {
+        world_.Step(static_cast<float>(seconds));
+    }
+    if (world_.quitRequested()) loop_.RequestQuit();
+    if (!options_.idle) return;
+
+    const std::uint64_t hash = builtThisStep_ ? Hash(built_) : lastHash_;
+    const bool changed = hash != lastHash_;
+    lastHash_ = hash;
+    if (changed || Moving()) {
+        stillFrames_ = 0;
+        if (loop_.WaitForEvents()) loop_.SetWaitForEvents(false);
+        if (changed) loop_.RequestRedraw();
+        return;
+    }
+    ++stillFrames_;
+    if (stillFrames_ >= kStillFramesBeforeIdle && !loop_.WaitForEvents()) {
+        loop_.SetWaitForEvents(true, options_.idleWakeSeconds);
+    }
+}
+
+std::uint64_t WorldRunner::Hash(const RenderList& list) {
+    // FNV-1a over what a frame shows: clear colour, vertices, indices and commands.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    };
+    const Color clear = list.ClearColor();
+    mix(&clear, sizeof clear);
+    for (const Vertex& v : list.Vertices()) {
+        mix(&v.position, sizeof v.position);
+        mix(&v.color, sizeof v.color);
+        mix(&v.uv, sizeof v.uv);
+    }
+    mix(list.Indices().data(), list.Indices().size() * sizeof(std::uint32_t));
+    for (const DrawCommand& c : list.Commands()) {
+        mix(&c.kind, sizeof c.kind);
+        mix(&c.texture.id, sizeof c.texture.id);
+        mix(&c.blend, sizeof c.blend);
+        mix(&c.firstIndex, sizeof c.firstIndex);
+        mix(&c.indexCount, sizeof c.indexCount);
+        mix(&c.blurStrength, sizeof c.blurStrength);
+    }
+    return h;
+}
+
+}  // namespace engine

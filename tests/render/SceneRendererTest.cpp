@@ -1,0 +1,217 @@
+#include "RenderTestSupport.h"
+
+#include "engine/BlurEffect.h"
+#include "engine/PlatformLog.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteAtlasBuilder.h"
+#include "engine/World.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+using rendertest::Quads;
+using rendertest::QuadsWith;
+
+class SceneRendererTest : public rendertest::RenderFixture {
+  protected:
+    engine::Sprite* AddSprite(const std::string& name, int frame, Vector3 at, int layer = 0) {
+        engine::GameObject* o = world().CreateGameObject(name);
+        o->transform()->SetLocalPosition(at);
+        o->SetLayer(layer);
+        auto* s = o->AddComponent<engine::Sprite>();
+        s->collection = "test";
+        s->spriteId = frame;
+        return s;
+    }
+};
+
+TEST_F(SceneRendererTest, DrawsBackToFrontThenBySortingOrderThenHierarchy) {
+    AddCamera();
+    const int pages[] = {AddFrame("test", 0, 4, 4), AddFrame("test", 1, 4, 4),
+                         AddFrame("test", 2, 4, 4), AddFrame("test", 3, 4, 4)};
+    // Made nearest first: the order of making must not decide.
+    AddSprite("near", 0, {0, 0, -1});
+    AddSprite("far", 1, {0.2f, 0, 2});
+    engine::Sprite* sameDepthHigh = AddSprite("same depth, higher order", 2, {0, 0, 0});
+    sameDepthHigh->sortingOrder = 5;
+    AddSprite("same depth, made last", 3, {0.1f, 0, 0});
+    const auto quads = Quads(Render());
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_EQ(quads[0].texture, TextureOf(pages[1])) << "farthest first";
+    EXPECT_EQ(quads[1].texture, TextureOf(pages[3])) << "same depth: lower sorting order first";
+    EXPECT_EQ(quads[2].texture, TextureOf(pages[2]));
+    EXPECT_EQ(quads[3].texture, TextureOf(pages[0])) << "nearest last";
+}
+
+TEST_F(SceneRendererTest, CamerasDrawTheLayersOfTheirMaskInDepthOrder) {
+    engine::Camera* board = AddCamera("Board", 0, ~(1 << 5));
+    engine::Camera* hud = AddCamera("Hud", 1, 1 << 5);
+    hud->clearColor = false;
+    board->backgroundColor = {0, 1, 0, 1};
+    const int world0 = AddFrame("test", 0, 4, 4), hud0 = AddFrame("test", 1, 4, 4);
+    AddSprite("on the board", 0, {0, 0, 0}, 0);
+    AddSprite("on the hud", 1, {0, 0, 0}, 5);
+    const auto& l = Render();
+    EXPECT_EQ(l.ClearColor(), (engine::Color{0, 1, 0, 1}));
+    const auto quads = Quads(l);
+    ASSERT_EQ(quads.size(), 2u) << "each sprite once, by the camera whose mask has its layer";
+    EXPECT_EQ(quads[0].texture, TextureOf(world0));
+    EXPECT_EQ(quads[1].texture, TextureOf(hud0));
+
+    // A second camera that clears paints its background over what the first drew.
+    hud->clearColor = true;
+    hud->backgroundColor = {1, 0, 0, 1};
+    const auto cleared = Quads(Render());
+    ASSERT_EQ(cleared.size(), 3u);
+    EXPECT_FALSE(cleared[1].texture);
+    EXPECT_EQ(cleared[1].v[0].color, (engine::Color32{255, 0, 0, 255}));
+
+    // A camera switched off draws nothing.
+    hud->SetEnabled(false);
+    EXPECT_EQ(Quads(Render()).size(), 1u);
+}
+
+TEST_F(SceneRendererTest, CameraOnPartOfTheScreenClipsAndMaps) {
+    engine::Camera* c = AddCamera();
+    c->rect = {0.5f, 0, 0.5f, 0.5f};  // lower-right quarter
+    AddFrame("test", 0, 100, 100);
+    AddSprite("unit", 0, {0, 0, 0});
+    const auto& l = Render();
+    EXPECT_EQ(l.ClearColor(), engine::Color::black()) << "outside the camera's quarter";
+    const auto quads = Quads(l);
+    ASSERT_EQ(quads.size(), 2u) << "the camera's background, then the sprite";
+    EXPECT_EQ(quads[0].minX(), 500);
+    EXPECT_EQ(quads[0].minY(), 500);
+    // The quarter is 500 x 500 pixels showing 10 units high: 50 pixels per unit; its centre is
+    // pixel (750, 750) of the drawable.
+    EXPECT_FLOAT_EQ(quads[1].minX(), 725);
+    EXPECT_FLOAT_EQ(quads[1].maxY(), 775);
+    ASSERT_TRUE(l.Commands().back().clip.has_value());
+    EXPECT_EQ(*l.Commands().back().clip, (engine::PixelRect{500, 500, 500, 500}));
+}
+
+TEST_F(SceneRendererTest, NothingDrawnOutsideTheViewOrClipRangeOrWhenHidden) {
+    AddCamera();
+    AddFrame("test", 0, 100, 100);
+    AddSprite("off to the side", 0, {20, 0, 0});
+    AddSprite("behind the camera", 0, {0, 0, -20});
+    AddSprite("transparent", 0, {0, 0, 0})->color.a = 0;
+    AddSprite("inactive", 0, {0, 0, 0})->gameObject()->SetActive(false);
+    AddSprite("disabled", 0, {0, 0, 0})->SetEnabled(false);
+    EXPECT_TRUE(Quads(Render()).empty());
+}
+
+TEST_F(SceneRendererTest, MissingFramesAreLoggedOnceAndDrawNothing) {
+    AddCamera();
+    AddFrame("test", 0, 4, 4);
+    AddSprite("missing number", 7, {0, 0, 0});
+    engine::Sprite* unknown = AddSprite("missing collection", 0, {0, 0, 0});
+    unknown->collection = "nowhere";
+    engine::ScopedLogCapture log;
+    EXPECT_TRUE(Quads(Render()).empty());
+    Render();
+    ASSERT_EQ(log.Lines().size(), 2u) << "one line per missing frame, not per frame drawn";
+    EXPECT_TRUE(log.Contains("collection \"test\" frame 7"));
+    EXPECT_TRUE(log.Contains("\"nowhere\" frame 0 (no such collection)"));
+}
+
+TEST_F(SceneRendererTest, SlicedSpriteKeepsItsBordersAndCanLeaveOutItsCentre) {
+    AddCamera();
+    const int page = AddFrame("test", 0, 40, 40, 100, 10);
+    engine::GameObject* o = world().CreateGameObject("panel");
+    auto* s = o->AddComponent<engine::SlicedSprite>();
+    s->collection = "test";
+    s->dimensions = {300, 100};
+    auto quads = QuadsWith(Render(), TextureOf(page));
+    ASSERT_EQ(quads.size(), 9u);
+    EXPECT_FLOAT_EQ(quads[0].maxX() - quads[0].minX(), 10) << "a corner keeps its 10 pixels";
+    EXPECT_FLOAT_EQ(quads[1].maxX() - quads[1].minX(), 280) << "the edge stretches";
+    s->fillCenter = false;
+    EXPECT_EQ(QuadsWith(Render(), TextureOf(page)).size(), 8u);
+    // Narrower than its borders: the borders share what there is.
+    s->fillCenter = true;
+    s->dimensions = {10, 100};
+    quads = QuadsWith(Render(), TextureOf(page));
+    ASSERT_FALSE(quads.empty());
+    EXPECT_FLOAT_EQ(quads[0].maxX() - quads[0].minX(), 5);
+}
+
+TEST_F(SceneRendererTest, TrimmedFramesDrawOnlyTheirPixelsWhereTheyLie) {
+    AddCamera();
+    // A 100 x 100 picture whose only opaque pixels are a 20 x 10 block at the top right.
+    engine::Image picture(100, 100);
+    for (int y = 5; y < 15; ++y) {
+        for (int x = 70; x < 90; ++x)
+            picture.Set(x, y, {255, 0, 0, 255});
+    }
+    engine::SpriteAtlasBuilder atlas("trim");
+    engine::SpriteAtlasBuilder::Options o;
+    o.trim = true;
+    atlas.Add("test", 0, picture, o);
+    atlas.Commit(renderer.collections());
+    const engine::SpriteFrame* f = renderer.collections().Frame("test", 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->size, (Vector2{100, 100}));
+    EXPECT_EQ(f->source.width, 20);
+    EXPECT_EQ(f->trimOffset, (Vector2{70, 85}));
+
+    engine::Sprite* s = AddSprite("sprite", 0, {0, 0, 0});
+    auto quads = Quads(Render());
+    ASSERT_EQ(quads.size(), 1u);
+    // The whole picture would span pixels 450..550; its opaque block lies at 520..540 across and
+    // 455..465 down.
+    EXPECT_FLOAT_EQ(quads[0].minX(), 520);
+    EXPECT_FLOAT_EQ(quads[0].maxX(), 540);
+    EXPECT_FLOAT_EQ(quads[0].minY(), 455);
+    EXPECT_FLOAT_EQ(quads[0].maxY(), 465);
+    s->flipX = true;
+    quads = Quads(Render());
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(quads[0].minX(), 460);
+    EXPECT_FLOAT_EQ(quads[0].maxX(), 480);
+}
+
+TEST_F(SceneRendererTest, BlurOnACameraComesBeforeTheCamerasAboveIt) {
+    engine::Camera* board = AddCamera("Board", 0, 1);
+    engine::Camera* hud = AddCamera("Hud", 1, 2);
+    hud->clearColor = false;
+    AddFrame("test", 0, 4, 4);
+    AddSprite("board sprite", 0, {0, 0, 0}, 0);
+    AddSprite("hud sprite", 0, {0, 0, 0}, 1);
+    auto* blur = board->gameObject()->AddComponent<engine::BlurEffect>();
+    blur->strength = 3;
+    const auto& l = Render();
+    ASSERT_EQ(l.Commands().size(), 3u);
+    EXPECT_EQ(l.Commands()[1].kind, engine::DrawCommandKind::Blur);
+    EXPECT_EQ(l.Commands()[1].blurStrength, 3);
+    blur->SetEnabled(false);
+    EXPECT_FALSE(Render().HasBlur());
+    blur->SetEnabled(true);
+    blur->strength = 0;
+    EXPECT_FALSE(Render().HasBlur());
+}
+
+TEST_F(SceneRendererTest, RegistryDropsFramesOutsideTheirPage) {
+    engine::SpriteCollections& registry = renderer.collections();
+    const int page = registry.RegisterPage("small", engine::Image(10, 10));
+    engine::SpriteFrame inside{}, outside{}, noPage{};
+    inside.id = 1;
+    inside.page = page;
+    inside.source = {0, 0, 10, 10};
+    outside = inside;
+    outside.id = 2;
+    outside.source = {5, 5, 10, 10};
+    noPage = inside;
+    noPage.id = 3;
+    noPage.page = 99;
+    engine::ScopedLogCapture log;
+    registry.RegisterCollection("c", {inside, outside, noPage});
+    EXPECT_NE(registry.FindFrame("c", 1), nullptr);
+    EXPECT_EQ(registry.FindFrame("c", 2), nullptr);
+    EXPECT_EQ(registry.FindFrame("c", 3), nullptr);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("frame 2 lies outside its page \"small\""));
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/SceneRenderer.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteAtlasBuilder.h"
+#include "engine/TransformTweens.h"
+#include "engine/World.h"
+#include "engine/WorldRunner.h"
+#include "engine/headless/HeadlessPlatform.h"
+
+namespace {
+
+// The runner on the headless platform: simulated time, devices that keep the books.
+class WorldRunnerTest : public ::testing::Test {
+  protected:
+    WorldRunnerTest() : platform({640, 360}), renderer(platform.Renderer(), platform.Text()) {
+        engine::SpriteAtlasBuilder atlas("test");
+        atlas.Add("test", 0, engine::Image(10, 10, {255, 255, 255, 255}));
+        atlas.Commit(renderer.collections());
+        world.CreateGameObject("Camera")
+            ->AddComponent<engine::Camera>()
+            ->transform()
+            ->SetLocalPosition({0, 0, -10});
+        auto* s = world.CreateGameObject("Sprite")->AddComponent<engine::Sprite>();
+        s->collection = "test";
+        sprite = s;
+        runner = std::make_unique<engine::WorldRunner>(platform, world, renderer);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            platform.Advance(0.004);  // the work of a frame
+            ASSERT_TRUE(runner->RunFrame());
+        }
+    }
+
+    engine::HeadlessPlatform platform;
+    engine::World world;
+    engine::SceneRenderer renderer;
+    engine::Sprite* sprite = nullptr;
+    std::unique_ptr<engine::WorldRunner> runner;
+};
+
+TEST_F(WorldRunnerTest, ScreenFollowsTheDrawableAndFramesShowTheWorld) {
+    EXPECT_EQ(world.screen().width(), 640);
+    Frames(1);
+    EXPECT_EQ(platform.Renderer().FrameCount(), 1);
+    EXPECT_EQ(platform.Renderer().LastFrame().TriangleCount(), 2u) << "the sprite's quad";
+    platform.Renderer().SetDrawableSize({800, 450});
+    Frames(1);
+    EXPECT_EQ(world.screen().width(), 800);
+    EXPECT_EQ(world.screen().height(), 450);
+}
+
+TEST_F(WorldRunnerTest, StillScreenIdlesAndMotionWakesIt) {
+    Frames(4);
+    EXPECT_TRUE(runner->idle()) << "nothing moved for two frames";
+    const int drawn = platform.Renderer().FrameCount();
+    const double before = platform.Now();
+    Frames(5);
+    EXPECT_EQ(platform.Renderer().FrameCount(), drawn) << "idle frames draw nothing";
+    EXPECT_GE(platform.Now() - before, 5 * 1.0) << "each waited for events up to its timeout";
+
+    // An event wakes the loop and its frame is drawn.
+    platform.Push(engine::PointerEvent{
+        engine::PointerAction::Move, engine::PointerButton::Left, {10, 10}, {}, false});
+    Frames(1);
+    EXPECT_EQ(platform.Renderer().FrameCount(), drawn + 1);
+
+    // A tween is motion: the loop stops idling and draws every frame until it ends. Started
+    // by input after a long wait, it does not jump by the waited time.
+    Frames(3);
+    platform.Push(engine::KeyEvent{engine::Key::Space, true, false, {}});
+    engine::DOLocalMoveX(*sprite->transform(), 1, 0.2f);
+    Frames(1);
+    EXPECT_LT(sprite->transform()->localPosition().x, 0.2f);
+    EXPECT_FALSE(runner->idle());
+    const int moving = platform.Renderer().FrameCount();
+    Frames(10);
+    EXPECT_EQ(platform.Renderer().FrameCount(), moving + 10);
+    Frames(60);
+    EXPECT_TRUE(runner->idle());
+}
+
+TEST_F(WorldRunnerTest, QuitEndsTheLoop) {
+    Frames(1);
+    world.RequestQuit();
+    EXPECT_FALSE(runner->RunFrame());
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/Image.h"
+#include "engine/sdl/SdlImageFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The mahjong program under a virtual X server, started as a player starts it, down to the PNG
+// it writes. The showcase at 1280 x 720 without motion lays out the same way every time, so
+// colours at known places can be checked.
+class ProgramScreenshotTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "xvfb-run is not installed";
+        }
+        dir = fs::temp_directory_path() /
+              ("mahjong-shot-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
+    }
+
+    // Runs the program with `arguments` and reads its screenshot.
+    engine::Image Shoot(const std::string& name, const std::string& arguments) {
+        const fs::path shot = dir / (name + ".png");
+        const fs::path log = dir / (name + ".log");
+        const std::string command =
+            "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=4 xvfb-run -a -s '-screen 0 1280x720x24' " +
+            std::string(MAHJONG_PROGRAM) + " --size 1280x720 --no-audio --data-dir " +
+            (dir / "data").string() + " " + arguments + " --screenshot " + shot.string() + " > " +
+            log.string() + " 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log;
+        std::string error;
+        auto image = engine::LoadImageFile(shot, error);
+        EXPECT_TRUE(image) << error << " (see " << log << ")";
+        return image ? *image : engine::Image();
+    }
+
+    // How much neighbouring pixels differ inside a rectangle: high for sharp detail.
+    static double Detail(const engine::Image& image, int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1 - 1; ++x) {
+                const engine::Color32 a = image.At(x, y), b = image.At(x + 1, y);
+                sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            }
+        }
+        return sum / ((x1 - x0) * (y1 - y0));
+    }
+
+    template <class Pred>
+    static int Count(const engine::Image& image, int x0, int y0, int x1, int y1, Pred pred) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x)
+                n += pred(image.At(x, y)) ? 1 : 0;
+        }
+        return n;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ProgramScreenshotTest, ShowcaseShowsBoardPanelAndHud) {
+    const engine::Image image = Shoot("still", "--still --tiles 144 --after 0.8");
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        colours.insert(static_cast<std::uint32_t>(image.rgba[i]) << 16 |
+                       static_cast<std::uint32_t>(image.rgba[i + 1]) << 8 | image.rgba[i + 2]);
+    }
+    EXPECT_GT(colours.size(), 2000u) << "tiles, faces, text and shading make many colours";
+
+    // The felt left of the board is green; the HUD bar at the top is dark.
+    const engine::Color32 felt = image.At(40, 400);
+    EXPECT_GT(felt.g, felt.r + 20);
+    EXPECT_GT(felt.g, felt.b + 10);
+    const engine::Color32 bar = image.At(350, 50);
+    EXPECT_LT(bar.r + bar.g + bar.b, 150);
+    // Ivory tile faces fill much of the board.
+    auto ivory = [](engine::Color32 c) {
+        return c.r > 180 && c.g > 175 && c.b > 150 && c.r >= c.b;
+    };
+    EXPECT_GT(Count(image, 110, 110, 760, 670, ivory), 110000);
+    // The selected special tile glows yellow.
+    auto yellow = [](engine::Color32 c) { return c.r > 230 && c.g > 210 && c.b < 170; };
+    EXPECT_GT(Count(image, 1125, 425, 1200, 500, yellow), 150);
+    // The panel's six languages: light text on the dark panel.
+    auto light = [](engine::Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    EXPECT_GT(Count(image, 910, 110, 1260, 290, light), 3000);
+    // The HUD's score caption at the top left.
+    EXPECT_GT(Count(image, 20, 15, 160, 50, light), 300);
+}
+
+TEST_F(ProgramScreenshotTest, BlurSoftensTheBoardButNotTheHud) {
+    const engine::Image sharp = Shoot("sharp", "--still --after 0.8");
+    const engine::Image blurred = Shoot("blurred", "--still --blur --after 0.8");
+    ASSERT_FALSE(sharp.Empty());
+    ASSERT_FALSE(blurred.Empty());
+    const double boardSharp = Detail(sharp, 110, 110, 760, 670);
+    const double boardBlurred = Detail(blurred, 110, 110, 760, 670);
+    EXPECT_LT(boardBlurred, boardSharp * 0.6)
+        << "sharp " << boardSharp << ", blurred " << boardBlurred;
+    const double hudSharp = Detail(sharp, 0, 0, 1280, 64);
+    const double hudBlurred = Detail(blurred, 0, 0, 1280, 64);
+    EXPECT_GT(hudBlurred, hudSharp * 0.9) << "the HUD canvas draws after the blur";
+}
+
+}  // namespace
