@@ -66,12 +66,14 @@ void Merge(engine::SpriteCollections& registry, const std::string& name,
 }  // namespace
 
 GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
-                              const engine::RenderDevice& renderDevice, float pixelDensity) {
+                              const engine::RenderDevice& renderDevice, float pixelDensity,
+                              std::optional<std::filesystem::path> cacheFolder) {
     GameArtReport report;
     int height = renderDevice.DrawableSize().height;
     // Without a drawable yet (headless), a 1000-point-high window at this density.
     if (height <= 0) height = static_cast<int>(1000 * std::max(pixelDensity, 0.5f));
-    ArtBook book(ArtBook::ScaleForDrawableHeight(height), ArtCache::DefaultFolder());
+    ArtBook book(ArtBook::ScaleForDrawableHeight(height),
+                 cacheFolder ? *cacheFolder : ArtCache::DefaultFolder());
     report.scale = book.Scale();
     const std::vector<std::string> groups = book.GroupNames();
     book.Prepare(groups);

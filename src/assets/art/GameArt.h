@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,9 @@ struct GameArtReport {
 // group), and the block parts under the numbers TileRenderer uses in "tiles" (classic theme;
 // the lacquer front and back as its second theme). Frames registered before under the same
 // collection name stay wherever the art has no picture of that number; one log line lists them.
+// `cacheFolder`: the drawn atlases' cache (default: the user's cache folder; an empty path: none).
 GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
-                              const engine::RenderDevice& renderDevice, float pixelDensity);
+                              const engine::RenderDevice& renderDevice, float pixelDensity,
+                              std::optional<std::filesystem::path> cacheFolder = std::nullopt);
 
 }  // namespace art
