@@ -15,6 +15,7 @@
 //   --blur                               showcase with the board blurred
 //   --no-vsync, --fps N                  pacing (default: vsync, at most 60 frames a second)
 //   --no-audio                           do not open a sound device
+//   --theme classic|lacquer              the tiles' theme to start with (T switches it)
 //   --startup-time                       print how long start-up took to the first frame
 //   --contact-sheet FILE                 write every picture of the game's art to a PNG, then
 //                                        exit (no window)
@@ -72,6 +73,7 @@ struct Options {
     int fps = 60;
     bool audio = true;
     bool startupTime = false;
+    art::TileTheme theme = art::TileTheme::Classic;
     std::optional<std::string> contactSheet;
 };
 
@@ -81,7 +83,7 @@ int Usage(const std::string& error) {
                  "usage: mahjong [--fullscreen] [--size WxH] [--screenshot FILE --after SECONDS] "
                  "[--bench-frames N] [--data-dir DIR] [--lang CODE] [--showcase | --game] "
                  "[--tiles N] [--still] [--blur] [--no-vsync] [--fps N] [--no-audio] "
-                 "[--startup-time] [--contact-sheet FILE]\n",
+                 "[--theme classic|lacquer] [--startup-time] [--contact-sheet FILE]\n",
                  error.c_str());
     return 2;
 }
@@ -154,6 +156,20 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             o.vsync = false;
         } else if (a == "--no-audio") {
             o.audio = false;
+        } else if (a == "--theme") {
+            const char* v = value();
+            if (v == nullptr) return std::nullopt;
+            bool known = false;
+            for (art::TileTheme t : art::kTileThemes) {
+                if (art::ThemeName(t) == v) {
+                    o.theme = t;
+                    known = true;
+                }
+            }
+            if (!known) {
+                error = std::string("--theme: expected classic or lacquer, got ") + v;
+                return std::nullopt;
+            }
         } else if (a == "--startup-time") {
             o.startupTime = true;
         } else if (a == "--contact-sheet") {
@@ -234,7 +250,7 @@ int main(int argc, char** argv) {
     const Clock::time_point artStart = Clock::now();
     const art::GameArtReport artReport = art::RegisterGameArt(
         renderer.collections(), platform->Renderer(), platform->Renderer().PixelDensity());
-    art::TileTheme theme = art::TileTheme::Classic;
+    art::TileTheme theme = options->theme;
     UseShowcaseTileTheme(renderer.collections(), theme);
     const double artMs = MillisecondsSince(artStart);
 
