@@ -63,17 +63,25 @@ void GameSounds::Add(const std::string& id, const sound::PcmClip& clip) {
     if (handle) clips_.Add(id, handle);
 }
 
-void GameSounds::LoadEffects() {
+GameSounds::RenderedClips GameSounds::RenderEffects() {
     // One thread per hardware thread: the effects are the start-up's sound work.
-    const std::vector<sound::PcmClip> effects = sound::SoundBank::RenderAllEffects(0);
+    std::vector<sound::PcmClip> effects = sound::SoundBank::RenderAllEffects(0);
+    RenderedClips out;
     for (const sound::SoundRecipe& r : sound::SoundBank::Recipes()) {
         if (r.kind == sound::ClipKind::Effect && r.number >= 0 &&
             static_cast<std::size_t>(r.number) < effects.size()) {
-            Add(std::string(r.clipId), effects[static_cast<std::size_t>(r.number)]);
+            out.emplace_back(std::string(r.clipId),
+                             std::move(effects[static_cast<std::size_t>(r.number)]));
         } else if (r.kind == sound::ClipKind::Button) {
-            Add(std::string(r.clipId), sound::SoundBank::RenderButton());
+            out.emplace_back(std::string(r.clipId), sound::SoundBank::RenderButton());
         }
     }
+    return out;
+}
+
+void GameSounds::AddClips(const RenderedClips& clips) {
+    for (const auto& [id, clip] : clips)
+        Add(id, clip);
 }
 
 void GameSounds::StartMusic() {

@@ -33,8 +33,12 @@ class GameSounds {
     GameSounds(const GameSounds&) = delete;
     GameSounds& operator=(const GameSounds&) = delete;
 
-    // Every effect and the button sound; clips that fail are left out (AM logs them).
-    void LoadEffects();
+    using RenderedClips = std::vector<std::pair<std::string, sound::PcmClip>>;
+    // Every effect and the button sound by clip id, rendered on any thread (and on several).
+    static RenderedClips RenderEffects();
+    // Hands rendered clips to the device; clips it refuses are left out (AM logs them).
+    void AddClips(const RenderedClips& clips);
+    void LoadEffects() { AddClips(RenderEffects()); }
     // Renders the four tracks in the background, the menu track first.
     void StartMusic();
     // Adds the tracks finished since the last call; true when the menu track came in.

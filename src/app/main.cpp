@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -235,30 +236,41 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const double windowMs = MillisecondsSince(processStart);
+    // The effects render on other threads while the art is made ready.
+    std::future<GameSounds::RenderedClips> effects;
+    if (options->audio) effects = std::async(std::launch::async, &GameSounds::RenderEffects);
+
     engine::World world;
     engine::SceneRenderer renderer(platform->Renderer(), platform->Text());
     {
         // Placeholder art and the showcase's pictures share texture pages.
         engine::SpriteAtlasBuilder atlas("art");
         engine::PlaceholderArt::AddTo(atlas);
-        AddShowcaseArt(atlas, platform->Text());
+        // The faces come from the game's art below.
+        AddShowcasePictures(atlas);
         atlas.Commit(renderer.collections());
     }
-    const double platformMs = MillisecondsSince(processStart);
+    const double placeholderMs = MillisecondsSince(processStart) - windowMs;
 
     // The real art over the placeholders, drawn for this drawable (or read from the cache).
     const Clock::time_point artStart = Clock::now();
     const art::GameArtReport artReport = art::RegisterGameArt(
         renderer.collections(), platform->Renderer(), platform->Renderer().PixelDensity());
     art::TileTheme theme = options->theme;
-    UseShowcaseTileTheme(renderer.collections(), theme);
+    if (!UseShowcaseTileTheme(renderer.collections(), theme)) {
+        // Without the tile art (logged by RegisterGameArt) the showcase draws its own faces.
+        engine::SpriteAtlasBuilder faces("faces");
+        AddShowcaseFaces(faces, platform->Text());
+        faces.Commit(renderer.collections());
+    }
     const double artMs = MillisecondsSince(artStart);
 
-    // Effects now (cheap); music in the background, so no frame waits for it.
+    // The effects before the first frame; the music in the background, so no frame waits for it.
     const Clock::time_point soundStart = Clock::now();
     GameSounds sounds(platform->Audio());
     if (options->audio) {
-        sounds.LoadEffects();
+        sounds.AddClips(effects.get());
         sounds.StartMusic();
     }
     const double soundMs = MillisecondsSince(soundStart);
@@ -314,10 +326,11 @@ int main(int argc, char** argv) {
                         d.height);
             if (options->startupTime || options->benchFrames > 0) {
                 std::printf(
-                    "start-up ms: first frame %.1f (window %.1f, art %.1f at scale %.2f: "
-                    "%d groups drawn, %d cached; sound effects %.1f)\n",
-                    MillisecondsSince(processStart), platformMs, artMs, artReport.scale,
-                    artReport.drawnGroups, artReport.cachedGroups, soundMs);
+                    "start-up ms: first frame %.1f (window %.1f, placeholder and showcase "
+                    "pictures %.1f, art %.1f at scale %.2f: %d groups drawn, %d cached; sound "
+                    "effects %.1f more)\n",
+                    MillisecondsSince(processStart), windowMs, placeholderMs, artMs,
+                    artReport.scale, artReport.drawnGroups, artReport.cachedGroups, soundMs);
             }
             std::fflush(stdout);
         }
