@@ -117,8 +117,7 @@ GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
 
     // Placeholder collections under names the art does not use at all.
     for (const std::string& name : engine::PlaceholderArt::NumberedCollections()) {
-        if (!book.HasGroup(name) && registry.HasCollection(name))
-            report.missing.push_back(name + " (whole collection)");
+        if (!book.HasGroup(name)) report.missing.push_back(name + " (whole collection)");
     }
 
     if (!report.missing.empty()) {
