@@ -315,7 +315,7 @@ void BuildHud(World& world, ShowcaseDirector& director) {
     auto* help = AddRect(world, hud, "Help", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 30}, {0, 8});
     auto* helpLabel = AddCanvasLabel(help->gameObject(),
                                      "Tap a tile to select it · right-drag moves the board · wheel "
-                                     "zooms · B blurs · Esc quits",
+                                     "zooms · B blurs · T theme · Esc quits",
                                      18, engine::HorizontalAlignment::Left);
     helpLabel->color = {1, 1, 1, 0.75f};
 }
