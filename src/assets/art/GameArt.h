@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class RenderDevice;
+class SpriteCollections;
+}  // namespace engine
+
+namespace art {
+
+// What RegisterGameArt put into the registry.
+struct GameArtReport {
+    double scale = 0;
+    int drawnGroups = 0;
+    int cachedGroups = 0;
+    std::vector<std::string> collections;
+    // Collections and numbers that kept the frames registered before (the placeholders), as
+    // "name 12-63"; empty when the art covers everything.
+    std::vector<std::string> missing;
+};
+
+// Registers the game's pictures, drawn at the scale for the device's drawable (or read from the
+// disk cache), into the sprite registry: every group under its own name (one texture page per
+// group), and the block parts under the numbers TileRenderer uses in "tiles" (classic theme;
+// the lacquer front and back as its second theme). Frames registered before under the same
+// collection name stay wherever the art has no picture of that number; one log line lists them.
+// `cacheFolder`: the drawn atlases' cache (default: the user's cache folder; an empty path: none).
+GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
+                              const engine::RenderDevice& renderDevice, float pixelDensity,
+                              std::optional<std::filesystem::path> cacheFolder = std::nullopt);
+
+}  // namespace art

@@ -1,0 +1,11 @@
+# Writes ArtSourceHash.h: one SHA-256 over every drawing source, in name order.
+file(GLOB sources ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+list(SORT sources)
+set(all "")
+foreach(f ${sources})
+  file(SHA256 ${f} h)
+  string(APPEND all "${h}")
+endforeach()
+string(SHA256 digest "${all}")
+set(content "#pragma once\n// Generated: the hash of the art sources (keys the atlas cache).\n#define MAHJONG_ART_SOURCE_HASH \"${digest}\"\n")
+file(WRITE ${OUTPUT} "${content}")
