@@ -190,6 +190,11 @@ int ShowcaseFaceId(char suit, int number) {
 }
 
 void AddShowcaseArt(engine::SpriteAtlasBuilder& atlas, engine::TextRasterizer& text) {
+    AddShowcaseFaces(atlas, text);
+    AddShowcasePictures(atlas);
+}
+
+void AddShowcaseFaces(engine::SpriteAtlasBuilder& atlas, engine::TextRasterizer& text) {
     engine::SpriteAtlasBuilder::Options face;
     face.pixelsPerUnit = 125;  // 0.8 x 1.04 units: inside a 1 x 1.3 block
     face.trim = true;
@@ -197,6 +202,9 @@ void AddShowcaseArt(engine::SpriteAtlasBuilder& atlas, engine::TextRasterizer& t
         for (int n = 1; n <= kSuitSizes[s]; ++n)
             atlas.Add("faces", ShowcaseFaceId(kSuits[s], n), Face(text, kSuits[s], n), face);
     }
+}
+
+void AddShowcasePictures(engine::SpriteAtlasBuilder& atlas) {
     engine::SpriteAtlasBuilder::Options icon;
     icon.pixelsPerUnit = 100;
     atlas.Add(ShowcasePictures::kCollection, ShowcasePictures::kPadlock, Padlock(), icon);

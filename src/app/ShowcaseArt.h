@@ -10,6 +10,10 @@ class TextRasterizer;
 // pictures (collection "showcase"). Without a usable font the faces show their suit letter and
 // number instead, so headless runs still tell them apart.
 void AddShowcaseArt(engine::SpriteAtlasBuilder& atlas, engine::TextRasterizer& text);
+// Its two halves: the faces (slow: a glyph per face), which the game's art replaces, and the
+// other pictures.
+void AddShowcaseFaces(engine::SpriteAtlasBuilder& atlas, engine::TextRasterizer& text);
+void AddShowcasePictures(engine::SpriteAtlasBuilder& atlas);
 
 // Frame number in "faces" of face number `number` (1-based) of suit `suit` ("B", "C", "H", "W",
 // "D", "F", "S").

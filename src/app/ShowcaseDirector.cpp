@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "audio/AM.h"
 #include "engine/Animator.h"
 #include "engine/BlurEffect.h"
 #include "engine/Camera.h"
@@ -244,6 +245,12 @@ void ShowcaseDirector::BurstAt(Vector3 at, int count) {
 }
 
 void ShowcaseDirector::Select(ShowcaseTile* tile) {
+    // A second tile with the same face is a pair: the match chime instead of the click.
+    if (AM::i != nullptr && tile != nullptr) {
+        const bool pair = selected_ != nullptr && tile != selected_ &&
+                          selected_->face->spriteId == tile->face->spriteId;
+        AM::i->PlaySound(pair ? S::MATCHED : S::TILE_SELECT, 1);
+    }
     if (selected_ != nullptr) {
         world()->tweens().Kill(&selected_->block->material);
         MaterialFloat(*selected_, "_HighlightTexVal", 0, 0.1f);
@@ -304,5 +311,6 @@ void ShowcaseDirector::Update() {
         }
     }
     if (input.GetKeyDown(engine::KeyCode::B)) ToggleBlur();
+    if (input.GetKeyDown(engine::KeyCode::T) && switchTheme) switchTheme();
     if (input.GetKeyDown(engine::KeyCode::Escape)) w.RequestQuit();
 }

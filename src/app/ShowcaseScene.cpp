@@ -7,6 +7,8 @@
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseDirector.h"
 #include "app/ShowcaseTile.h"
+#include "audio/AM.h"
+#include "data/X.h"
 #include "engine/BlurEffect.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -206,16 +208,16 @@ void BuildPanel(World& world, ShowcaseDirector& director) {
         oneLine(caption);
     }
 
-    // Numbered placeholders: the board-area, last-move and pictogram sprites of the game.
+    // The board-area, last-move and pictogram sprites of the game.
     GameObject* placeholders = world.CreateGameObject("Placeholders", specials);
     const int numbers[] = {43, 44, 49, 50, 51, 52};
     for (int i = 0; i < 6; ++i) {
         GameObject* o =
             world.CreateGameObject("Sprite " + std::to_string(numbers[i]), placeholders);
         o->transform()->SetLocalPosition({xs[i], -4.3f, -0.2f});
-        o->transform()->SetLocalScale({0.5f, 0.5f, 1});
+        o->transform()->SetLocalScale({0.3f, 0.3f, 1});
         auto* s = o->AddComponent<engine::Sprite>();
-        s->collection = "game";
+        s->collection = "game.board";
         s->spriteId = numbers[i];
     }
 }
@@ -299,15 +301,21 @@ void BuildHud(World& world, ShowcaseDirector& director) {
 
     engine::Button* blurButton =
         AddButton(world, bar->gameObject(), "BlurButton", "Blur", {-150, 0}, {0.75f, 0.85f, 1, 1});
-    blurButton->onClick.AddListener([&director] { director.ToggleBlur(); });
+    blurButton->onClick.AddListener([&director] {
+        if (AM::i != nullptr) AM::i->PlayButtonSound();
+        director.ToggleBlur();
+    });
     engine::Button* burstButton =
         AddButton(world, bar->gameObject(), "BurstButton", "Burst", {-20, 0}, {1, 0.85f, 0.55f, 1});
-    burstButton->onClick.AddListener([&director] { director.Burst(); });
+    burstButton->onClick.AddListener([&director] {
+        if (AM::i != nullptr) AM::i->PlayButtonSound();
+        director.Burst();
+    });
 
     auto* help = AddRect(world, hud, "Help", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 30}, {0, 8});
     auto* helpLabel = AddCanvasLabel(help->gameObject(),
                                      "Tap a tile to select it · right-drag moves the board · wheel "
-                                     "zooms · B blurs · Esc quits",
+                                     "zooms · B blurs · T theme · Esc quits",
                                      18, engine::HorizontalAlignment::Left);
     helpLabel->color = {1, 1, 1, 0.75f};
 }
@@ -331,6 +339,13 @@ void BuildShowcaseScene(World& world, const ShowcaseOptions& options) {
     director->camera = camera;
     director->blur = blur;
     director->still = options.still;
+    director->switchTheme = options.switchTheme;
+    if (options.audio != nullptr && options.clips != nullptr) {
+        // AM reads the sound and music switches of the app object.
+        X* x = world.CreateGameObject("X")->AddComponent<X>();
+        x->store = options.store;
+        AM::AddTo(*world.CreateGameObject("AM"), *options.audio, *options.clips);
+    }
 
     BuildBoard(world, *director, options.tiles);
     BuildPanel(world, *director);

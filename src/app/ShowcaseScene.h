@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
+
 namespace engine {
+class AudioClipLibrary;
+class AudioDevice;
+class KeyValueStore;
 class World;
-}
+}  // namespace engine
 
 // Scene index of the showcase, after the game's own scenes.
 inline constexpr int kShowcaseSceneIndex = 100;
@@ -14,6 +19,14 @@ struct ShowcaseOptions {
     bool still = false;
     // Start with the board blurred (as behind a tool tip).
     bool blur = false;
+    // With a device and clips the scene gets the audio manager (and an app object on `store`
+    // for its sound switches; the program passes a store of its own so that the showcase
+    // leaves the player's data alone). All three must outlive the scene.
+    engine::AudioDevice* audio = nullptr;
+    const engine::AudioClipLibrary* clips = nullptr;
+    engine::KeyValueStore* store = nullptr;
+    // What T does (switch the tile theme); nothing when empty.
+    std::function<void()> switchTheme{};
 };
 
 // A scene that exercises every renderer: a board of tiles in layers with layer shading and
@@ -22,7 +35,8 @@ struct ShowcaseOptions {
 // immobile), labels in the six languages with an auto-sized one, particle bursts, a sliced
 // panel, and a HUD canvas with a time bar, counters and buttons (Blur toggles the board blur,
 // Burst fires particles). Tap a board tile to select it; drag with the right or middle button
-// to move the board, turn the wheel to zoom; B toggles the blur, Escape quits.
+// to move the board, turn the wheel to zoom; B toggles the blur, T the tile theme, Escape quits.
+// Buttons click, a tap on a tile clicks, a second tile of the same face chimes.
 //
 // Objects: "Cameras/BoardCamera" (with the BlurEffect), "Board", "Panel", "Specials", "Texts",
 // "Particles", "HUD" (canvas: "TopBar", "Score", "Time", "TimeBar/Fill", "BlurButton",

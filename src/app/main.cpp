@@ -15,20 +15,37 @@
 //   --blur                               showcase with the board blurred
 //   --no-vsync, --fps N                  pacing (default: vsync, at most 60 frames a second)
 //   --no-audio                           do not open a sound device
+//   --theme classic|lacquer              the tiles' theme to start with (T switches it)
+//   --startup-time                       print how long start-up took to the first frame
+//   --contact-sheet FILE                 write every picture of the game's art to a PNG, then
+//                                        exit (no window)
+//
+// The showcase shows the game's art (T switches the tile theme) and plays its sound.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/AppSetup.h"
+#include "app/GameAssets.h"
 #include "app/SceneRegistry.h"
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseScene.h"
+#include "assets/art/ArtBook.h"
+#include "assets/art/ArtCache.h"
+#include "assets/art/ContactSheet.h"
+#include "assets/art/GameArt.h"
+#include "assets/art/PngFile.h"
+#include "audio/AM.h"
 #include "engine/DeviceLanguage.h"
+#include "engine/MemoryKeyValueStore.h"
 #include "engine/Paths.h"
 #include "engine/PlaceholderArt.h"
 #include "engine/SceneRenderer.h"
@@ -56,6 +73,9 @@ struct Options {
     bool vsync = true;
     int fps = 60;
     bool audio = true;
+    bool startupTime = false;
+    art::TileTheme theme = art::TileTheme::Classic;
+    std::optional<std::string> contactSheet;
 };
 
 int Usage(const std::string& error) {
@@ -63,7 +83,8 @@ int Usage(const std::string& error) {
                  "mahjong: %s\n"
                  "usage: mahjong [--fullscreen] [--size WxH] [--screenshot FILE --after SECONDS] "
                  "[--bench-frames N] [--data-dir DIR] [--lang CODE] [--showcase | --game] "
-                 "[--tiles N] [--still] [--blur] [--no-vsync] [--fps N] [--no-audio]\n",
+                 "[--tiles N] [--still] [--blur] [--no-vsync] [--fps N] [--no-audio] "
+                 "[--theme classic|lacquer] [--startup-time] [--contact-sheet FILE]\n",
                  error.c_str());
     return 2;
 }
@@ -136,6 +157,26 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             o.vsync = false;
         } else if (a == "--no-audio") {
             o.audio = false;
+        } else if (a == "--theme") {
+            const char* v = value();
+            if (v == nullptr) return std::nullopt;
+            bool known = false;
+            for (art::TileTheme t : art::kTileThemes) {
+                if (art::ThemeName(t) == v) {
+                    o.theme = t;
+                    known = true;
+                }
+            }
+            if (!known) {
+                error = std::string("--theme: expected classic or lacquer, got ") + v;
+                return std::nullopt;
+            }
+        } else if (a == "--startup-time") {
+            o.startupTime = true;
+        } else if (a == "--contact-sheet") {
+            const char* v = value();
+            if (v == nullptr) return std::nullopt;
+            o.contactSheet = v;
         } else {
             error = "unknown option " + std::string(a);
             return std::nullopt;
@@ -151,12 +192,30 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(index == 0 ? 0 : index - 1, values.size() - 1)];
 }
 
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Start-up is timed from here: what runs before main is the loader and a few statics.
+    const Clock::time_point processStart = Clock::now();
     std::string error;
     const std::optional<Options> options = Parse(argc, argv, error);
     if (!options) return Usage(error);
+
+    if (options->contactSheet) {
+        art::ArtBook book(1.0, art::ArtCache::DefaultFolder());
+        if (!art::WritePng(art::RenderContactSheet(book), *options->contactSheet, &error)) {
+            std::fprintf(stderr, "mahjong: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("contact sheet %s\n", options->contactSheet->c_str());
+        return 0;
+    }
 
     if (options->dataDir) engine::Paths::SetApplicationDataFolder(*options->dataDir);
     if (options->language) {
@@ -177,18 +236,73 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const double windowMs = MillisecondsSince(processStart);
+    // The numbered placeholders (the fallback for collections the art lacks) take longer than
+    // all the rest: made on another thread, registered when ready.
+    std::future<engine::SpriteAtlasBuilder> numbered = std::async(std::launch::async, [] {
+        engine::SpriteAtlasBuilder atlas("placeholder");
+        engine::PlaceholderArt::AddNumberedTo(atlas);
+        return atlas;
+    });
+    // The effects render on other threads while the art is made ready.
+    std::future<GameSounds::RenderedClips> effects;
+    if (options->audio) effects = std::async(std::launch::async, &GameSounds::RenderEffects);
+
     engine::World world;
     engine::SceneRenderer renderer(platform->Renderer(), platform->Text());
     {
         // Placeholder art and the showcase's pictures share texture pages.
         engine::SpriteAtlasBuilder atlas("art");
-        engine::PlaceholderArt::AddTo(atlas);
-        AddShowcaseArt(atlas, platform->Text());
+        engine::PlaceholderArt::AddBasicsTo(atlas);
+        // The faces come from the game's art below.
+        AddShowcasePictures(atlas);
         atlas.Commit(renderer.collections());
     }
+    const double placeholderMs = MillisecondsSince(processStart) - windowMs;
 
-    RegisterScenes(world.scenes());
-    const ShowcaseOptions showcase{options->tiles, options->still, options->blur};
+    // The real art over the placeholders, drawn for this drawable (or read from the cache).
+    const Clock::time_point artStart = Clock::now();
+    const art::GameArtReport artReport = art::RegisterGameArt(
+        renderer.collections(), platform->Renderer(), platform->Renderer().PixelDensity());
+    art::TileTheme theme = options->theme;
+    if (!UseShowcaseTileTheme(renderer.collections(), theme)) {
+        // Without the tile art (logged by RegisterGameArt) the showcase draws its own faces.
+        engine::SpriteAtlasBuilder faces("faces");
+        AddShowcaseFaces(faces, platform->Text());
+        faces.Commit(renderer.collections());
+    }
+    const double artMs = MillisecondsSince(artStart);
+
+    // The effects before the first frame; the music in the background, so no frame waits for it.
+    const Clock::time_point soundStart = Clock::now();
+    GameSounds sounds(platform->Audio());
+    if (options->audio) {
+        sounds.AddClips(effects.get());
+        sounds.StartMusic();
+    }
+    const double soundMs = MillisecondsSince(soundStart);
+    // The showcase's app object keeps its settings here, away from the player's data.
+    engine::MemoryKeyValueStore showcaseStore;
+
+    // The game's scenes name the numbered collections from their first frame; the showcase
+    // does not wait for them.
+    if (options->game) numbered.get().Commit(renderer.collections());
+
+    AppSetup setup;
+    if (options->audio) {
+        setup.audio = &platform->Audio();
+        setup.clips = &sounds.clips();
+    }
+    RegisterScenes(world.scenes(), setup);
+    ShowcaseOptions showcase{options->tiles, options->still, options->blur};
+    showcase.audio = setup.audio;
+    showcase.clips = setup.clips;
+    showcase.store = &showcaseStore;
+    showcase.switchTheme = [&renderer, &theme] {
+        theme =
+            theme == art::TileTheme::Classic ? art::TileTheme::Lacquer : art::TileTheme::Classic;
+        UseShowcaseTileTheme(renderer.collections(), theme);
+    };
     world.scenes().RegisterScene(
         kShowcaseSceneIndex, [showcase](engine::World& w) { BuildShowcaseScene(w, showcase); },
         "Showcase");
@@ -215,11 +329,24 @@ int main(int argc, char** argv) {
     while (runner.RunFrame()) {
         ++frame;
         const double now = platform->Now();
+        if (sounds.Poll() && AM::i != nullptr) AM::i->PlayMenuMusic(1.0f);
+        if (numbered.valid() &&
+            numbered.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            numbered.get().Commit(renderer.collections());
+        }
         if (frame == 1) {
             const engine::PixelSize d = platform->Renderer().DrawableSize();
             std::printf("renderer %s (%s video), drawable %dx%d\n",
                         platform->RendererName().c_str(), platform->VideoDriver().c_str(), d.width,
                         d.height);
+            if (options->startupTime || options->benchFrames > 0) {
+                std::printf(
+                    "start-up ms: first frame %.1f (window %.1f, placeholder and showcase "
+                    "pictures %.1f, art %.1f at scale %.2f: %d groups drawn, %d cached; sound "
+                    "effects %.1f more)\n",
+                    MillisecondsSince(processStart), windowMs, placeholderMs, artMs,
+                    artReport.scale, artReport.drawnGroups, artReport.cachedGroups, soundMs);
+            }
             std::fflush(stdout);
         }
         if (frame > kWarmUp && runner.loop().LastFrameDrawn()) {

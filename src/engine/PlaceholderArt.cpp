@@ -195,6 +195,11 @@ void PlaceholderArt::Register(SpriteCollections& registry) {
 }
 
 void PlaceholderArt::AddTo(SpriteAtlasBuilder& atlas) {
+    AddNumberedTo(atlas);
+    AddBasicsTo(atlas);
+}
+
+void PlaceholderArt::AddNumberedTo(SpriteAtlasBuilder& atlas) {
     SpriteAtlasBuilder::Options numbered;
     numbered.borderLeft = numbered.borderRight = numbered.borderTop = numbered.borderBottom =
         kFrameBorder;
@@ -202,7 +207,9 @@ void PlaceholderArt::AddTo(SpriteAtlasBuilder& atlas) {
         for (int id = 0; id < kFramesPerCollection; ++id)
             atlas.Add(name, id, NumberedFrame(id, kFrameSize), numbered);
     }
+}
 
+void PlaceholderArt::AddBasicsTo(SpriteAtlasBuilder& atlas) {
     // One white unit square: overlays tint it.
     SpriteAtlasBuilder::Options overlay;
     overlay.pixelsPerUnit = 8;

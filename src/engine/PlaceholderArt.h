@@ -29,6 +29,10 @@ class PlaceholderArt {
     static void Register(SpriteCollections& registry);
     // The same pictures added to an atlas that other art shares (fewer texture switches).
     static void AddTo(SpriteAtlasBuilder& atlas);
+    // Its two parts: the numbered collections (the slow part: hundreds of pictures; they only
+    // touch the builder, so another thread may make them) and the rest.
+    static void AddNumberedTo(SpriteAtlasBuilder& atlas);
+    static void AddBasicsTo(SpriteAtlasBuilder& atlas);
     // One numbered collection under another name (for scenes with a collection of their own).
     static void RegisterNumbered(SpriteCollections& registry, const std::string& collection,
                                  int frames = kFramesPerCollection);

@@ -1,8 +1,10 @@
 #include "RenderTestSupport.h"
 
+#include "app/GameAssets.h"
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseDirector.h"
 #include "app/ShowcaseScene.h"
+#include "assets/art/GameArt.h"
 #include "engine/Canvas.h"
 #include "engine/Label.h"
 #include "engine/PlaceholderArt.h"
@@ -22,6 +24,9 @@ class ShowcaseSceneTest : public ::testing::Test {
         engine::PlaceholderArt::AddTo(atlas);
         AddShowcaseArt(atlas, text);
         atlas.Commit(renderer.collections());
+        // The game's art over the placeholders, as the program has it (drawn, not cached).
+        art::RegisterGameArt(renderer.collections(), device, 1, std::filesystem::path());
+        UseShowcaseTileTheme(renderer.collections(), art::TileTheme::Classic);
     }
 
     static engine::SceneHarness::Options Options() {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -37,8 +39,11 @@ class ProgramScreenshotTest : public ::testing::Test {
         const fs::path shot = dir / (name + ".png");
         const fs::path log = dir / (name + ".log");
         const std::string command =
-            "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=4 xvfb-run -a -s '-screen 0 1280x720x24' " +
-            std::string(MAHJONG_PROGRAM) + " --size 1280x720 --no-audio --data-dir " +
+            // The dummy sound driver still takes the clips, so the sound path runs too; drawn
+            // art is cached in the build folder, away from the user's cache.
+            "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=4 XDG_CACHE_HOME=" MAHJONG_BINARY_DIR
+            "/test-cache xvfb-run -a -s '-screen 0 1280x720x24' " +
+            std::string(MAHJONG_PROGRAM) + " --size 1280x720 --data-dir " +
             (dir / "data").string() + " " + arguments + " --screenshot " + shot.string() + " > " +
             log.string() + " 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log;
@@ -46,6 +51,11 @@ class ProgramScreenshotTest : public ::testing::Test {
         auto image = engine::LoadImageFile(shot, error);
         EXPECT_TRUE(image) << error << " (see " << log << ")";
         return image ? *image : engine::Image();
+    }
+
+    std::string LogOf(const std::string& name) const {
+        std::ifstream in(dir / (name + ".log"));
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     // How much neighbouring pixels differ inside a rectangle: high for sharp detail.
@@ -103,6 +113,29 @@ TEST_F(ProgramScreenshotTest, ShowcaseShowsBoardPanelAndHud) {
     EXPECT_GT(Count(image, 910, 110, 1260, 290, light), 3000);
     // The HUD's score caption at the top left.
     EXPECT_GT(Count(image, 20, 15, 160, 50, light), 300);
+}
+
+// The board in the lacquer theme: dark faces where the classic theme has ivory ones (dark, and
+// not the green felt); the start-up report is printed and no picture is missing.
+TEST_F(ProgramScreenshotTest, LacquerThemeDarkensTheBoard) {
+    const engine::Image classic = Shoot("classic", "--still --tiles 144 --after 0.8");
+    const engine::Image lacquer =
+        Shoot("lacquer", "--still --tiles 144 --theme lacquer --startup-time --after 0.8");
+    ASSERT_EQ(classic.width, 1280);
+    ASSERT_EQ(lacquer.width, 1280);
+    auto ivory = [](engine::Color32 c) {
+        return c.r > 180 && c.g > 175 && c.b > 150 && c.r >= c.b;
+    };
+    auto lacquered = [](engine::Color32 c) { return c.r + c.g + c.b < 150 && c.g <= c.b + 10; };
+    const int ivoryClassic = Count(classic, 110, 110, 760, 670, ivory);
+    const int ivoryLacquer = Count(lacquer, 110, 110, 760, 670, ivory);
+    const int darkClassic = Count(classic, 110, 110, 760, 670, lacquered);
+    const int darkLacquer = Count(lacquer, 110, 110, 760, 670, lacquered);
+    EXPECT_LT(ivoryLacquer * 5, ivoryClassic) << ivoryLacquer << " vs " << ivoryClassic;
+    EXPECT_GT(darkLacquer, darkClassic * 3 + 50000) << darkLacquer << " vs " << darkClassic;
+    const std::string log = LogOf("lacquer");
+    EXPECT_NE(log.find("start-up ms: first frame"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Sprite frame missing"), std::string::npos) << log;
 }
 
 TEST_F(ProgramScreenshotTest, BlurSoftensTheBoardButNotTheHud) {

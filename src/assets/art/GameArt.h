@@ -1,6 +1,7 @@
 #pragma once
 
-#include <memory>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,27 +12,25 @@ class SpriteCollections;
 
 namespace art {
 
-class ArtBook;
+// What RegisterGameArt put into the registry.
+struct GameArtReport {
+    double scale = 0;
+    int drawnGroups = 0;
+    int cachedGroups = 0;
+    std::vector<std::string> collections;
+    // Collections and numbers that kept the frames registered before (the placeholders), as
+    // "name 12-63"; empty when the art covers everything.
+    std::vector<std::string> missing;
+};
 
-// The block renderer's "tiles" collection, filled from the tile themes' face-sized parts.
-namespace tilesframe {
-inline constexpr const char* kCollection = "tiles";
-inline constexpr int kFront = 0, kBack = 1, kImmobile = 2, kShadow = 3, kGlow = 4, kPlinth = 5;
-inline constexpr int kSecondFront = 6, kSecondBack = 7, kSecondImmobile = 8, kSecondShadow = 9,
-                     kSecondGlow = 10, kSecondPlinth = 11;
-}  // namespace tilesframe
-
-// Registers groups of the book: each atlas becomes a texture page "art:<group>" (renderers
-// upload pages themselves) and each group a sprite collection of the same name, with the
-// pictures' numbers, sizes (100 design units = one world unit) and slice borders. The tile
-// themes also fill "tiles" for the block renderer. Unknown names are skipped.
-void RegisterArtGroups(engine::SpriteCollections& registry, ArtBook& book,
-                       const std::vector<std::string>& groups);
-
-// All of the game's art: a book at the scale for the device's drawable height (and never
-// coarser than `pixelDensity` times a 720-pixel screen), cached in the player's cache folder,
-// every group drawn or read back and registered. The book is returned for further lookups.
-std::unique_ptr<ArtBook> RegisterGameArt(engine::SpriteCollections& registry,
-                                         engine::RenderDevice& renderDevice, float pixelDensity);
+// Registers the game's pictures, drawn at the scale for the device's drawable (or read from the
+// disk cache), into the sprite registry: every group under its own name (one texture page per
+// group), and the block parts under the numbers TileRenderer uses in "tiles" (classic theme;
+// the lacquer front and back as its second theme). Frames registered before under the same
+// collection name stay wherever the art has no picture of that number; one log line lists them.
+// `cacheFolder`: the drawn atlases' cache (default: the user's cache folder; an empty path: none).
+GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
+                              const engine::RenderDevice& renderDevice, float pixelDensity,
+                              std::optional<std::filesystem::path> cacheFolder = std::nullopt);
 
 }  // namespace art

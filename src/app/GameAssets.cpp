@@ -1,0 +1,113 @@
+#include "app/GameAssets.h"
+
+#include <map>
+
+#include "app/ShowcaseArt.h"
+#include "assets/art/ArtCatalog.h"
+#include "assets/sound/SoundBank.h"
+#include "engine/AudioDevice.h"
+#include "engine/SpriteCollections.h"
+#include "engine/TileRenderer.h"
+
+bool UseShowcaseTileTheme(engine::SpriteCollections& registry, art::TileTheme theme) {
+    const engine::SpriteCollection* source = registry.Collection(art::TileGroupName(theme));
+    if (source == nullptr) return false;
+
+    // Starts from what is registered, so numbers the theme lacks keep their frames.
+    auto remap = [&](const std::string& target, const std::vector<std::pair<int, int>>& pairs) {
+        std::map<int, engine::SpriteFrame> frames;
+        if (const engine::SpriteCollection* old = registry.Collection(target))
+            frames = old->frames();
+        for (const auto& [to, from] : pairs) {
+            if (const engine::SpriteFrame* f = source->Frame(from)) {
+                frames[to] = *f;
+                frames[to].id = to;
+            }
+        }
+        std::vector<engine::SpriteFrame> list;
+        for (const auto& entry : frames)
+            list.push_back(entry.second);
+        registry.RegisterCollection(target, list);
+    };
+
+    std::vector<std::pair<int, int>> faces;
+    for (const art::SuitInfo& suit : art::kSuits)
+        for (int n = 1; n <= suit.faces; ++n)
+            faces.emplace_back(ShowcaseFaceId(suit.letter, n),
+                               art::tilepiece::Face(suit.letter, n));
+    remap("faces", faces);
+
+    namespace T = engine::TileArt;
+    const auto part = [](art::BlockPart p) {
+        return art::tilepiece::kPartFront + static_cast<int>(p);
+    };
+    remap(T::kCollection, {{T::kFront, part(art::BlockPart::Front)},
+                           {T::kBack, part(art::BlockPart::Back)},
+                           {T::kImmobile, part(art::BlockPart::Immobile)},
+                           {T::kPlinth, part(art::BlockPart::Plinth)},
+                           {T::kGlow, part(art::BlockPart::Glow)},
+                           {T::kShadow, part(art::BlockPart::Shadow)}});
+    return true;
+}
+
+GameSounds::GameSounds(engine::AudioDevice& device) : device_(device) {}
+
+GameSounds::~GameSounds() {
+    stop_ = true;
+    if (music_.joinable()) music_.join();
+}
+
+void GameSounds::Add(const std::string& id, const sound::PcmClip& clip) {
+    const engine::AudioClipHandle handle =
+        device_.CreateClip(std::span<const float>(clip.samples), clip.sampleRate, clip.channels);
+    if (handle) clips_.Add(id, handle);
+}
+
+GameSounds::RenderedClips GameSounds::RenderEffects() {
+    // One thread per hardware thread: the effects are the start-up's sound work.
+    std::vector<sound::PcmClip> effects = sound::SoundBank::RenderAllEffects(0);
+    RenderedClips out;
+    for (const sound::SoundRecipe& r : sound::SoundBank::Recipes()) {
+        if (r.kind == sound::ClipKind::Effect && r.number >= 0 &&
+            static_cast<std::size_t>(r.number) < effects.size()) {
+            out.emplace_back(std::string(r.clipId),
+                             std::move(effects[static_cast<std::size_t>(r.number)]));
+        } else if (r.kind == sound::ClipKind::Button) {
+            out.emplace_back(std::string(r.clipId), sound::SoundBank::RenderButton());
+        }
+    }
+    return out;
+}
+
+void GameSounds::AddClips(const RenderedClips& clips) {
+    for (const auto& [id, clip] : clips)
+        Add(id, clip);
+}
+
+void GameSounds::StartMusic() {
+    if (music_.joinable()) return;
+    music_ = std::thread([this] {
+        for (const sound::SoundRecipe& r : sound::SoundBank::Recipes()) {
+            if (stop_) return;
+            if (r.kind != sound::ClipKind::Music) continue;
+            sound::PcmClip clip =
+                sound::SoundBank::RenderMusic(static_cast<sound::MusicTrack>(r.number));
+            const std::lock_guard lock(mutex_);
+            ready_.emplace_back(std::string(r.clipId), std::move(clip));
+        }
+    });
+}
+
+bool GameSounds::Poll() {
+    std::vector<std::pair<std::string, sound::PcmClip>> done;
+    {
+        const std::lock_guard lock(mutex_);
+        done.swap(ready_);
+    }
+    bool menu = false;
+    for (const auto& [id, clip] : done) {
+        Add(id, clip);
+        menu = menu || id == "music/menu";
+    }
+    return menu;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "assets/art/TileArt.h"
+#include "assets/sound/PcmClip.h"
+#include "engine/AudioClipLibrary.h"
+
+namespace engine {
+class AudioDevice;
+class SpriteCollections;
+}  // namespace engine
+
+// Points the showcase's "faces" (ShowcaseFaceId numbers) and the block parts of "tiles" at the
+// registered pictures of a tile theme ("tiles.classic", "tiles.lacquer"), so every tile on
+// screen changes theme at once. Numbers the theme lacks keep their frames. False when the
+// theme's collection is not registered.
+bool UseShowcaseTileTheme(engine::SpriteCollections& registry, art::TileTheme theme);
+
+// The game's sound as clips of an audio device: the effects rendered at once, the music on a
+// background thread (a track takes far longer than a frame), handed to the device on the
+// thread that calls Poll, since devices are not shared between threads.
+class GameSounds {
+  public:
+    explicit GameSounds(engine::AudioDevice& device);
+    // Waits for the track being rendered; the ones not started are skipped.
+    ~GameSounds();
+    GameSounds(const GameSounds&) = delete;
+    GameSounds& operator=(const GameSounds&) = delete;
+
+    using RenderedClips = std::vector<std::pair<std::string, sound::PcmClip>>;
+    // Every effect and the button sound by clip id, rendered on any thread (and on several).
+    static RenderedClips RenderEffects();
+    // Hands rendered clips to the device; clips it refuses are left out (AM logs them).
+    void AddClips(const RenderedClips& clips);
+    void LoadEffects() { AddClips(RenderEffects()); }
+    // Renders the four tracks in the background, the menu track first.
+    void StartMusic();
+    // Adds the tracks finished since the last call; true when the menu track came in.
+    bool Poll();
+
+    const engine::AudioClipLibrary& clips() const { return clips_; }
+
+  private:
+    void Add(const std::string& id, const sound::PcmClip& clip);
+
+    engine::AudioDevice& device_;
+    engine::AudioClipLibrary clips_;
+    std::thread music_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::pair<std::string, sound::PcmClip>> ready_;
+};

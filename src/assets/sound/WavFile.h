@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets/sound/PcmClip.h"
+
+namespace sound {
+
+// A clip as the bytes of a 16-bit PCM WAV file (samples rounded, anything past ±1 held at ±1).
+std::vector<std::uint8_t> EncodeWav(const PcmClip& clip);
+
+// Writes the clip as a WAV file. Empty on success, otherwise a message that names the file and
+// the problem.
+std::string WriteWav(const std::filesystem::path& file, const PcmClip& clip);
+
+}  // namespace sound
