@@ -240,7 +240,8 @@ TEST(MapLayers, ParallaxLayersRepeatWithoutASeam) {
             return sum / layer.height;
         };
         std::vector<double> neighbours;
-        for (int x = 1; x < layer.width; ++x) neighbours.push_back(columnDifference(x - 1, x));
+        for (int x = 1; x < layer.width; ++x)
+            neighbours.push_back(columnDifference(x - 1, x));
         std::sort(neighbours.begin(), neighbours.end());
         // A hard cut through a cloud or a hill stands out above nearly every natural step.
         const double p99 = neighbours[neighbours.size() * 99 / 100];

@@ -27,7 +27,8 @@ inline double Difference(const engine::Image& a, const engine::Image& b) {
         ++drawn;
         const double aa = a.rgba[i + 3] / 255.0, ba = b.rgba[i + 3] / 255.0;
         double d = std::abs(a.rgba[i + 3] - b.rgba[i + 3] * 1.0);
-        for (int c = 0; c < 3; ++c) d += std::abs(a.rgba[i + c] * aa - b.rgba[i + c] * ba);
+        for (int c = 0; c < 3; ++c)
+            d += std::abs(a.rgba[i + c] * aa - b.rgba[i + c] * ba);
         sum += d / 4;
     }
     return drawn == 0 ? 0 : sum / drawn;

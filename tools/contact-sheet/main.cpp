@@ -1,5 +1,5 @@
-// mahjong-contact-sheet FILE.png [--scale S] [--only GROUP-PART]: every tile face of both themes and every sprite
-// collection entry with its number, in one picture.
+// mahjong-contact-sheet FILE.png [--scale S] [--only GROUP-PART]: every tile face of both themes
+// and every sprite collection entry with its number, in one picture.
 #include <cstdlib>
 #include <iostream>
 #include <string>
