@@ -40,8 +40,11 @@ class ProgramScreenshotTest : public ::testing::Test {
         const fs::path log = dir / (name + ".log");
         const std::string command =
             // The dummy sound driver still takes the clips, so the sound path runs too; drawn
-            // art is cached in the build folder, away from the user's cache.
-            "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=4 XDG_CACHE_HOME=" MAHJONG_BINARY_DIR
+            // art is cached in the build folder, away from the user's cache. Under the
+            // sanitizers, the leak check at exit is off for this child: its tracer can crash
+            // among the GL driver's threads, and the in-process tests check our leaks.
+            "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=4 ASAN_OPTIONS=detect_leaks=0 "
+            "XDG_CACHE_HOME=" MAHJONG_BINARY_DIR
             "/test-cache xvfb-run -a -s '-screen 0 1280x720x24' " +
             std::string(MAHJONG_PROGRAM) + " --size 1280x720 --data-dir " +
             (dir / "data").string() + " " + arguments + " --screenshot " + shot.string() + " > " +

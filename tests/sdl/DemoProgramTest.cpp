@@ -21,7 +21,10 @@ TEST(DemoProgramTest, ScreenshotShowsTheScene) {
     fs::create_directories(dir);
     const fs::path shot = dir / "shot.png";
     const std::string command =
-        std::string("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' ") +
+        // No leak check for the child: its tracer can crash among the GL driver's threads.
+        std::string(
+            "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 "
+            "1280x720x24' ") +
         MAHJONG_DEVICE_DEMO + " --screenshot " + shot.string() + " --after 0.5 > " +
         (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "log.txt");
