@@ -2,40 +2,13 @@
 
 #include <array>
 
+#include "audio/SoundNames.h"
+
 namespace sound {
 namespace {
 
-constexpr std::array<std::string_view, kSoundIdCount> kSoundNames = {
-    "CLICK",
-    "PLAY",
-    "LOCKED",
-    "LOCK_TILE",
-    "UNLOCK_TILE",
-    "TILE_SELECT",
-    "TILE_SELECT_WRONG",
-    "ROTATE",
-    "ROTATE_BACK",
-    "MATCHED",
-    "LEVEL_START",
-    "TOOL_UNDO",
-    "TOOL_SHUFFLE",
-    "TOOL_DRAGON",
-    "TOOL_HINT",
-    "TOOL_LUCK",
-    "TOOL_SMOKE",
-    "LOST_MEDAL",
-    "MEDAL_GOLD",
-    "MEDAL_SILVER",
-    "MEDAL_BRONZE",
-    "AWARD_COINS",
-    "AWARD_COIN_PARTICLE",
-    "AWARD_TOOL_1",
-    "AWARD_TOOL_2",
-    "AWARD_TOOL_3",
-    "AWARD_TOOL_4",
-    "AWARD_TOOL_5",
-    "AWARD_TOOL_6",
-};
+// The effects carry the audio manager's names, so a clip id maps to its id by name.
+static_assert(kSoundIdNames.size() == kSoundIdCount);
 
 constexpr std::array<std::string_view, kMusicTrackCount> kTrackNames = {"musicMenu", "music1",
                                                                         "music2", "musicResult"};
@@ -45,12 +18,12 @@ constexpr std::array<std::string_view, kMusicTrackCount> kTrackNames = {"musicMe
 std::string_view SoundIdName(SoundId id) {
     const auto n = static_cast<std::int32_t>(id);
     if (n < 0 || n >= kSoundIdCount) return {};
-    return kSoundNames[static_cast<std::size_t>(n)];
+    return kSoundIdNames[static_cast<std::size_t>(n)];
 }
 
 std::optional<SoundId> SoundIdFromName(std::string_view name) {
-    for (std::size_t i = 0; i < kSoundNames.size(); ++i) {
-        if (kSoundNames[i] == name) return static_cast<SoundId>(i);
+    for (std::size_t i = 0; i < kSoundIdNames.size(); ++i) {
+        if (kSoundIdNames[i] == name) return static_cast<SoundId>(i);
     }
     return std::nullopt;
 }
