@@ -28,4 +28,9 @@ struct Image {
     void Set(int x, int y, Color32 c);
 };
 
+// The picture at half the size (odd sizes round up, the last column or row then stands alone):
+// each pixel the average of a 2x2 block, its colour weighted by alpha so that transparent
+// neighbours do not darken edges.
+Image HalfSize(const Image& image);
+
 }  // namespace engine

@@ -75,6 +75,34 @@ void RenderContext::PushPixelQuad(TextureHandle texture, BlendMode blend,
     if (itemDropped_ || transparent) return;
     quads_.push_back({texture, blend, v});
     ++items_.back().quadCount;
+    UseHalfTextureWhenShrunk(quads_.back());
+}
+
+void RenderContext::UseHalfTextureWhenShrunk(Quad& quad) {
+    // Canvas pictures are made for the size they are shown at.
+    if (!quad.texture || onCanvas_) return;
+    const PixelSize size = resources_.device().TextureSize(quad.texture);
+    auto area = [](auto point) {
+        float a = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const Vector2 p = point(i), q = point((i + 1) % 4);
+            a += p.x * q.y - q.x * p.y;
+        }
+        return std::abs(a) * 0.5f;
+    };
+    const std::array<Vertex, 4>& v = quad.vertices;
+    const float drawn = area([&v](std::size_t i) { return v[i].position; });
+    const float texels = area([&v](std::size_t i) { return v[i].uv; }) *
+                         static_cast<float>(size.width) * static_cast<float>(size.height);
+    // Past this much shrinking (per side) linear filtering skips texels and the picture
+    // shimmers; half the texels then still cover every drawn pixel.
+    constexpr float kShrink = 1.7f;
+    if (drawn <= 0 || texels <= kShrink * kShrink * drawn) return;
+    const RenderResources::HalfTexture half = resources_.PageHalf(quad.texture);
+    if (!half.texture) return;
+    quad.texture = half.texture;
+    for (Vertex& vertex : quad.vertices)
+        vertex.uv = {vertex.uv.x * half.uScale, vertex.uv.y * half.vScale};
 }
 
 void RenderContext::PushPixelQuad(TextureHandle texture, BlendMode blend,

@@ -101,6 +101,9 @@ class RenderContext {
 
   private:
     bool Visible(const std::array<Vector3, 4>& pixels) const;
+    // Points a quad that shows a sprite page much smaller than its pixels at the page's
+    // half-size copy.
+    void UseHalfTextureWhenShrunk(Quad& quad);
 
     RenderResources& resources_;
     const SpriteCollections& collections_;

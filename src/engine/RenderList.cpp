@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -32,10 +33,35 @@ void RenderList::Reset(Color clearColor) {
     indices_.clear();
     commands_.clear();
     blurCount_ = 0;
+    baseCommands_ = baseVertices_ = baseIndices_ = 0;
+}
+
+void RenderList::EndBaseLayer() {
+    baseCommands_ = commands_.size();
+    baseVertices_ = vertices_.size();
+    baseIndices_ = indices_.size();
+}
+
+bool RenderList::SameBaseLayer(const RenderList& other) const {
+    static_assert(sizeof(Vertex) == 20, "vertices are compared as bytes");
+    if (baseCommands_ == 0 || baseCommands_ != other.baseCommands_ ||
+        baseVertices_ != other.baseVertices_ || baseIndices_ != other.baseIndices_ ||
+        !(clearColor_ == other.clearColor_)) {
+        return false;
+    }
+    auto sameBytes = [](const void* a, const void* b, std::size_t n) {
+        return n == 0 || std::memcmp(a, b, n) == 0;
+    };
+    return std::equal(commands_.begin(),
+                      commands_.begin() + static_cast<std::ptrdiff_t>(baseCommands_),
+                      other.commands_.begin()) &&
+           sameBytes(indices_.data(), other.indices_.data(),
+                     baseIndices_ * sizeof(std::uint32_t)) &&
+           sameBytes(vertices_.data(), other.vertices_.data(), baseVertices_ * sizeof(Vertex));
 }
 
 DrawCommand& RenderList::BatchFor(TextureHandle texture, BlendMode blend) {
-    if (!commands_.empty()) {
+    if (commands_.size() > baseCommands_) {
         DrawCommand& last = commands_.back();
         if (last.kind == DrawCommandKind::Triangles && last.texture == texture &&
             last.blend == blend && last.clip == clip_) {

@@ -59,6 +59,8 @@ struct DrawCommand {
     // further pass doubles the radius); region limits the blurred area (none: whole frame).
     int blurStrength = 0;
     std::optional<PixelRect> blurRegion;
+
+    bool operator==(const DrawCommand&) const = default;
 };
 
 // Everything one frame draws, in order, already projected to drawable pixels. Consecutive
@@ -94,6 +96,17 @@ class RenderList {
     // pushes nothing.
     void PushBlur(int strength, std::optional<PixelRect> region = std::nullopt);
 
+    // Everything pushed so far is the frame's base layer: the picture of the first camera over
+    // the clear colour, before anything that lies on top of it (a HUD). Later pushes never join
+    // its commands. A device may keep the base layer's pixels and show them again while the
+    // next frames' base layers are the same, which saves drawing a still board every frame.
+    void EndBaseLayer();
+    // Commands of the base layer (the first ones); 0 when none was marked.
+    std::size_t BaseCommandCount() const { return baseCommands_; }
+    // Whether both lists have a base layer that draws the same: the same clear colour, commands
+    // and geometry.
+    bool SameBaseLayer(const RenderList& other) const;
+
     const std::vector<Vertex>& Vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
     const std::vector<DrawCommand>& Commands() const { return commands_; }
@@ -109,6 +122,9 @@ class RenderList {
     std::vector<std::uint32_t> indices_;
     std::vector<DrawCommand> commands_;
     int blurCount_ = 0;
+    std::size_t baseCommands_ = 0;
+    std::size_t baseVertices_ = 0;
+    std::size_t baseIndices_ = 0;
 };
 
 }  // namespace engine

@@ -35,8 +35,10 @@ RenderResources::RenderResources(RenderDevice& device, TextRasterizer& text,
     : device_(device), text_(text), sprites_(sprites) {}
 
 RenderResources::~RenderResources() {
-    for (const PageRecord& p : pages_)
+    for (const PageRecord& p : pages_) {
         device_.DestroyTexture(p.texture);
+        device_.DestroyTexture(p.half.texture);
+    }
     for (const auto& [key, t] : texts_)
         device_.DestroyTexture(t.texture.texture);
     for (const auto& [key, d] : derived_)
@@ -63,7 +65,27 @@ TextureHandle RenderResources::PageTexture(int page) {
     p.texture =
         device_.CreateTexture(pixels->width, pixels->height, pixels->rgba, TextureFilter::Linear);
     p.version = version;
+    if (p.texture) pageOfTexture_[p.texture.id] = page;
     return p.texture;
+}
+
+RenderResources::HalfTexture RenderResources::PageHalf(TextureHandle pageTexture) {
+    const auto it = pageOfTexture_.find(pageTexture.id);
+    if (!pageTexture || it == pageOfTexture_.end()) return {};
+    PageRecord& p = pages_[static_cast<std::size_t>(it->second)];
+    if (p.texture != pageTexture) return {};
+    if (p.half.texture && p.halfVersion == p.version) return p.half;
+    device_.DestroyTexture(p.half.texture);
+    p.half = {};
+    const Image* pixels = sprites_.Page(it->second);
+    if (pixels == nullptr || pixels->width < 2 || pixels->height < 2) return {};
+    const Image half = HalfSize(*pixels);
+    p.half.texture =
+        device_.CreateTexture(half.width, half.height, half.rgba, TextureFilter::Linear);
+    p.half.uScale = static_cast<float>(pixels->width) / static_cast<float>(2 * half.width);
+    p.half.vScale = static_cast<float>(pixels->height) / static_cast<float>(2 * half.height);
+    p.halfVersion = p.version;
+    return p.half;
 }
 
 RenderResources::TextTexture RenderResources::Text(const TextStyle& style, std::string_view utf8,

@@ -36,6 +36,16 @@ class RenderResources {
     TextRasterizer& rasterizer() { return text_; }
 
     TextureHandle PageTexture(int page);
+    // A page texture's half-size copy, for pictures drawn much smaller than their pixels (a
+    // board of many tiles): sampling half as many texels is faster and shimmers less. Texture
+    // coordinates of the page times (uScale, vScale) address the same places in it. Made on
+    // first use; an empty handle for textures that are not pages.
+    struct HalfTexture {
+        TextureHandle texture;
+        float uScale = 1;
+        float vScale = 1;
+    };
+    HalfTexture PageHalf(TextureHandle pageTexture);
     // The text set in `style`, wrapped at `wrapWidth` pixels (0: only at line breaks).
     TextTexture Text(const TextStyle& style, std::string_view utf8, int wrapWidth,
                      TextAlignment alignment);
@@ -55,6 +65,8 @@ class RenderResources {
     struct PageRecord {
         TextureHandle texture;
         int version = 0;
+        HalfTexture half;
+        int halfVersion = 0;
     };
     struct CachedText {
         TextTexture texture;
@@ -69,6 +81,7 @@ class RenderResources {
     TextRasterizer& text_;
     const SpriteCollections& sprites_;
     std::vector<PageRecord> pages_;
+    std::unordered_map<std::uint32_t, int> pageOfTexture_;
     std::unordered_map<std::string, CachedText> texts_;
     std::unordered_map<std::string, CachedDerived> derived_;
     std::uint64_t frame_ = 1;

@@ -135,6 +135,9 @@ void SceneRenderer::Render(World& world, RenderList& list) {
                         [camera](const Canvas* c) { return c->overlayCamera() == camera; });
         if (overlay) pushLoose();
         DrawCamera(world, *camera, list, first);
+        // A full-frame first camera under others (the board under the HUD) is the base layer,
+        // which a device may keep while it does not change.
+        if (first && firstFills && cameras.size() > 1) list.EndBaseLayer();
         first = false;
         for (const BlurEffect* blur : blurs_) {
             if (blur->gameObject() != camera->gameObject()) continue;

@@ -116,3 +116,49 @@ TEST(RenderListTest, ColourConversionRoundsAndClamps) {
 }
 
 }  // namespace
+
+TEST(RenderListTest, BaseLayersCompareByWhatTheyDraw) {
+    using engine::BlendMode;
+    using engine::RenderList;
+    auto make = [](engine::Color clear, engine::Color32 colour, std::uint32_t texture, bool mark) {
+        RenderList list;
+        list.Reset(clear);
+        list.PushRect({0, 0, 10, 10}, colour);
+        list.PushQuad(engine::TextureHandle{texture}, BlendMode::Alpha,
+                      {engine::Vector2{0, 0}, {5, 0}, {5, 5}, {0, 5}});
+        if (mark) list.EndBaseLayer();
+        // The top differs in every list: it never counts.
+        list.PushRect({20, 20, static_cast<float>(texture) + 1, 5}, colour);
+        return list;
+    };
+    const engine::Color black = engine::Color::black();
+    const engine::Color32 red{255, 0, 0, 255};
+    const RenderList base = make(black, red, 1, true);
+    EXPECT_TRUE(base.SameBaseLayer(make(black, red, 1, true)));
+    EXPECT_EQ(base.BaseCommandCount(), 2u);
+    struct Case {
+        const char* what;
+        RenderList other;
+    };
+    const Case different[] = {
+        {"another clear colour", make(engine::Color::white(), red, 1, true)},
+        {"another vertex colour", make(black, {255, 0, 1, 255}, 1, true)},
+        {"another texture", make(black, red, 2, true)},
+        {"no base layer", make(black, red, 1, false)},
+    };
+    for (const Case& c : different)
+        EXPECT_FALSE(base.SameBaseLayer(c.other)) << c.what;
+    EXPECT_FALSE(make(black, red, 1, false).SameBaseLayer(make(black, red, 1, false)));
+
+    // Geometry after the mark never joins the base layer's last command, even in the same
+    // state.
+    RenderList list;
+    list.Reset(black);
+    list.PushRect({0, 0, 1, 1}, red);
+    list.EndBaseLayer();
+    list.PushRect({2, 2, 1, 1}, red);
+    ASSERT_EQ(list.Commands().size(), 2u);
+    EXPECT_EQ(list.Commands()[0].indexCount, 6u);
+    list.Reset(black);
+    EXPECT_EQ(list.BaseCommandCount(), 0u);
+}

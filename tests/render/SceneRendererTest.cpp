@@ -58,6 +58,7 @@ TEST_F(SceneRendererTest, CamerasDrawTheLayersOfTheirMaskInDepthOrder) {
     ASSERT_EQ(quads.size(), 2u) << "each sprite once, by the camera whose mask has its layer";
     EXPECT_EQ(quads[0].texture, TextureOf(world0));
     EXPECT_EQ(quads[1].texture, TextureOf(hud0));
+    EXPECT_EQ(l.BaseCommandCount(), 1u) << "the full-screen board under the HUD is the base";
 
     // A second camera that clears paints its background over what the first drew.
     hud->clearColor = true;
@@ -67,9 +68,10 @@ TEST_F(SceneRendererTest, CamerasDrawTheLayersOfTheirMaskInDepthOrder) {
     EXPECT_FALSE(cleared[1].texture);
     EXPECT_EQ(cleared[1].v[0].color, (engine::Color32{255, 0, 0, 255}));
 
-    // A camera switched off draws nothing.
+    // A camera switched off draws nothing; alone, the board is no base under anything.
     hud->SetEnabled(false);
     EXPECT_EQ(Quads(Render()).size(), 1u);
+    EXPECT_EQ(list.BaseCommandCount(), 0u);
 }
 
 TEST_F(SceneRendererTest, CameraOnPartOfTheScreenClipsAndMaps) {
@@ -170,6 +172,47 @@ TEST_F(SceneRendererTest, TrimmedFramesDrawOnlyTheirPixelsWhereTheyLie) {
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_FLOAT_EQ(quads[0].minX(), 460);
     EXPECT_FLOAT_EQ(quads[0].maxX(), 480);
+}
+
+TEST_F(SceneRendererTest, PicturesDrawnMuchSmallerThanTheirPixelsUseTheHalfSizePage) {
+    AddCamera();
+    // 201 x 101 pixels at 100 per unit: 2 x 1 units, 200 x 100 screen pixels at scale 1.
+    const int page = AddFrame("test", 0, 201, 101);
+    engine::Sprite* s = AddSprite("sprite", 0, {0, 0, 0});
+    struct Case {
+        float scale;
+        bool half;
+    };
+    const Case cases[] = {{1, false}, {0.7f, false}, {0.5f, true}, {0.2f, true}};
+    for (const Case& c : cases) {
+        s->transform()->SetLocalScale({c.scale, c.scale, 1});
+        const auto quads = Quads(Render());
+        ASSERT_EQ(quads.size(), 1u);
+        const engine::PixelSize size = device.TextureSize(quads[0].texture);
+        if (!c.half) {
+            EXPECT_EQ(quads[0].texture, TextureOf(page)) << "scale " << c.scale;
+            continue;
+        }
+        EXPECT_EQ(size, (engine::PixelSize{101, 51})) << "scale " << c.scale;
+        // The same picture edge: 201 of the half page's 202 texel halves.
+        EXPECT_NEAR(quads[0].v[1].uv.x, 201.0f / 202.0f, 1e-4f);
+        EXPECT_NEAR(quads[0].v[2].uv.y, 101.0f / 102.0f, 1e-4f);
+    }
+
+    // Half-size pixels average their 2 x 2 block, colours weighted by alpha: a transparent
+    // neighbour does not darken an edge.
+    engine::Image picture(3, 2);
+    picture.Set(0, 0, {200, 100, 0, 255});
+    picture.Set(1, 0, {0, 0, 0, 0});
+    picture.Set(0, 1, {100, 100, 0, 255});
+    picture.Set(1, 1, {0, 0, 255, 0});
+    picture.Set(2, 0, {10, 20, 30, 255});
+    picture.Set(2, 1, {10, 20, 30, 255});
+    const engine::Image half = engine::HalfSize(picture);
+    ASSERT_EQ(half.width, 2);
+    ASSERT_EQ(half.height, 1);
+    EXPECT_EQ(half.At(0, 0), (engine::Color32{150, 100, 0, 128}));
+    EXPECT_EQ(half.At(1, 0), (engine::Color32{10, 20, 30, 255})) << "the odd column alone";
 }
 
 TEST_F(SceneRendererTest, BlurOnACameraComesBeforeTheCamerasAboveIt) {

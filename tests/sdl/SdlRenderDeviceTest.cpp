@@ -188,6 +188,49 @@ TEST_F(SdlRenderDeviceTest, BlurSoftensWhatCameBeforeItAndOnlyInItsRegion) {
     EXPECT_NEAR(flat.At(10, 10).r, flat.At(310, 230).r, 40);
 }
 
+TEST_F(SdlRenderDeviceTest, AKeptBaseLayerShowsWhatTheListWouldDraw) {
+    // Frame by frame: the base layer (a textured board) stays, changes, or its texture's pixels
+    // change; the top (a HUD rectangle) moves every frame. Every frame must look as if drawn
+    // from scratch.
+    const auto board = Checker(engine::TextureFilter::Nearest);
+    ASSERT_TRUE(board);
+    auto frame = [&](Color32 tint, float hudX) {
+        list.Reset(engine::Color(0, 0, 0));
+        list.PushQuad(board, BlendMode::Alpha, {Vector2{0, 0}, {200, 0}, {200, 200}, {0, 200}},
+                      tint);
+        list.EndBaseLayer();
+        list.PushRect({hudX, 210, 20, 20}, kGreen);
+        return Draw(list);
+    };
+    const std::vector<std::uint8_t> allWhite(16, 255);
+    struct Step {
+        Color32 tint;
+        bool whiten;  // replace the board's pixels before the frame
+        Color32 topLeft;
+    };
+    const Step steps[] = {
+        {kWhite, false, kRed},           {kWhite, false, kRed},
+        {kWhite, false, kRed},           {{0, 0, 0, 255}, false, kBlack},  // the base changed
+        {{0, 0, 0, 255}, false, kBlack}, {kWhite, false, kRed},
+        {kWhite, false, kRed},           {kWhite, true, kWhite},  // same list, new texture pixels
+        {kWhite, false, kWhite},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        if (steps[i].whiten) {
+            ASSERT_TRUE(Device().UpdateTexture(board, allWhite));
+        }
+        const float hudX = 10.0f + 20.0f * static_cast<float>(i);
+        const engine::Image img = frame(steps[i].tint, hudX);
+        EXPECT_TRUE(Near(img.At(50, 50), steps[i].topLeft))
+            << "frame " << i << ": " << Text(img.At(50, 50));
+        EXPECT_TRUE(Near(img.At(static_cast<int>(hudX) + 10, 220), kGreen)) << "frame " << i;
+        EXPECT_TRUE(Near(img.At(static_cast<int>(hudX) - 5, 220), kBlack)) << "frame " << i;
+    }
+    Device().DestroyTexture(board);
+    const engine::Image gone = frame(kWhite, 300);
+    EXPECT_TRUE(Near(gone.At(50, 50), kBlack)) << "a destroyed texture is not shown from the cache";
+}
+
 TEST_F(SdlRenderDeviceTest, ReadingBeforeTheFirstFrameGivesABlankPicture) {
     const engine::Image img = Device().ReadPixels();
     EXPECT_EQ(img.width, 320);

@@ -119,6 +119,11 @@ struct SdlPlatform::Impl {
             case SDL_APP_DIDENTERFOREGROUND:
                 out.emplace_back(WindowEvent{WindowEventKind::Resumed});
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // Some drivers lose what render targets held; the next frame redraws it all.
+                renderer->TargetsLost();
+                break;
             case SDL_WINDOWEVENT:
                 TranslateWindow(e.window, out);
                 break;

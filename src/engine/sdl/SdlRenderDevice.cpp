@@ -84,6 +84,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [id, record] : textures_)
         SDL_DestroyTexture(record.texture);
     ReleaseTargets();
+    ReleaseBaseLayer();
     SDL_DestroyRenderer(renderer_);
 }
 
@@ -94,6 +95,13 @@ void SdlRenderDevice::ReleaseTargets() {
     if (frame_ != nullptr) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
     frameWidth_ = frameHeight_ = 0;
+}
+
+void SdlRenderDevice::ReleaseBaseLayer() {
+    if (base_ != nullptr) SDL_DestroyTexture(base_);
+    base_ = nullptr;
+    baseWidth_ = baseHeight_ = 0;
+    baseReady_ = false;
 }
 
 TextureHandle SdlRenderDevice::CreateTexture(int width, int height,
@@ -133,6 +141,7 @@ bool SdlRenderDevice::UpdateTexture(TextureHandle texture, std::span<const std::
         static_cast<std::size_t>(record.width) * static_cast<std::size_t>(record.height) * 4) {
         return false;
     }
+    baseReady_ = false;  // the kept base layer may show the old pixels
     return SDL_UpdateTexture(record.texture, nullptr, rgba.data(), record.width * 4) == 0;
 }
 
@@ -141,6 +150,7 @@ void SdlRenderDevice::DestroyTexture(TextureHandle texture) {
     if (it == textures_.end()) return;
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
+    baseReady_ = false;
 }
 
 PixelSize SdlRenderDevice::TextureSize(TextureHandle texture) const {
@@ -279,20 +289,64 @@ void SdlRenderDevice::Blur(int strength, const std::optional<PixelRect>& region)
     SDL_RenderGeometry(renderer_, top, quad, 4, kQuad, 6);
 }
 
-void SdlRenderDevice::Render(const RenderList& list, SDL_Texture* target) {
-    SDL_SetRenderTarget(renderer_, target);
-    currentClip_.reset();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    const Color32 clear = ToColor32(list.ClearColor());
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-    for (const DrawCommand& cmd : list.Commands()) {
+void SdlRenderDevice::DrawCommands(const RenderList& list, std::size_t first, std::size_t end,
+                                   SDL_Texture* target) {
+    const std::vector<DrawCommand>& commands = list.Commands();
+    for (std::size_t i = first; i < end && i < commands.size(); ++i) {
+        const DrawCommand& cmd = commands[i];
         if (cmd.kind == DrawCommandKind::Triangles) {
             DrawTriangles(list, cmd);
         } else if (target == frame_ && frame_ != nullptr) {
             Blur(cmd.blurStrength, cmd.blurRegion);
         }
     }
+}
+
+void SdlRenderDevice::PrepareBaseLayer(const RenderList& list, PixelSize size) {
+    const std::size_t count = list.BaseCommandCount();
+    const auto& commands = list.Commands();
+    const bool blurInBase =
+        std::any_of(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count),
+                    [](const DrawCommand& c) { return c.kind == DrawCommandKind::Blur; });
+    if (count == 0 || blurInBase || !frameDrawn_ || !list.SameBaseLayer(last_)) {
+        baseReady_ = false;
+        return;
+    }
+    if (baseReady_ && baseWidth_ == size.width && baseHeight_ == size.height) return;
+    if (base_ == nullptr || baseWidth_ != size.width || baseHeight_ != size.height) {
+        ReleaseBaseLayer();
+        if (size.width <= 0 || size.height <= 0) return;
+        base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  size.width, size.height);
+        if (base_ == nullptr) return;  // drawn every frame instead
+        SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+        baseWidth_ = size.width;
+        baseHeight_ = size.height;
+    }
+    SDL_SetRenderTarget(renderer_, base_);
+    currentClip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const Color32 clear = ToColor32(list.ClearColor());
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    DrawCommands(list, 0, count, base_);
+    baseReady_ = true;
+}
+
+void SdlRenderDevice::Render(const RenderList& list, SDL_Texture* target) {
+    SDL_SetRenderTarget(renderer_, target);
+    currentClip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    std::size_t first = 0;
+    if (baseReady_ && base_ != nullptr) {
+        SDL_RenderCopy(renderer_, base_, nullptr, nullptr);
+        first = list.BaseCommandCount();
+    } else {
+        const Color32 clear = ToColor32(list.ClearColor());
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
+    DrawCommands(list, first, list.Commands().size(), target);
     currentClip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -301,6 +355,7 @@ void SdlRenderDevice::Submit(const RenderList& list) {
     // Only a blur needs to read what was drawn; everything else goes straight to the window,
     // which saves a full-screen copy per frame.
     const PixelSize size = DrawableSize();
+    PrepareBaseLayer(list, size);
     if (list.HasBlur() && EnsureFrameTarget(size.width, size.height)) {
         Render(list, frame_);
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -320,6 +375,7 @@ Image SdlRenderDevice::ReadPixels() {
     if (!frameDrawn_ || !EnsureFrameTarget(size.width, size.height)) {
         return Image(size.width, size.height, {0, 0, 0, 255});
     }
+    if (baseWidth_ != size.width || baseHeight_ != size.height) baseReady_ = false;
     Render(last_, frame_);
     Image image(frameWidth_, frameHeight_);
     const int failed = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,

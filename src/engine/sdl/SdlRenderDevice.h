@@ -17,6 +17,8 @@ namespace engine {
 // RenderDevice on an SDL_Renderer (OpenGL, else OpenGL ES 2; never the software renderer).
 // Frames with a blur are drawn into an offscreen target the size of the drawable (the blur
 // reads what was drawn before it) and copied to the window; others go straight to the window.
+// A base layer that stays the same from one frame to the next (a still board under a HUD that
+// moves) is drawn once into a target of its own and copied from there while it lasts.
 class SdlRenderDevice final : public RenderDevice {
   public:
     // Nothing, with the reason in `error`, when neither renderer can be created.
@@ -38,6 +40,9 @@ class SdlRenderDevice final : public RenderDevice {
     PixelSize DrawableSize() const override;
     float PixelDensity() const override;
 
+    // The driver dropped the render targets' pixels: nothing kept may be shown again.
+    void TargetsLost() { baseReady_ = false; }
+
     const std::string& DriverName() const { return driver_; }
     bool HasVsync() const { return vsync_; }
 
@@ -56,8 +61,16 @@ class SdlRenderDevice final : public RenderDevice {
     SdlRenderDevice(SDL_Window* window, SDL_Renderer* renderer);
     bool EnsureFrameTarget(int width, int height);
     void ReleaseTargets();
-    // The whole list into `target` (nullptr: the window); blurs only work into frame_.
+    void ReleaseBaseLayer();
+    // Keeps baseReady_ true only while `list`'s base layer is the one drawn into base_, drawing
+    // it there on the second frame in a row that has it (a base that changes every frame costs
+    // no extra copy).
+    void PrepareBaseLayer(const RenderList& list, PixelSize size);
+    // The whole list into `target` (nullptr: the window), from the kept base layer when it is
+    // ready; blurs only work into frame_.
     void Render(const RenderList& list, SDL_Texture* target);
+    void DrawCommands(const RenderList& list, std::size_t first, std::size_t end,
+                      SDL_Texture* target);
     void DrawTriangles(const RenderList& list, const DrawCommand& cmd);
     void ApplyClip(const std::optional<PixelRect>& clip);
     void Blur(int strength, const std::optional<PixelRect>& region);
@@ -75,7 +88,11 @@ class SdlRenderDevice final : public RenderDevice {
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     bool frameDrawn_ = false;
-    RenderList last_;                    // for ReadPixels
+    RenderList last_;  // for ReadPixels and to tell whether the base layer changed
+    SDL_Texture* base_ = nullptr;
+    int baseWidth_ = 0;
+    int baseHeight_ = 0;
+    bool baseReady_ = false;  // base_ holds last_'s base layer, with the textures as they are
     std::vector<BlurLevel> blurLevels_;  // [0] is half the frame, each next half the one before
     std::optional<PixelRect> currentClip_;
 };
