@@ -16,6 +16,7 @@ class FirstSceneLoading final : public engine::Cloneable<FirstSceneLoading> {
     static constexpr int kMenuSceneIndex = 1;
     static constexpr float kStartWidth = 10;
     static constexpr float kBarHeight = 30;
+    static constexpr float kDefaultMaxWidth = 750;
     // The progress a background load reports once the scene is loaded and about to be
     // activated; the bars are full at that moment.
     static constexpr float kLoadedProgress = 0.9f;
@@ -24,7 +25,7 @@ class FirstSceneLoading final : public engine::Cloneable<FirstSceneLoading> {
     engine::SlicedSprite* progressBar2 = nullptr;
     // The load of the menu scene, once started.
     std::shared_ptr<engine::AsyncOperation> async;
-    float maxWidth = 750;
+    float maxWidth = kDefaultMaxWidth;
 
     // The bar width for a load progress (0 to 1).
     float BarWidth(float progress) const { return progress * maxWidth / kLoadedProgress; }

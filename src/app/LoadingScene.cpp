@@ -17,9 +17,17 @@
 
 namespace {
 
-// The overlay is a unit square scaled far past any camera's view, so one sprite and one
-// collider cover every screen and every camera position.
+// The overlay's collider is a unit square scaled far past any camera's view, so one sprite and
+// one collider cover every screen and every camera position.
 constexpr float kOverlayCover = 10000;
+
+// The art's collections and picture numbers the loading scene and the overlay show.
+constexpr const char* kLoadingArt = "ui.loading";
+constexpr int kBarTrack = 1, kBarFill = 2, kBarGlow = 3, kEmblem = 4, kBackground = 5;
+constexpr const char* kOverlayArt = "ui.overlay";
+constexpr int kOverlayTint = 1;
+constexpr const char* kParticleArt = "ui.particles";
+constexpr int kSoftDot = 1;
 
 void CreateApp(engine::World& world, const AppSetup& setup) {
     X* x = world.CreateGameObject("X")->AddComponent<X>();
@@ -38,14 +46,35 @@ void CreateLoadingBars(engine::World& world) {
 
     engine::GameObject* loading = world.CreateGameObject("Loading");
     auto* driver = loading->AddComponent<FirstSceneLoading>();
+    // Behind the bars, back to front: the background (wide enough for any window shape up to
+    // 2.4:1), the emblem and the bars' track.
+    auto addPicture = [&](const char* name, int id, engine::Vector3 at) {
+        engine::GameObject* object = world.CreateGameObject(name, loading);
+        object->transform()->SetLocalPosition(at);
+        auto* sprite = object->AddComponent<engine::Sprite>();
+        sprite->collection = kLoadingArt;
+        sprite->spriteId = id;
+        return object;
+    };
+    addPicture("Background", kBackground, {0, 0, 2})->transform()->SetLocalScale({1.35f, 1.05f, 1});
+    addPicture("Emblem", kEmblem, {0, 0.6f, 1});
+    engine::GameObject* track = world.CreateGameObject("Track", loading);
+    track->transform()->SetLocalPosition({0, -3.0f, 0.5f});
+    auto* trackSprite = track->AddComponent<engine::SlicedSprite>();
+    trackSprite->collection = kLoadingArt;
+    trackSprite->spriteId = kBarTrack;
+    trackSprite->dimensions = {FirstSceneLoading::kDefaultMaxWidth + 20, 50};
+
+    // The fill and, over it, its glow: both grow with the progress.
     const char* names[] = {"ProgressBar", "ProgressBar2"};
+    const int pictures[] = {kBarFill, kBarGlow};
     engine::SlicedSprite* bars[2] = {};
     for (int k = 0; k < 2; ++k) {
         engine::GameObject* object = world.CreateGameObject(names[k], loading);
-        object->transform()->SetLocalPosition({0, -3.0f - 0.1f * static_cast<float>(k), 0});
+        object->transform()->SetLocalPosition({0, -3.0f, -0.1f * static_cast<float>(k)});
         bars[k] = object->AddComponent<engine::SlicedSprite>();
-        bars[k]->collection = "loading";
-        bars[k]->spriteId = k;
+        bars[k]->collection = kLoadingArt;
+        bars[k]->spriteId = pictures[k];
     }
     driver->progressBar = bars[0];
     driver->progressBar2 = bars[1];
@@ -61,12 +90,15 @@ void CreateSceneChange(engine::World& world) {
     engine::GameObject* overlay = world.CreateGameObject("Overlay", root);
     overlay->transform()->SetLocalScale({kOverlayCover, kOverlayCover, 1});
     auto* sprite = overlay->AddComponent<engine::Sprite>();
-    sprite->collection = "overlay";
-    sprite->color = engine::Color::clear();
+    sprite->collection = kOverlayArt;
+    sprite->spriteId = kOverlayTint;
+    // The deep green of the table; the change fades only its opacity.
+    sprite->color = {0.03f, 0.1f, 0.07f, 0};
     overlay->AddComponent<engine::BoxCollider>()->size = {1, 1, 0};
 
     change->sprOverlay = sprite;
     change->ps = world.CreateGameObject("Particles", root)->AddComponent<engine::ParticleSystem>();
+    change->ps->material.SetTexture("_MainTex", {kParticleArt, kSoftDot});
 }
 
 void BuildLoadingScene(engine::World& world, const AppSetup& setup) {

@@ -361,7 +361,7 @@ void BuildShowcaseScene(World& world, const ShowcaseOptions& options) {
     ps->startLifetime = 0.9f;
     ps->shapeRadius = 0.25f;
     ps->gravity = {0, -3, 0};
-    ps->material.SetTexture("_MainTex", {"particles", 1});
+    ps->material.SetTexture("_MainTex", {"ui.particles", 3});  // the star
     director->particles = ps;
 
     BuildHud(world, *director);

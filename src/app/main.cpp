@@ -237,13 +237,6 @@ int main(int argc, char** argv) {
     }
 
     const double windowMs = MillisecondsSince(processStart);
-    // The numbered placeholders (the fallback for collections the art lacks) take longer than
-    // all the rest: made on another thread, registered when ready.
-    std::future<engine::SpriteAtlasBuilder> numbered = std::async(std::launch::async, [] {
-        engine::SpriteAtlasBuilder atlas("placeholder");
-        engine::PlaceholderArt::AddNumberedTo(atlas);
-        return atlas;
-    });
     // The effects render on other threads while the art is made ready.
     std::future<GameSounds::RenderedClips> effects;
     if (options->audio) effects = std::async(std::launch::async, &GameSounds::RenderEffects);
@@ -253,7 +246,7 @@ int main(int argc, char** argv) {
     {
         // Placeholder art and the showcase's pictures share texture pages.
         engine::SpriteAtlasBuilder atlas("art");
-        engine::PlaceholderArt::AddBasicsTo(atlas);
+        engine::PlaceholderArt::AddTo(atlas);
         // The faces come from the game's art below.
         AddShowcasePictures(atlas);
         atlas.Commit(renderer.collections());
@@ -283,10 +276,6 @@ int main(int argc, char** argv) {
     const double soundMs = MillisecondsSince(soundStart);
     // The showcase's app object keeps its settings here, away from the player's data.
     engine::MemoryKeyValueStore showcaseStore;
-
-    // The game's scenes name the numbered collections from their first frame; the showcase
-    // does not wait for them.
-    if (options->game) numbered.get().Commit(renderer.collections());
 
     AppSetup setup;
     if (options->audio) {
@@ -330,10 +319,6 @@ int main(int argc, char** argv) {
         ++frame;
         const double now = platform->Now();
         if (sounds.Poll() && AM::i != nullptr) AM::i->PlayMenuMusic(1.0f);
-        if (numbered.valid() &&
-            numbered.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-            numbered.get().Commit(renderer.collections());
-        }
         if (frame == 1) {
             const engine::PixelSize d = platform->Renderer().DrawableSize();
             std::printf("renderer %s (%s video), drawable %dx%d\n",

@@ -16,43 +16,6 @@ namespace {
 constexpr int kTileW = 128;
 constexpr int kTileH = 166;
 
-Color Hue(float h, float s, float v) {
-    h = std::fmod(h, 1.0f) * 6;
-    const int i = static_cast<int>(h);
-    const float f = h - static_cast<float>(i);
-    const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    switch (i % 6) {
-        case 0:
-            return {v, t, p};
-        case 1:
-            return {q, v, p};
-        case 2:
-            return {p, v, t};
-        case 3:
-            return {p, q, v};
-        case 4:
-            return {t, p, v};
-        default:
-            return {v, p, q};
-    }
-}
-
-Image NumberedFrame(int id, int size) {
-    Image image(size, size);
-    PixelPainter paint(image);
-    // Colours spread by the golden ratio, so neighbouring numbers differ clearly.
-    const Color base = Hue(0.07f + 0.618034f * static_cast<float>(id), 0.55f, 0.85f);
-    const float s = static_cast<float>(size);
-    paint.FillRoundedRect(0, 0, s, s, s * 0.22f,
-                          {base.r * 0.55f, base.g * 0.55f, base.b * 0.55f, 1});
-    paint.FillRoundedRect(3, 3, s - 6, s - 6, s * 0.19f, base, 1.12f, 0.86f);
-    const std::string text = std::to_string(id);
-    const int scale = text.size() >= 3 ? 4 : 5;
-    paint.DrawBlockTextCentred(text, s * 0.5f + 1, s * 0.5f + 1, scale, {0, 0, 0, 0.45f});
-    paint.DrawBlockTextCentred(text, s * 0.5f, s * 0.5f, scale, Color::white());
-    return image;
-}
-
 // The ivory face of a block: a rounded slab with a soft bevel, lighter at the top.
 Image TileFace(Color ivory, Color rim) {
     Image image(kTileW, kTileH);
@@ -173,21 +136,6 @@ Image Flame(int size) {
 
 }  // namespace
 
-const std::vector<std::string>& PlaceholderArt::NumberedCollections() {
-    static const std::vector<std::string> kNames = {"game", "menu", "ui", "loading"};
-    return kNames;
-}
-
-void PlaceholderArt::RegisterNumbered(SpriteCollections& registry, const std::string& collection,
-                                      int frames) {
-    SpriteAtlasBuilder atlas("placeholder-" + collection);
-    SpriteAtlasBuilder::Options o;
-    o.borderLeft = o.borderRight = o.borderTop = o.borderBottom = kFrameBorder;
-    for (int id = 0; id < frames; ++id)
-        atlas.Add(collection, id, NumberedFrame(id, kFrameSize), o);
-    atlas.Commit(registry);
-}
-
 void PlaceholderArt::Register(SpriteCollections& registry) {
     SpriteAtlasBuilder atlas("placeholder");
     AddTo(atlas);
@@ -195,21 +143,6 @@ void PlaceholderArt::Register(SpriteCollections& registry) {
 }
 
 void PlaceholderArt::AddTo(SpriteAtlasBuilder& atlas) {
-    AddNumberedTo(atlas);
-    AddBasicsTo(atlas);
-}
-
-void PlaceholderArt::AddNumberedTo(SpriteAtlasBuilder& atlas) {
-    SpriteAtlasBuilder::Options numbered;
-    numbered.borderLeft = numbered.borderRight = numbered.borderTop = numbered.borderBottom =
-        kFrameBorder;
-    for (const std::string& name : NumberedCollections()) {
-        for (int id = 0; id < kFramesPerCollection; ++id)
-            atlas.Add(name, id, NumberedFrame(id, kFrameSize), numbered);
-    }
-}
-
-void PlaceholderArt::AddBasicsTo(SpriteAtlasBuilder& atlas) {
     // One white unit square: overlays tint it.
     SpriteAtlasBuilder::Options overlay;
     overlay.pixelsPerUnit = 8;

@@ -157,10 +157,11 @@ void RenderContext::PushFrameRectMapped(const SpriteFrame& frame, const Matrix4x
         return;
     }
     // The part of the whole picture the frame's pixels cover (all of it unless trimmed).
+    const Vector2 sourceSize = frame.Trimmed() ? frame.SourceSize() : frame.size;
     const float tx0 = frame.trimOffset.x / frame.size.x;
-    const float tx1 = (frame.trimOffset.x + static_cast<float>(frame.source.width)) / frame.size.x;
+    const float tx1 = (frame.trimOffset.x + sourceSize.x) / frame.size.x;
     const float ty0 = frame.trimOffset.y / frame.size.y;
-    const float ty1 = (frame.trimOffset.y + static_cast<float>(frame.source.height)) / frame.size.y;
+    const float ty1 = (frame.trimOffset.y + sourceSize.y) / frame.size.y;
     const float u0 = uvRect.x, u1 = uvRect.x + uvRect.width;
     const float v0 = uvRect.y, v1 = uvRect.y + uvRect.height;
     const float a0 = std::max(u0, tx0), a1 = std::min(u1, tx1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct SpriteFrame {
     // whole picture (pixels from the whole picture's lower-left corner).
     PixelRect source;
     Vector2 trimOffset;
+    // Page pixels per picture pixel. Art drawn for a denser screen holds more pixels on its page
+    // but keeps its picture sizes (size, trim offset, borders, pixelsPerUnit), so a sliced
+    // panel 750 pixels wide is as wide in the world whatever the screen. Only `source` is in
+    // page pixels.
+    float pageScale = 1;
     // Size of the whole picture in pixels; the world size is size / pixelsPerUnit.
     Vector2 size;
     float pixelsPerUnit = 100;
@@ -33,10 +39,18 @@ struct SpriteFrame {
     Vector2 pivot{0.5f, 0.5f};
 
     Vector2 WorldSize() const { return pixelsPerUnit > 0 ? size / pixelsPerUnit : Vector2{}; }
+    // The source's size in picture pixels.
+    Vector2 SourceSize() const {
+        const float k = pageScale > 0 ? pageScale : 1;
+        return {static_cast<float>(source.width) / k, static_cast<float>(source.height) / k};
+    }
     bool Trimmed() const {
-        return trimOffset.x != 0 || trimOffset.y != 0 ||
-               static_cast<float>(source.width) != size.x ||
-               static_cast<float>(source.height) != size.y;
+        // Page pixels are whole, picture pixels need not be: less than one page pixel short is
+        // the whole picture.
+        const float slack = pageScale > 0 && pageScale != 1 ? 1 / pageScale : 0;
+        const Vector2 s = SourceSize();
+        return trimOffset.x != 0 || trimOffset.y != 0 || std::abs(s.x - size.x) > slack ||
+               std::abs(s.y - size.y) > slack;
     }
     bool HasBorders() const {
         return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "assets/art/Atlas.h"
 #include "assets/art/GameArt.h"
 #include "engine/SpriteCollections.h"
 #include "engine/headless/HeadlessRenderDevice.h"
@@ -36,6 +37,34 @@ TEST(GameArtCache, SecondStartReadsEveryGroupBackWithTheSamePictures) {
         EXPECT_EQ(first.Page(fa->page)->rgba, second.Page(fb->page)->rgba);
     }
     fs::remove_all(folder);
+}
+
+TEST(GameArtFrames, PicturesKeepTheirDesignSizeAtEveryRasterScale) {
+    // A sliced bar 770 x 50 design units with 25-unit ends, as the atlas holds it at the raster
+    // scales of a small window, a full-HD and a 4K screen (ends rounded to whole pixels).
+    struct Case {
+        double scale;
+    };
+    for (const Case c : {Case{0.75}, Case{1.25}, Case{2.25}}) {
+        SCOPED_TRACE(c.scale);
+        art::AtlasEntry e;
+        e.number = 1;
+        e.rect = {10, 20, static_cast<int>(770 * c.scale + 0.5),
+                  static_cast<int>(50 * c.scale + 0.5)};
+        const int end = static_cast<int>(25 * c.scale + 0.5);
+        e.borders = {end, 0, end, 0};
+        e.designWidth = 770;
+        e.designHeight = 50;
+        const engine::SpriteFrame f = art::FrameOf(e, 3, 7);
+        EXPECT_EQ(f.id, 7);
+        EXPECT_EQ(f.page, 3);
+        EXPECT_EQ(f.source, (engine::PixelRect{10, 20, e.rect.width, e.rect.height}));
+        EXPECT_FLOAT_EQ(f.WorldSize().x, 7.7f);
+        EXPECT_FLOAT_EQ(f.WorldSize().y, 0.5f);
+        EXPECT_NEAR(f.borderLeft, 25, 0.5f / c.scale);
+        EXPECT_EQ(f.borderTop, 0);
+        EXPECT_FALSE(f.Trimmed()) << "the whole picture, however its pixels round";
+    }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class GameArtRegistrationTest : public ::testing::Test {
   protected:
     GameArtRegistrationTest() : device({1280, 720}) {
         engine::PlaceholderArt::Register(registry);
-        engine::SpriteFrame extra = registry.Collection("game")->frames().begin()->second;
+        engine::SpriteFrame extra = registry.Collection("overlay")->frames().begin()->second;
         extra.id = 999;
         registry.RegisterCollection("game.board", {extra});
         report = art::RegisterGameArt(registry, device, 1, std::filesystem::path());
@@ -48,7 +48,6 @@ TEST_F(GameArtRegistrationTest, ArtReplacesPlaceholdersAndKeepsWhatItLacks) {
         if (line.rfind("Art: placeholder frames kept for", 0) != 0) continue;
         ++lines;
         EXPECT_NE(line.find("game.board 999"), std::string::npos) << line;
-        EXPECT_NE(line.find("loading (whole collection)"), std::string::npos) << line;
     }
     EXPECT_EQ(lines, 1);
 
@@ -70,7 +69,7 @@ TEST_F(GameArtRegistrationTest, ArtReplacesPlaceholdersAndKeepsWhatItLacks) {
 }
 
 TEST_F(GameArtRegistrationTest, ThemeSwitchRepointsFacesAndBlocks) {
-    engine::SpriteFrame own = registry.Collection("game")->frames().begin()->second;
+    engine::SpriteFrame own = registry.Collection("overlay")->frames().begin()->second;
     own.id = 5000;  // a "faces" number no theme has
     registry.RegisterCollection("faces", {own});
 

@@ -139,6 +139,41 @@ TEST_F(SceneRendererTest, SlicedSpriteKeepsItsBordersAndCanLeaveOutItsCentre) {
     EXPECT_FLOAT_EQ(quads[0].maxX() - quads[0].minX(), 5);
 }
 
+TEST_F(SceneRendererTest, FramesWithDenserPagesDrawAtTheirPictureSize) {
+    AddCamera();
+    // A 40 x 20 picture with 5-pixel ends held at twice the pixels on its page.
+    const int page = renderer.collections().RegisterPage("dense", engine::Image(80, 40));
+    engine::SpriteFrame f;
+    f.id = 0;
+    f.page = page;
+    f.source = {0, 0, 80, 40};
+    f.pageScale = 2;
+    f.size = {40, 20};
+    f.pixelsPerUnit = 10;
+    f.borderLeft = f.borderRight = 5;
+    renderer.collections().RegisterCollection("dense", {f});
+    ASSERT_FALSE(renderer.collections().Frame("dense", 0)->Trimmed());
+
+    engine::GameObject* plain = world().CreateGameObject("plain");
+    auto* s = plain->AddComponent<engine::Sprite>();
+    s->collection = "dense";
+    auto quads = Quads(Render());
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(quads[0].maxX() - quads[0].minX(), 400) << "4 units of 100 pixels";
+    EXPECT_FLOAT_EQ(quads[0].v[2].uv.x, 1) << "the whole source";
+    EXPECT_FLOAT_EQ(quads[0].v[2].uv.y, 1);
+    plain->SetActive(false);
+
+    auto* bar = world().CreateGameObject("bar")->AddComponent<engine::SlicedSprite>();
+    bar->collection = "dense";
+    bar->dimensions = {100, 20};
+    quads = Quads(Render());
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_FLOAT_EQ(quads[0].maxX() - quads[0].minX(), 50) << "an end keeps its 5 picture pixels";
+    EXPECT_FLOAT_EQ(quads[2].maxX() - quads[0].minX(), 1000) << "10 units wide";
+    EXPECT_FLOAT_EQ(quads[0].v[1].uv.x, 5.0f / 40.0f) << "the end's part of the picture";
+}
+
 TEST_F(SceneRendererTest, TrimmedFramesDrawOnlyTheirPixelsWhereTheyLie) {
     AddCamera();
     // A 100 x 100 picture whose only opaque pixels are a 20 x 10 block at the top right.

@@ -6,7 +6,6 @@
 
 #include "assets/art/ArtBook.h"
 #include "assets/art/ArtCache.h"
-#include "engine/PlaceholderArt.h"
 #include "engine/PlatformLog.h"
 #include "engine/RenderDevice.h"
 #include "engine/SpriteCollections.h"
@@ -14,22 +13,6 @@
 
 namespace art {
 namespace {
-
-engine::SpriteFrame FrameOf(const AtlasEntry& e, int page, int id) {
-    engine::SpriteFrame f;
-    f.id = id;
-    f.page = page;
-    f.source = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
-    f.size = {static_cast<float>(e.rect.width), static_cast<float>(e.rect.height)};
-    // Design units are hundredths of a world unit whatever the raster scale.
-    f.pixelsPerUnit =
-        e.designWidth > 0 ? static_cast<float>(e.rect.width) * 100.0f / e.designWidth : 100.0f;
-    f.borderLeft = static_cast<float>(e.borders.left);
-    f.borderBottom = static_cast<float>(e.borders.bottom);
-    f.borderRight = static_cast<float>(e.borders.right);
-    f.borderTop = static_cast<float>(e.borders.top);
-    return f;
-}
 
 // "3-5,9" for sorted numbers.
 std::string Ranges(const std::vector<int>& numbers) {
@@ -64,6 +47,27 @@ void Merge(engine::SpriteCollections& registry, const std::string& name,
 }
 
 }  // namespace
+
+engine::SpriteFrame FrameOf(const AtlasEntry& e, int page, int id) {
+    engine::SpriteFrame f;
+    f.id = id;
+    f.page = page;
+    f.source = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
+    // Picture pixels are design units, hundredths of a world unit, whatever the raster scale:
+    // sizes and slice borders that scenes give mean the same at every screen density.
+    const bool designed = e.designWidth > 0 && e.designHeight > 0;
+    f.size = designed ? engine::Vector2{e.designWidth, e.designHeight}
+                      : engine::Vector2{static_cast<float>(e.rect.width),
+                                        static_cast<float>(e.rect.height)};
+    f.pageScale = designed ? static_cast<float>(e.rect.width) / e.designWidth : 1.0f;
+    f.pixelsPerUnit = 100.0f;
+    const float k = f.pageScale > 0 ? f.pageScale : 1.0f;
+    f.borderLeft = static_cast<float>(e.borders.left) / k;
+    f.borderBottom = static_cast<float>(e.borders.bottom) / k;
+    f.borderRight = static_cast<float>(e.borders.right) / k;
+    f.borderTop = static_cast<float>(e.borders.top) / k;
+    return f;
+}
 
 GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
                               const engine::RenderDevice& renderDevice, float pixelDensity,
@@ -114,11 +118,6 @@ GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
     part(TileTheme::Lacquer, BlockPart::Front, T::kSecondFront);
     part(TileTheme::Lacquer, BlockPart::Back, T::kSecondBack);
     Merge(registry, T::kCollection, std::move(tiles), report);
-
-    // Placeholder collections under names the art does not use at all.
-    for (const std::string& name : engine::PlaceholderArt::NumberedCollections()) {
-        if (!book.HasGroup(name)) report.missing.push_back(name + " (whole collection)");
-    }
 
     if (!report.missing.empty()) {
         std::string line = "Art: placeholder frames kept for";

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/SpriteCollection.h"
+
 namespace engine {
 class RenderDevice;
 class SpriteCollections;
 }  // namespace engine
 
 namespace art {
+
+struct AtlasEntry;
 
 // What RegisterGameArt put into the registry.
 struct GameArtReport {
@@ -29,6 +33,11 @@ struct GameArtReport {
 // the lacquer front and back as its second theme). Frames registered before under the same
 // collection name stay wherever the art has no picture of that number; one log line lists them.
 // `cacheFolder`: the drawn atlases' cache (default: the user's cache folder; an empty path: none).
+// The sprite frame of an atlas picture on registry page `page`, under number `id`: its sizes,
+// borders and pixels per unit in design units (100 to a world unit), its source in the
+// atlas's pixels.
+engine::SpriteFrame FrameOf(const AtlasEntry& entry, int page, int id);
+
 GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
                               const engine::RenderDevice& renderDevice, float pixelDensity,
                               std::optional<std::filesystem::path> cacheFolder = std::nullopt);
