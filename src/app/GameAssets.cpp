@@ -8,6 +8,7 @@
 #include "engine/AudioDevice.h"
 #include "engine/SpriteCollections.h"
 #include "engine/TileRenderer.h"
+#include "engine/World.h"
 
 bool UseShowcaseTileTheme(engine::SpriteCollections& registry, art::TileTheme theme) {
     const engine::SpriteCollection* source = registry.Collection(art::TileGroupName(theme));
@@ -48,6 +49,18 @@ bool UseShowcaseTileTheme(engine::SpriteCollections& registry, art::TileTheme th
                            {T::kGlow, part(art::BlockPart::Glow)},
                            {T::kShadow, part(art::BlockPart::Shadow)}});
     return true;
+}
+
+void PaintTileSides(engine::World& world, art::TileTheme theme) {
+    const art::SideColours c = art::TileSideColours(theme);
+    auto colour = [](const double(&rgb)[3]) {
+        return engine::Color{static_cast<float>(rgb[0]), static_cast<float>(rgb[1]),
+                             static_cast<float>(rgb[2]), 1};
+    };
+    for (engine::TileRenderer* block : world.FindObjectsOfType<engine::TileRenderer>()) {
+        block->sideColor = colour(c.face);
+        block->backSideColor = colour(c.back);
+    }
 }
 
 GameSounds::GameSounds(engine::AudioDevice& device) : device_(device) {}

@@ -14,6 +14,7 @@
 namespace engine {
 class AudioDevice;
 class SpriteCollections;
+class World;
 }  // namespace engine
 
 // Points the showcase's "faces" (ShowcaseFaceId numbers) and the block parts of "tiles" at the
@@ -21,6 +22,8 @@ class SpriteCollections;
 // screen changes theme at once. Numbers the theme lacks keep their frames. False when the
 // theme's collection is not registered.
 bool UseShowcaseTileTheme(engine::SpriteCollections& registry, art::TileTheme theme);
+// Gives every tile block in the world the side colours of the theme, seen while tiles turn.
+void PaintTileSides(engine::World& world, art::TileTheme theme);
 
 // The game's sound as clips of an audio device: the effects rendered at once, the music on a
 // background thread (a track takes far longer than a frame), handed to the device on the

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "assets/art/ArtCatalog.h"
 #include "engine/PixelPainter.h"
 #include "engine/SpriteAtlasBuilder.h"
 #include "engine/SystemFonts.h"
@@ -215,4 +216,9 @@ void AddShowcasePictures(engine::SpriteAtlasBuilder& atlas) {
     sliced.borderLeft = sliced.borderRight = sliced.borderTop = sliced.borderBottom = 22;
     atlas.Add(ShowcasePictures::kCollection, ShowcasePictures::kPanel, Panel(), sliced);
     atlas.Add(ShowcasePictures::kCollection, ShowcasePictures::kButton, ButtonFace(), sliced);
+}
+
+std::vector<std::string> ShowcaseArtGroups(art::TileTheme theme) {
+    // The tiles, the board pictures under the specials and the burst's star.
+    return {art::TileGroupName(theme), "game.board", "ui.particles"};
 }

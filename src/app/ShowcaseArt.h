@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "assets/art/TileArt.h"
+
 namespace engine {
 class SpriteAtlasBuilder;
 class TextRasterizer;
@@ -14,6 +19,9 @@ void AddShowcaseArt(engine::SpriteAtlasBuilder& atlas, engine::TextRasterizer& t
 // other pictures.
 void AddShowcaseFaces(engine::SpriteAtlasBuilder& atlas, engine::TextRasterizer& text);
 void AddShowcasePictures(engine::SpriteAtlasBuilder& atlas);
+// The art groups the showcase shows from its first frame in this tile theme (the other theme
+// can come later).
+std::vector<std::string> ShowcaseArtGroups(art::TileTheme theme);
 
 // Frame number in "faces" of face number `number` (1-based) of suit `suit` ("B", "C", "H", "W",
 // "D", "F", "S").

@@ -27,7 +27,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +52,7 @@
 #include "engine/PlaceholderArt.h"
 #include "engine/SceneRenderer.h"
 #include "engine/SpriteAtlasBuilder.h"
+#include "engine/TileRenderer.h"
 #include "engine/World.h"
 #include "engine/WorldRunner.h"
 #include "engine/sdl/SdlImageFiles.h"
@@ -237,6 +240,7 @@ int main(int argc, char** argv) {
     }
 
     const double windowMs = MillisecondsSince(processStart);
+
     // The effects render on other threads while the art is made ready.
     std::future<GameSounds::RenderedClips> effects;
     if (options->audio) effects = std::async(std::launch::async, &GameSounds::RenderEffects);
@@ -246,19 +250,45 @@ int main(int argc, char** argv) {
     {
         // Placeholder art and the showcase's pictures share texture pages.
         engine::SpriteAtlasBuilder atlas("art");
-        engine::PlaceholderArt::AddTo(atlas);
-        // The faces come from the game's art below.
-        AddShowcasePictures(atlas);
+        engine::PlaceholderArt::AddBasicsTo(atlas);
+        // The faces come from the game's art below; the game has no use for the rest.
+        if (!options->game) AddShowcasePictures(atlas);
         atlas.Commit(renderer.collections());
     }
     const double placeholderMs = MillisecondsSince(processStart) - windowMs;
 
-    // The real art over the placeholders, drawn for this drawable (or read from the cache).
+    // The real art over the placeholders, drawn for this drawable (or read from the cache):
+    // what the first scene shows before the first frame, the rest on another thread.
     const Clock::time_point artStart = Clock::now();
-    const art::GameArtReport artReport = art::RegisterGameArt(
-        renderer.collections(), platform->Renderer(), platform->Renderer().PixelDensity());
     art::TileTheme theme = options->theme;
-    if (!UseShowcaseTileTheme(renderer.collections(), theme)) {
+    const double artScale =
+        art::GameArtScale(platform->Renderer(), platform->Renderer().PixelDensity());
+    const std::filesystem::path artCache = art::ArtCache::DefaultFolder();
+    art::ArtBook firstBook(artScale, artCache);
+    const std::vector<std::string> firstGroups =
+        options->game ? art::ArtBook::GroupsForScene(kLoadingSceneIndex, theme)
+                      : ShowcaseArtGroups(theme);
+    const art::GameArtReport artReport =
+        art::RegisterGameArt(renderer.collections(), firstBook, firstGroups);
+    if (renderer.collections().FindFrame(engine::TileArt::kCollection, engine::TileArt::kFront) ==
+        nullptr) {
+        // No tile art (logged by RegisterGameArt): the engine's stand-in blocks.
+        engine::SpriteAtlasBuilder tiles("placeholder-tiles");
+        engine::PlaceholderArt::AddTilesTo(tiles);
+        tiles.Commit(renderer.collections());
+    }
+    std::vector<std::string> laterGroups;
+    for (const std::string& name : firstBook.GroupNames()) {
+        if (std::find(firstGroups.begin(), firstGroups.end(), name) == firstGroups.end())
+            laterGroups.push_back(name);
+    }
+    std::future<std::unique_ptr<art::ArtBook>> laterArt =
+        std::async(std::launch::async, [artScale, artCache, laterGroups] {
+            auto book = std::make_unique<art::ArtBook>(artScale, artCache);
+            book->Prepare(laterGroups);
+            return book;
+        });
+    if (!options->game && !UseShowcaseTileTheme(renderer.collections(), theme)) {
         // Without the tile art (logged by RegisterGameArt) the showcase draws its own faces.
         engine::SpriteAtlasBuilder faces("faces");
         AddShowcaseFaces(faces, platform->Text());
@@ -287,10 +317,13 @@ int main(int argc, char** argv) {
     showcase.audio = setup.audio;
     showcase.clips = setup.clips;
     showcase.store = &showcaseStore;
-    showcase.switchTheme = [&renderer, &theme] {
-        theme =
+    showcase.switchTheme = [&renderer, &theme, &world] {
+        const art::TileTheme next =
             theme == art::TileTheme::Classic ? art::TileTheme::Lacquer : art::TileTheme::Classic;
-        UseShowcaseTileTheme(renderer.collections(), theme);
+        // Until the other theme's art has come in there is nothing to switch to.
+        if (!UseShowcaseTileTheme(renderer.collections(), next)) return;
+        theme = next;
+        PaintTileSides(world, theme);
     };
     world.scenes().RegisterScene(
         kShowcaseSceneIndex, [showcase](engine::World& w) { BuildShowcaseScene(w, showcase); },
@@ -302,12 +335,14 @@ int main(int argc, char** argv) {
     runnerOptions.idle = options->benchFrames <= 0;
     engine::WorldRunner runner(*platform, world, renderer, runnerOptions);
 
+    const int firstScene = options->game ? kLoadingSceneIndex : kShowcaseSceneIndex;
     if (options->game) {
         world.scenes().LoadScene(kLoadingSceneIndex);
     } else {
         // The loading scene picks the language for the game; the showcase does it itself.
         LocalizationManager::i().init(LocalizationManager::GetApplicationSystemLanguage());
         world.scenes().LoadScene(kShowcaseSceneIndex);
+        PaintTileSides(world, theme);
     }
 
     const double start = platform->Now();
@@ -319,6 +354,15 @@ int main(int argc, char** argv) {
         ++frame;
         const double now = platform->Now();
         if (sounds.Poll() && AM::i != nullptr) AM::i->PlayMenuMusic(1.0f);
+        // The rest of the art when it is ready, and at the latest before another scene shows.
+        if (laterArt.valid() &&
+            (laterArt.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
+             world.scenes().activeSceneIndex() != firstScene)) {
+            const std::unique_ptr<art::ArtBook> book = laterArt.get();
+            art::RegisterGameArt(renderer.collections(), *book, laterGroups);
+            // The showcase's faces and blocks stay with its theme, not the tiles just added.
+            if (!options->game) UseShowcaseTileTheme(renderer.collections(), theme);
+        }
         if (frame == 1) {
             const engine::PixelSize d = platform->Renderer().DrawableSize();
             std::printf("renderer %s (%s video), drawable %dx%d\n",

@@ -143,11 +143,24 @@ void PlaceholderArt::Register(SpriteCollections& registry) {
 }
 
 void PlaceholderArt::AddTo(SpriteAtlasBuilder& atlas) {
+    AddBasicsTo(atlas);
+    AddTilesTo(atlas);
+}
+
+void PlaceholderArt::AddBasicsTo(SpriteAtlasBuilder& atlas) {
     // One white unit square: overlays tint it.
     SpriteAtlasBuilder::Options overlay;
     overlay.pixelsPerUnit = 8;
     atlas.Add("overlay", 0, White(8), overlay);
 
+    SpriteAtlasBuilder::Options particle;
+    particle.pixelsPerUnit = 64;
+    atlas.Add("particles", 0, SoftDot(32), particle);
+    atlas.Add("particles", 1, Star(32), particle);
+    atlas.Add("particles", 2, Flame(32), particle);
+}
+
+void PlaceholderArt::AddTilesTo(SpriteAtlasBuilder& atlas) {
     SpriteAtlasBuilder::Options tile;
     tile.pixelsPerUnit = kTileW;  // the block face is one unit wide
     atlas.Add(TileArt::kCollection, TileArt::kFront,
@@ -168,12 +181,6 @@ void PlaceholderArt::AddTo(SpriteAtlasBuilder& atlas) {
               TileFace({0.93f, 0.96f, 0.99f, 1}, {0.55f, 0.62f, 0.75f, 1}), tile);
     atlas.Add(TileArt::kCollection, TileArt::kSecondBack,
               TileBack({0.55f, 0.20f, 0.22f, 1}, {0.95f, 0.80f, 0.55f, 0.8f}), tile);
-
-    SpriteAtlasBuilder::Options particle;
-    particle.pixelsPerUnit = 64;
-    atlas.Add("particles", 0, SoftDot(32), particle);
-    atlas.Add("particles", 1, Star(32), particle);
-    atlas.Add("particles", 2, Flame(32), particle);
 }
 
 }  // namespace engine

@@ -13,6 +13,10 @@ class PlaceholderArt {
     static void Register(SpriteCollections& registry);
     // The same pictures added to an atlas that other art shares (fewer texture switches).
     static void AddTo(SpriteAtlasBuilder& atlas);
+    // Its two parts: the overlay square and the particle dots (quick to make), and the tile
+    // pictures (the slow part, only worth making when no tile art came).
+    static void AddBasicsTo(SpriteAtlasBuilder& atlas);
+    static void AddTilesTo(SpriteAtlasBuilder& atlas);
 };
 
 }  // namespace engine

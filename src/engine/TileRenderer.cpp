@@ -231,7 +231,9 @@ void TileRenderer::Draw(RenderContext& context) const {
                 context.BeginItem(context.DepthOf(world.MultiplyPoint3x4({0, 0, 0})), sortingOrder);
                 sideItem = true;
             }
-            context.PushPixelQuad({}, BlendMode::Alpha, front, {}, Scaled(tint * 1, 0.85f, alpha));
+            const Color faceSide{sideColor.r * tint.r, sideColor.g * tint.g, sideColor.b * tint.b,
+                                 1};
+            context.PushPixelQuad({}, BlendMode::Alpha, front, {}, Scaled(faceSide, 0.85f, alpha));
             const Color backSide{backSideColor.r * tint.r, backSideColor.g * tint.g,
                                  backSideColor.b * tint.b, 1};
             context.PushPixelQuad({}, BlendMode::Alpha, Map(m, {mb, ma, ba, bb}), {},

@@ -82,10 +82,15 @@ TEST_F(TileRendererTest, TurnedAwayShowsTheBackAndNotTheFace) {
     EXPECT_FLOAT_EQ(backs[0].minX(), 450);
     EXPECT_FLOAT_EQ(backs[0].maxX(), 550);
 
-    // Half turned, the sides show (untextured) and the face is a sliver.
+    // Half turned, the sides show (untextured, in the block's two side colours, shaded) and
+    // the face is a sliver.
+    tile->sideColor = {1, 0, 0, 1};
+    tile->backSideColor = {0, 0, 1, 1};
     tile->transform()->SetLocalEulerAngles({0, 80, 0});
     const auto sides = QuadsWith(Render(), engine::TextureHandle{});
-    EXPECT_FALSE(sides.empty());
+    ASSERT_EQ(sides.size(), 2u) << "the face layer's half and the back layer's half of one side";
+    EXPECT_EQ(sides[0].v[0].color, (engine::Color32{217, 0, 0, 255}));
+    EXPECT_EQ(sides[1].v[0].color, (engine::Color32{0, 0, 217, 255}));
 }
 
 TEST_F(TileRendererTest, PlinthPeeksOutBelowAndRightOfTheFace) {

@@ -75,7 +75,8 @@ std::vector<std::string> ArtBook::GroupsForScene(int scene, TileTheme theme) {
     };
     switch (scene) {
         case 0:
-            add({"ui.loading"});
+            // The scene-change overlay's particles live from the loading scene on.
+            add({"ui.loading", "ui.particles"});
             break;
         case 1:
             add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "menu.home", "menu.map",
@@ -172,6 +173,14 @@ Atlas ArtBook::Draw(const ArtGroup& group, GlyphFonts& fonts) const {
                                  static_cast<float>(piece.width),
                                  static_cast<float>(piece.height)});
     }
+    return atlas;
+}
+
+std::optional<Atlas> ArtBook::TakeAtlas(std::string_view name) {
+    if (GroupAtlas(name) == nullptr) return std::nullopt;
+    const auto it = atlases_.find(name);
+    Atlas atlas = std::move(it->second);
+    atlases_.erase(it);
     return atlas;
 }
 

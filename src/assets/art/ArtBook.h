@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,9 @@ class ArtBook {
     bool HasGroup(std::string_view name) const;
     // The atlas of a group; nullptr for an unknown name.
     const Atlas* GroupAtlas(std::string_view name);
+    // The same, handed over: the book forgets it (a later call makes it again). Nothing for an
+    // unknown name.
+    std::optional<Atlas> TakeAtlas(std::string_view name);
     // The groups a scene shows (0 loading, 1 menu, 2 game; the game scene only the theme in
     // use), so a scene can have its pictures ready without drawing the others.
     static std::vector<std::string> GroupsForScene(int scene, TileTheme theme);

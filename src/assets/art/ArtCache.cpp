@@ -1,5 +1,8 @@
 #include "assets/art/ArtCache.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -74,6 +77,45 @@ std::string DamagedLine(const std::filesystem::path& file, const std::string& wh
 
 }  // namespace
 
+// A whole file mapped read-only (an empty file maps to nothing and is still ok). Cache files
+// are replaced by renaming, never rewritten in place, so a mapping never changes under us.
+class MappedFile {
+  public:
+    explicit MappedFile(const std::filesystem::path& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0) {
+            if (st.st_size == 0) {
+                ok_ = true;
+            } else {
+                void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                                 MAP_PRIVATE, fd, 0);
+                if (p != MAP_FAILED) {
+                    data_ = static_cast<const std::uint8_t*>(p);
+                    size_ = static_cast<std::size_t>(st.st_size);
+                    ok_ = true;
+                }
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFile() {
+        if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool ok() const { return ok_; }
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+  private:
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool ok_ = false;
+};
+
 std::uint64_t Checksum(const std::uint8_t* data, std::size_t size) {
     std::uint64_t h = 0x243F6A8885A308D3ull ^ size;
     std::size_t i = 0;
@@ -134,20 +176,12 @@ std::optional<Atlas> ArtCache::Read(std::string_view group, double scale, std::u
     const std::filesystem::path file = FileFor(group, scale, key);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    {
-        const auto size = std::filesystem::file_size(file, ec);
-        std::ifstream in(file, std::ios::binary);
-        if (ec || !in) {
-            Damaged(file, "cannot be read");
-            return std::nullopt;
-        }
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-        if (static_cast<std::uintmax_t>(in.gcount()) != size) {
-            Damaged(file, "cannot be read");
-            return std::nullopt;
-        }
+    // Mapped rather than read: the pixels are copied once, straight from the page cache, into
+    // the atlas (tens of megabytes at 4K).
+    const MappedFile bytes(file);
+    if (!bytes.ok()) {
+        Damaged(file, "cannot be read");
+        return std::nullopt;
     }
     if (bytes.size() < sizeof(kMagic) + 8) {
         Damaged(file, "too short");

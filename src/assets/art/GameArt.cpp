@@ -34,8 +34,11 @@ void Merge(engine::SpriteCollections& registry, const std::string& name,
            std::map<int, engine::SpriteFrame> frames, GameArtReport& report) {
     std::vector<int> kept;
     if (const engine::SpriteCollection* old = registry.Collection(name)) {
-        for (const auto& [id, frame] : old->frames())
-            if (frames.emplace(id, frame).second) kept.push_back(id);
+        for (const auto& [id, frame] : old->frames()) {
+            // Art registered earlier (another batch of groups) is not a placeholder.
+            const bool art = registry.PageName(frame.page).rfind("art-", 0) == 0;
+            if (frames.emplace(id, frame).second && !art) kept.push_back(id);
+        }
     }
     if (!kept.empty()) report.missing.push_back(name + " " + Ranges(kept));
     std::vector<engine::SpriteFrame> list;
@@ -69,55 +72,56 @@ engine::SpriteFrame FrameOf(const AtlasEntry& e, int page, int id) {
     return f;
 }
 
-GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
-                              const engine::RenderDevice& renderDevice, float pixelDensity,
-                              std::optional<std::filesystem::path> cacheFolder) {
-    GameArtReport report;
+double GameArtScale(const engine::RenderDevice& renderDevice, float pixelDensity) {
     int height = renderDevice.DrawableSize().height;
     // Without a drawable yet (headless), a 1000-point-high window at this density.
     if (height <= 0) height = static_cast<int>(1000 * std::max(pixelDensity, 0.5f));
-    ArtBook book(ArtBook::ScaleForDrawableHeight(height),
-                 cacheFolder ? *cacheFolder : ArtCache::DefaultFolder());
-    report.scale = book.Scale();
-    const std::vector<std::string> groups = book.GroupNames();
-    book.Prepare(groups);
-    report.drawnGroups = book.DrawnGroups();
-    report.cachedGroups = book.CachedGroups();
+    return ArtBook::ScaleForDrawableHeight(height);
+}
 
-    std::map<TileTheme, std::pair<const Atlas*, int>> tilePages;
+GameArtReport RegisterGameArt(engine::SpriteCollections& registry, ArtBook& book,
+                              const std::vector<std::string>& groups) {
+    GameArtReport report;
+    report.scale = book.Scale();
+    const int drawnBefore = book.DrawnGroups(), cachedBefore = book.CachedGroups();
+    book.Prepare(groups);
+    report.drawnGroups = book.DrawnGroups() - drawnBefore;
+    report.cachedGroups = book.CachedGroups() - cachedBefore;
+
+    // The block parts under the numbers TileRenderer asks for, from the tile groups at hand.
+    std::map<int, engine::SpriteFrame> tiles;
+    auto part = [&](const Atlas& atlas, int page, BlockPart p, int id) {
+        const AtlasEntry* e = atlas.Find(tilepiece::kPartFront + static_cast<int>(p));
+        if (e != nullptr) tiles[id] = FrameOf(*e, page, id);
+    };
+    namespace T = engine::TileArt;
     for (const std::string& name : groups) {
-        const Atlas* atlas = book.GroupAtlas(name);
-        if (atlas == nullptr || atlas->image.Empty()) {
+        // The registry keeps the pixels; the book lets go of them.
+        std::optional<Atlas> atlas = book.TakeAtlas(name);
+        if (!atlas || atlas->image.Empty()) {
             report.missing.push_back(name + " (not drawn)");
             continue;
         }
-        const int page = registry.RegisterPage("art-" + name, atlas->image);
+        const std::vector<AtlasEntry> entries = atlas->entries;
+        const int page = registry.RegisterPage("art-" + name, std::move(atlas->image));
         std::map<int, engine::SpriteFrame> frames;
-        for (const AtlasEntry& e : atlas->entries)
+        for (const AtlasEntry& e : entries)
             frames[e.number] = FrameOf(e, page, e.number);
-        for (TileTheme theme : kTileThemes)
-            if (name == TileGroupName(theme)) tilePages[theme] = {atlas, page};
         Merge(registry, name, std::move(frames), report);
+        const Atlas parts{name, atlas->scale, {}, entries};
+        if (name == TileGroupName(TileTheme::Classic)) {
+            part(parts, page, BlockPart::Front, T::kFront);
+            part(parts, page, BlockPart::Back, T::kBack);
+            part(parts, page, BlockPart::Immobile, T::kImmobile);
+            part(parts, page, BlockPart::Shadow, T::kShadow);
+            part(parts, page, BlockPart::Glow, T::kGlow);
+            part(parts, page, BlockPart::Plinth, T::kPlinth);
+        } else if (name == TileGroupName(TileTheme::Lacquer)) {
+            part(parts, page, BlockPart::Front, T::kSecondFront);
+            part(parts, page, BlockPart::Back, T::kSecondBack);
+        }
     }
-
-    // The block parts under the numbers TileRenderer asks for.
-    std::map<int, engine::SpriteFrame> tiles;
-    auto part = [&](TileTheme theme, BlockPart p, int id) {
-        const auto it = tilePages.find(theme);
-        if (it == tilePages.end()) return;
-        const AtlasEntry* e = it->second.first->Find(tilepiece::kPartFront + static_cast<int>(p));
-        if (e != nullptr) tiles[id] = FrameOf(*e, it->second.second, id);
-    };
-    namespace T = engine::TileArt;
-    part(TileTheme::Classic, BlockPart::Front, T::kFront);
-    part(TileTheme::Classic, BlockPart::Back, T::kBack);
-    part(TileTheme::Classic, BlockPart::Immobile, T::kImmobile);
-    part(TileTheme::Classic, BlockPart::Shadow, T::kShadow);
-    part(TileTheme::Classic, BlockPart::Glow, T::kGlow);
-    part(TileTheme::Classic, BlockPart::Plinth, T::kPlinth);
-    part(TileTheme::Lacquer, BlockPart::Front, T::kSecondFront);
-    part(TileTheme::Lacquer, BlockPart::Back, T::kSecondBack);
-    Merge(registry, T::kCollection, std::move(tiles), report);
+    if (!tiles.empty()) Merge(registry, T::kCollection, std::move(tiles), report);
 
     if (!report.missing.empty()) {
         std::string line = "Art: placeholder frames kept for";
@@ -127,6 +131,14 @@ GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
         engine::PlatformLog::Write(line);
     }
     return report;
+}
+
+GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
+                              const engine::RenderDevice& renderDevice, float pixelDensity,
+                              std::optional<std::filesystem::path> cacheFolder) {
+    ArtBook book(GameArtScale(renderDevice, pixelDensity),
+                 cacheFolder ? *cacheFolder : ArtCache::DefaultFolder());
+    return RegisterGameArt(registry, book, book.GroupNames());
 }
 
 }  // namespace art

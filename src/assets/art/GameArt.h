@@ -14,6 +14,7 @@ class SpriteCollections;
 
 namespace art {
 
+class ArtBook;
 struct AtlasEntry;
 
 // What RegisterGameArt put into the registry.
@@ -27,17 +28,29 @@ struct GameArtReport {
     std::vector<std::string> missing;
 };
 
-// Registers the game's pictures, drawn at the scale for the device's drawable (or read from the
-// disk cache), into the sprite registry: every group under its own name (one texture page per
-// group), and the block parts under the numbers TileRenderer uses in "tiles" (classic theme;
-// the lacquer front and back as its second theme). Frames registered before under the same
-// collection name stay wherever the art has no picture of that number; one log line lists them.
-// `cacheFolder`: the drawn atlases' cache (default: the user's cache folder; an empty path: none).
 // The sprite frame of an atlas picture on registry page `page`, under number `id`: its sizes,
 // borders and pixels per unit in design units (100 to a world unit), its source in the
 // atlas's pixels.
 engine::SpriteFrame FrameOf(const AtlasEntry& entry, int page, int id);
 
+// The raster scale of the art for the device's drawable (headless: a 1000-point-high window at
+// `pixelDensity`).
+double GameArtScale(const engine::RenderDevice& renderDevice, float pixelDensity);
+
+// Registers these groups of the book (drawn, or read from its disk cache, where not ready yet)
+// into the sprite registry: every group under its own name (one texture page per group), and
+// the block parts under the numbers TileRenderer uses in "tiles" (classic theme; the lacquer
+// front and back as its second theme) from the tile groups among them. Frames registered
+// before under the same collection name stay wherever the art has no picture of that number;
+// one log line lists the placeholders kept. The book hands the pixels over: it no longer holds
+// these groups. Groups can come in batches: the ones the first scene shows before the first
+// frame, the rest from a book prepared on another thread.
+GameArtReport RegisterGameArt(engine::SpriteCollections& registry, ArtBook& book,
+                              const std::vector<std::string>& groups);
+
+// Every group at once, drawn at the scale for the device's drawable (or read from the disk
+// cache). `cacheFolder`: the drawn atlases' cache (default: the user's cache folder; an empty
+// path: none).
 GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
                               const engine::RenderDevice& renderDevice, float pixelDensity,
                               std::optional<std::filesystem::path> cacheFolder = std::nullopt);

@@ -55,6 +55,14 @@ double BlockPartWidth(BlockPart part);
 double BlockPartHeight(BlockPart part);
 void PaintBlockPart(cairo_t* cr, TileTheme theme, BlockPart part);
 
+// The colours of a turning block's sides (red, green, blue from 0 to 1): the face layer's and
+// the lower layer's, as the block picture shows its depth.
+struct SideColours {
+    double face[3];
+    double back[3];
+};
+SideColours TileSideColours(TileTheme theme);
+
 // Painters: each draws at the origin in design units onto a context already scaled for the
 // target pixel density.
 void PaintTileFace(cairo_t* cr, GlyphFonts& fonts, TileTheme theme, char suit, int number);
