@@ -50,6 +50,8 @@ void RenderContext::BeginItem(float depth, int sortingOrder) {
     item.depth = depth;
     item.sortingOrder = sortingOrder;
     item.sequence = sequence_;
+    item.owner = owner_;
+    item.part = part_++;
     item.firstQuad = static_cast<std::uint32_t>(quads_.size());
     items_.push_back(item);
 }

@@ -46,6 +46,10 @@ class RenderContext {
         int sequence = 0;  // hierarchy order of the renderer
         std::uint32_t firstQuad = 0;
         std::uint32_t quadCount = 0;
+        // Which renderer made it, and its how-manieth item: the same on the next frame, so
+        // frames can be compared item by item.
+        const void* owner = nullptr;
+        int part = 0;
     };
 
     RenderContext(RenderResources& resources, const SpriteCollections& collections);
@@ -54,6 +58,10 @@ class RenderContext {
     void SetView(const CameraView& view) { view_ = view; }
     const CameraView& view() const { return view_; }
     void SetSequence(int sequence) { sequence_ = sequence; }
+    void SetOwner(const void* owner) {
+        owner_ = owner;
+        part_ = 0;
+    }
     // Whether the renderer being drawn lies on an overlay canvas (canvas units).
     void SetOnCanvas(bool onCanvas) { onCanvas_ = onCanvas; }
     bool onCanvas() const { return onCanvas_; }
@@ -109,6 +117,8 @@ class RenderContext {
     const SpriteCollections& collections_;
     CameraView view_;
     int sequence_ = 0;
+    const void* owner_ = nullptr;
+    int part_ = 0;
     bool onCanvas_ = false;
     bool itemOpen_ = false;
     bool itemDropped_ = false;

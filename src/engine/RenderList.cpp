@@ -34,6 +34,8 @@ void RenderList::Reset(Color clearColor) {
     commands_.clear();
     blurCount_ = 0;
     baseCommands_ = baseVertices_ = baseIndices_ = 0;
+    serial_ = 0;
+    baseChanged_.reset();
 }
 
 void RenderList::EndBaseLayer() {

@@ -106,6 +106,15 @@ class RenderList {
     // Whether both lists have a base layer that draws the same: the same clear colour, commands
     // and geometry.
     bool SameBaseLayer(const RenderList& other) const;
+    // Frame `serial` of its maker; its base layer differs from the one of frame serial - 1 only
+    // inside `changed` (nothing: anywhere), so a device that kept that frame's base need only
+    // draw this part again. Serial 0: not known.
+    void SetBaseChange(std::uint64_t serial, std::optional<PixelRect> changed) {
+        serial_ = serial;
+        baseChanged_ = changed;
+    }
+    std::uint64_t Serial() const { return serial_; }
+    const std::optional<PixelRect>& BaseChanged() const { return baseChanged_; }
 
     const std::vector<Vertex>& Vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
@@ -125,6 +134,8 @@ class RenderList {
     std::size_t baseCommands_ = 0;
     std::size_t baseVertices_ = 0;
     std::size_t baseIndices_ = 0;
+    std::uint64_t serial_ = 0;
+    std::optional<PixelRect> baseChanged_;
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <numeric>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/Animator.h"
 #include "engine/BlurEffect.h"
@@ -128,16 +131,34 @@ void SceneRenderer::Render(World& world, RenderList& list) {
         looseDone = true;
     };
 
+    ++serial_;
     bool first = true;
+    bool based = false;
     for (const Camera* camera : cameras) {
         const bool overlay =
             std::any_of(canvases_.begin(), canvases_.end(),
                         [camera](const Canvas* c) { return c->overlayCamera() == camera; });
         if (overlay) pushLoose();
-        DrawCamera(world, *camera, list, first);
         // A full-frame first camera under others (the board under the HUD) is the base layer,
-        // which a device may keep while it does not change.
-        if (first && firstFills && cameras.size() > 1) list.EndBaseLayer();
+        // which a device may keep while it does not change, or draw again only where it did.
+        const bool base = first && firstFills && cameras.size() > 1;
+        recordDrawn_ = base;
+        drawn_.clear();
+        DrawCamera(world, *camera, list, first);
+        recordDrawn_ = false;
+        if (base) {
+            list.EndBaseLayer();
+            const bool follows =
+                lastDrawnSerial_ + 1 == serial_ && list.ClearColor() == lastClear_ &&
+                screen.width() == lastScreenWidth_ && screen.height() == lastScreenHeight_;
+            list.SetBaseChange(serial_, follows ? BaseChange(screen) : std::nullopt);
+            std::swap(drawn_, lastDrawn_);
+            lastDrawnSerial_ = serial_;
+            lastClear_ = list.ClearColor();
+            lastScreenWidth_ = screen.width();
+            lastScreenHeight_ = screen.height();
+            based = true;
+        }
         first = false;
         for (const BlurEffect* blur : blurs_) {
             if (blur->gameObject() != camera->gameObject()) continue;
@@ -148,7 +169,132 @@ void SceneRenderer::Render(World& world, RenderList& list) {
     }
     pushLoose();
     list.SetClip(std::nullopt);
+    if (!based) lastDrawnSerial_ = 0;
     resources_.EndFrame();
+}
+
+SceneRenderer::DrawnItem SceneRenderer::Describe(const RenderContext::Item& item,
+                                                 const std::vector<RenderContext::Quad>& quads) {
+    DrawnItem d;
+    d.owner = item.owner;
+    d.part = item.part;
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](std::uint64_t v) {
+        h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+    };
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    for (std::uint32_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q) {
+        const RenderContext::Quad& quad = quads[q];
+        mix(quad.texture.id);
+        mix(static_cast<std::uint64_t>(quad.blend));
+        for (const Vertex& v : quad.vertices) {
+            std::uint64_t words[3] = {};
+            static_assert(sizeof(Vertex) <= sizeof(words));
+            std::memcpy(words, &v, sizeof(Vertex));
+            for (std::uint64_t w : words)
+                mix(w);
+            if (!any) {
+                minX = maxX = v.position.x;
+                minY = maxY = v.position.y;
+                any = true;
+            }
+            minX = std::min(minX, v.position.x);
+            maxX = std::max(maxX, v.position.x);
+            minY = std::min(minY, v.position.y);
+            maxY = std::max(maxY, v.position.y);
+        }
+    }
+    d.hash = h;
+    d.bounds = {minX, minY, maxX - minX, maxY - minY};
+    return d;
+}
+
+std::vector<std::size_t> SceneRenderer::MovedInOrder(
+    const std::vector<std::pair<std::size_t, std::size_t>>& common) {
+    // Longest increasing run of last-frame places (patience sorting); the rest moved.
+    const std::size_t n = common.size();
+    std::vector<std::size_t> tails;  // index into common of the smallest tail of each length
+    std::vector<std::size_t> parent(n, n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t place = common[k].second;
+        const auto at = std::lower_bound(
+            tails.begin(), tails.end(), place,
+            [&common](std::size_t t, std::size_t value) { return common[t].second < value; });
+        if (at != tails.begin()) parent[k] = *(at - 1);
+        if (at == tails.end()) {
+            tails.push_back(k);
+        } else {
+            *at = k;
+        }
+    }
+    std::vector<bool> stays(n, false);
+    for (std::size_t k = tails.empty() ? n : tails.back(); k < n; k = parent[k])
+        stays[k] = true;
+    std::vector<std::size_t> moved;
+    for (std::size_t k = 0; k < n; ++k)
+        if (!stays[k]) moved.push_back(k);
+    return moved;
+}
+
+std::optional<PixelRect> SceneRenderer::BaseChange(const Screen& screen) const {
+    struct KeyHash {
+        std::size_t operator()(const std::pair<const void*, int>& k) const {
+            return std::hash<const void*>()(k.first) * 31u + static_cast<std::size_t>(k.second);
+        }
+    };
+    std::unordered_map<std::pair<const void*, int>, std::size_t, KeyHash> before;
+    before.reserve(lastDrawn_.size());
+    for (std::size_t i = 0; i < lastDrawn_.size(); ++i)
+        before.emplace(std::make_pair(lastDrawn_[i].owner, lastDrawn_[i].part), i);
+
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool changed = false;
+    auto add = [&](const Rect& r) {
+        if (!changed) {
+            x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+            changed = true;
+            return;
+        }
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width);
+        y1 = std::max(y1, r.y + r.height);
+    };
+    // Items of both frames, in this frame's order, with their place in the last one.
+    std::vector<std::pair<std::size_t, std::size_t>> common;  // (this frame, last frame)
+    std::vector<bool> kept(lastDrawn_.size(), false);
+    for (std::size_t i = 0; i < drawn_.size(); ++i) {
+        const DrawnItem& item = drawn_[i];
+        const auto it = before.find({item.owner, item.part});
+        if (it == before.end()) {
+            add(item.bounds);
+            continue;
+        }
+        kept[it->second] = true;
+        common.emplace_back(i, it->second);
+        const DrawnItem& old = lastDrawn_[it->second];
+        if (old.hash != item.hash) {
+            add(old.bounds);
+            add(item.bounds);
+        }
+    }
+    for (std::size_t j = 0; j < lastDrawn_.size(); ++j)
+        if (!kept[j]) add(lastDrawn_[j].bounds);
+    // What covers what changes only around items that moved in the drawing order (a turning
+    // tile passing another in depth): the longest run of items that kept their order stays,
+    // the others are drawn again where they were and where they are.
+    for (std::size_t k : MovedInOrder(common))
+        add(lastDrawn_[common[k].second].bounds), add(drawn_[common[k].first].bounds);
+    if (!changed) return PixelRect{0, 0, 0, 0};
+    // Whole pixels around it, one more for the edges' smoothing, within the screen.
+    const int left = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    const int top = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    const int right = std::min(screen.width(), static_cast<int>(std::ceil(x1)) + 1);
+    const int bottom = std::min(screen.height(), static_cast<int>(std::ceil(y1)) + 1);
+    if (right <= left || bottom <= top) return PixelRect{0, 0, 0, 0};
+    return PixelRect{left, top, right - left, bottom - top};
 }
 
 void SceneRenderer::DrawCamera(World& world, const Camera& camera, RenderList& list, bool first) {
@@ -180,6 +326,7 @@ void SceneRenderer::DrawCamera(World& world, const Camera& camera, RenderList& l
         if (ownCanvas != nullptr ? e.canvas != ownCanvas : e.canvas != nullptr) continue;
         if (ownCanvas == nullptr && !camera.Draws(*e.object)) continue;
         context_.SetSequence(sequence);
+        context_.SetOwner(e.renderer);
         context_.SetOnCanvas(e.canvas != nullptr);
         e.renderer->Draw(context_);
         ++stats_.renderers;
@@ -208,6 +355,7 @@ void SceneRenderer::DrawCamera(World& world, const Camera& camera, RenderList& l
             list.PushQuad(quads[q].texture, quads[q].blend, quads[q].vertices);
             ++stats_.quads;
         }
+        if (recordDrawn_) drawn_.push_back(Describe(item, quads));
     }
 }
 

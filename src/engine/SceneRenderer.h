@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@ class Canvas;
 class Component;
 class GameObject;
 class Renderer;
+class Screen;
 class TextRasterizer;
 class World;
 
@@ -65,9 +68,26 @@ class SceneRenderer {
     enum class Kind : std::uint8_t { Other, Renderer, Canvas, Camera, Blur, Animator };
 
     // What a component is, found by dynamic_cast once per type and remembered.
+    // One drawn item of the base layer, as the next frame compares it.
+    struct DrawnItem {
+        const void* owner = nullptr;
+        int part = 0;
+        std::uint64_t hash = 0;  // of its quads: textures, blending, corners, colours, uvs
+        Rect bounds;             // in drawable pixels
+    };
+
     Kind KindOf(const Component& component);
     void Collect(GameObject& object, Canvas* canvas);
     void DrawCamera(World& world, const Camera& camera, RenderList& list, bool first);
+    // Where the base layer just drawn (drawn_) differs from the last frame's (lastDrawn_); an
+    // empty rectangle when nowhere.
+    std::optional<PixelRect> BaseChange(const Screen& screen) const;
+    // Of items found in both frames, as (place now, place before) in the present order, the
+    // ones (indices into `common`) outside a longest run that kept its order.
+    static std::vector<std::size_t> MovedInOrder(
+        const std::vector<std::pair<std::size_t, std::size_t>>& common);
+    static DrawnItem Describe(const RenderContext::Item& item,
+                              const std::vector<RenderContext::Quad>& quads);
 
     SpriteCollections collections_;
     RenderResources resources_;
@@ -80,6 +100,13 @@ class SceneRenderer {
     std::vector<const BlurEffect*> blurs_;
     bool animating_ = false;
     Stats stats_;
+    std::uint64_t serial_ = 0;
+    bool recordDrawn_ = false;  // while drawing the base layer's camera
+    std::vector<DrawnItem> drawn_, lastDrawn_;
+    std::uint64_t lastDrawnSerial_ = 0;
+    Color lastClear_;
+    int lastScreenWidth_ = 0;
+    int lastScreenHeight_ = 0;
 };
 
 }  // namespace engine

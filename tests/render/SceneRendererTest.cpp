@@ -1,5 +1,8 @@
 #include "RenderTestSupport.h"
 
+#include <functional>
+#include <optional>
+
 #include "engine/BlurEffect.h"
 #include "engine/PlatformLog.h"
 #include "engine/Sprite.h"
@@ -72,6 +75,60 @@ TEST_F(SceneRendererTest, CamerasDrawTheLayersOfTheirMaskInDepthOrder) {
     hud->SetEnabled(false);
     EXPECT_EQ(Quads(Render()).size(), 1u);
     EXPECT_EQ(list.BaseCommandCount(), 0u);
+}
+
+TEST_F(SceneRendererTest, TheBaseLayerTellsWhereItChangedSinceTheLastFrame) {
+    engine::Camera* board = AddCamera("Board", 0, ~(1 << 5));
+    engine::Camera* hud = AddCamera("Hud", 1, 1 << 5);
+    hud->clearColor = false;
+    AddFrame("test", 0, 100, 100);  // one unit: 100 x 100 pixels around its place
+    engine::Sprite* a = AddSprite("a", 0, {-3, 0, 0});
+    engine::Sprite* b = AddSprite("b", 0, {0, 0, 0});
+    engine::Sprite* c = AddSprite("c", 0, {3, 0, 1});
+    AddSprite("hud", 0, {0, 3, 0}, 5);
+
+    EXPECT_FALSE(Render().BaseChanged()) << "the first frame has nothing to compare with";
+    const std::uint64_t first = list.Serial();
+    EXPECT_EQ(Render().BaseChanged(), (engine::PixelRect{0, 0, 0, 0})) << "nothing changed";
+    EXPECT_EQ(list.Serial(), first + 1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::optional<engine::PixelRect> expected;
+    };
+    const Step steps[] = {
+        // a spans 150..250 across and moves to 170..270; one pixel more on every side.
+        {"a moves",
+         [&] {
+             a->transform()->SetLocalPosition({-2.8f, 0, 0});
+         },
+         engine::PixelRect{149, 449, 122, 102}},
+        {"b is hidden", [&] { b->gameObject()->SetActive(false); },
+         engine::PixelRect{449, 449, 102, 102}},
+        {"b shows again", [&] { b->gameObject()->SetActive(true); },
+         engine::PixelRect{449, 449, 102, 102}},
+        // c passes in front of b in depth: only c's place is drawn again.
+        {"c passes b",
+         [&] {
+             c->transform()->SetLocalPosition({3, 0, -1});
+         },
+         engine::PixelRect{749, 449, 102, 102}},
+        {"only the hud changes",
+         [&] {
+             world().Find("hud")->transform()->SetLocalPosition({1, 3, 0});
+         },
+         engine::PixelRect{0, 0, 0, 0}},
+        {"the background changes",
+         [&] {
+             board->backgroundColor = {1, 0, 0, 1};
+         },
+         std::nullopt},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(Render().BaseChanged(), step.expected) << step.what;
+    }
 }
 
 TEST_F(SceneRendererTest, CameraOnPartOfTheScreenClipsAndMaps) {

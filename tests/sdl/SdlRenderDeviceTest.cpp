@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "SdlTestSupport.h"
@@ -229,6 +230,40 @@ TEST_F(SdlRenderDeviceTest, AKeptBaseLayerShowsWhatTheListWouldDraw) {
     Device().DestroyTexture(board);
     const engine::Image gone = frame(kWhite, 300);
     EXPECT_TRUE(Near(gone.At(50, 50), kBlack)) << "a destroyed texture is not shown from the cache";
+}
+
+TEST_F(SdlRenderDeviceTest, ABaseLayerChangedInPartIsDrawnAgainThere) {
+    // A board texture under a small piece that moves along; each list says where its base
+    // differs from the last one's. Every frame must look as if drawn from scratch.
+    const auto board = Checker(engine::TextureFilter::Nearest);
+    ASSERT_TRUE(board);
+    std::uint64_t serial = 100;
+    auto frame = [&](float pieceX, std::optional<engine::PixelRect> changed) {
+        list.Reset(engine::Color(0, 0, 0));
+        list.PushQuad(board, BlendMode::Alpha, {Vector2{0, 0}, {200, 0}, {200, 200}, {0, 200}});
+        list.PushRect({pieceX, 20, 20, 20}, kBlack);
+        list.EndBaseLayer();
+        list.PushRect({250, 210, 20, 20}, kGreen);  // the HUD
+        list.SetBaseChange(++serial, changed);
+        return Draw(list);
+    };
+    frame(10, std::nullopt);
+    frame(10, engine::PixelRect{0, 0, 0, 0});  // kept from here on
+    for (int step = 1; step <= 6; ++step) {
+        const float x = 10.0f + 12.0f * static_cast<float>(step);
+        const engine::Image img = frame(x, engine::PixelRect{static_cast<int>(x) - 13, 19, 35, 22});
+        EXPECT_TRUE(Near(img.At(static_cast<int>(x) + 10, 30), kBlack)) << "step " << step;
+        // Where the piece was one step ago the board shows again (red there, up to x 100).
+        EXPECT_TRUE(Near(img.At(static_cast<int>(x) - 5, 30), kRed)) << "step " << step;
+        EXPECT_TRUE(Near(img.At(150, 150), kWhite)) << "the rest stays, step " << step;
+        EXPECT_TRUE(Near(img.At(260, 220), kGreen)) << "step " << step;
+    }
+    // A list that does not follow the last one cannot be drawn in part.
+    serial += 5;
+    const engine::Image jumped = frame(150, engine::PixelRect{145, 19, 30, 22});
+    EXPECT_TRUE(Near(jumped.At(160, 30), kBlack));
+    EXPECT_TRUE(Near(jumped.At(88, 30), kRed)) << "the old piece is gone";
+    Device().DestroyTexture(board);
 }
 
 TEST_F(SdlRenderDeviceTest, ReadingBeforeTheFirstFrameGivesABlankPicture) {

@@ -18,7 +18,9 @@ namespace engine {
 // Frames with a blur are drawn into an offscreen target the size of the drawable (the blur
 // reads what was drawn before it) and copied to the window; others go straight to the window.
 // A base layer that stays the same from one frame to the next (a still board under a HUD that
-// moves) is drawn once into a target of its own and copied from there while it lasts.
+// moves) is drawn once into a target of its own and copied from there while it lasts; when a
+// small part of it changes (a tile turning), only that part is drawn again into the target,
+// with only the triangles that reach into it.
 class SdlRenderDevice final : public RenderDevice {
   public:
     // Nothing, with the reason in `error`, when neither renderer can be created.
@@ -62,17 +64,26 @@ class SdlRenderDevice final : public RenderDevice {
     bool EnsureFrameTarget(int width, int height);
     void ReleaseTargets();
     void ReleaseBaseLayer();
+    // Whether the kept base layer shows this texture.
+    bool BaseUses(TextureHandle texture) const;
     // Keeps baseReady_ true only while `list`'s base layer is the one drawn into base_, drawing
     // it there on the second frame in a row that has it (a base that changes every frame costs
     // no extra copy).
     void PrepareBaseLayer(const RenderList& list, PixelSize size);
+    // The list's base layer into base_: all of it, or only `part` over what base_ holds.
+    void DrawBaseLayer(const RenderList& list, PixelSize size,
+                       const std::optional<PixelRect>& part);
+    // A changed base layer is drawn again in part while the part is at most this share of the
+    // frame; past it, drawing the whole base straight to the frame is cheaper.
+    static constexpr double kRedrawShare = 0.4;
     // The whole list into `target` (nullptr: the window), from the kept base layer when it is
     // ready; blurs only work into frame_.
     void Render(const RenderList& list, SDL_Texture* target);
     void DrawCommands(const RenderList& list, std::size_t first, std::size_t end,
                       SDL_Texture* target);
     void DrawTriangles(const RenderList& list, const DrawCommand& cmd);
-    void ApplyClip(const std::optional<PixelRect>& clip);
+    // Sets the clip, within limit_ while a part is drawn again.
+    void ApplyClip(std::optional<PixelRect> clip);
     void Blur(int strength, const std::optional<PixelRect>& region);
 
     SDL_Window* window_;
@@ -93,6 +104,8 @@ class SdlRenderDevice final : public RenderDevice {
     int baseWidth_ = 0;
     int baseHeight_ = 0;
     bool baseReady_ = false;  // base_ holds last_'s base layer, with the textures as they are
+    std::optional<PixelRect> limit_;          // the part of base_ being drawn again
+    std::vector<std::uint32_t> partIndices_;  // the triangles reaching into it
     std::vector<BlurLevel> blurLevels_;  // [0] is half the frame, each next half the one before
     std::optional<PixelRect> currentClip_;
 };
