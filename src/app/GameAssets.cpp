@@ -37,6 +37,12 @@ bool UseShowcaseTileTheme(engine::SpriteCollections& registry, art::TileTheme th
             faces.emplace_back(ShowcaseFaceId(suit.letter, n),
                                art::tilepiece::Face(suit.letter, n));
     remap("faces", faces);
+    // The lock and the first lock group's decoration, face-sized pictures of the theme.
+    remap(ShowcasePictures::kCollection,
+          {{ShowcasePictures::kPadlock, art::tilepiece::kLock},
+           {ShowcasePictures::kShackle, art::tilepiece::kLockShackle},
+           {ShowcasePictures::kRibbonLeft, art::tilepiece::kNozniceLeft},
+           {ShowcasePictures::kRibbonRight, art::tilepiece::kNozniceRight}});
 
     namespace T = engine::TileArt;
     const auto part = [](art::BlockPart p) {

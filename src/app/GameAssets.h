@@ -17,10 +17,10 @@ class SpriteCollections;
 class World;
 }  // namespace engine
 
-// Points the showcase's "faces" (ShowcaseFaceId numbers) and the block parts of "tiles" at the
-// registered pictures of a tile theme ("tiles.classic", "tiles.lacquer"), so every tile on
-// screen changes theme at once. Numbers the theme lacks keep their frames. False when the
-// theme's collection is not registered.
+// Points the showcase's "faces" (ShowcaseFaceId numbers), its lock and decoration pictures and
+// the block parts of "tiles" at the registered pictures of a tile theme ("tiles.classic",
+// "tiles.lacquer"), so every tile on screen changes theme at once. Numbers the theme lacks keep
+// their frames. False when the theme's collection is not registered.
 bool UseShowcaseTileTheme(engine::SpriteCollections& registry, art::TileTheme theme);
 // Gives every tile block in the world the side colours of the theme, seen while tiles turn.
 void PaintTileSides(engine::World& world, art::TileTheme theme);

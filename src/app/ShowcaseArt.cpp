@@ -164,23 +164,6 @@ Image Ribbon(bool left) {
     return image;
 }
 
-Image Panel() {
-    Image image(64, 64);
-    PixelPainter paint(image);
-    paint.FillRoundedRect(0, 0, 64, 64, 18, {0.55f, 0.55f, 0.55f, 1});
-    paint.FillRoundedRect(3, 3, 58, 58, 15, Color::white(), 1.0f, 0.9f);
-    return image;
-}
-
-Image ButtonFace() {
-    Image image(64, 64);
-    PixelPainter paint(image);
-    paint.FillRoundedRect(0, 2, 64, 62, 20, {0.35f, 0.35f, 0.35f, 0.8f});
-    paint.FillRoundedRect(0, 0, 64, 60, 20, Color::white(), 1.0f, 0.78f);
-    paint.StrokeRoundedRect(2, 2, 60, 56, 18, 2, {1, 1, 1, 0.6f});
-    return image;
-}
-
 }  // namespace
 
 int ShowcaseFaceId(char suit, int number) {
@@ -211,14 +194,18 @@ void AddShowcasePictures(engine::SpriteAtlasBuilder& atlas) {
     atlas.Add(ShowcasePictures::kCollection, ShowcasePictures::kPadlock, Padlock(), icon);
     atlas.Add(ShowcasePictures::kCollection, ShowcasePictures::kRibbonLeft, Ribbon(true), icon);
     atlas.Add(ShowcasePictures::kCollection, ShowcasePictures::kRibbonRight, Ribbon(false), icon);
-    engine::SpriteAtlasBuilder::Options sliced;
-    sliced.pixelsPerUnit = 100;
-    sliced.borderLeft = sliced.borderRight = sliced.borderTop = sliced.borderBottom = 22;
-    atlas.Add(ShowcasePictures::kCollection, ShowcasePictures::kPanel, Panel(), sliced);
-    atlas.Add(ShowcasePictures::kCollection, ShowcasePictures::kButton, ButtonFace(), sliced);
+    // The stand-in padlock has its shackle drawn in.
+    atlas.Add(ShowcasePictures::kCollection, ShowcasePictures::kShackle, Image(1, 1), icon);
 }
 
 std::vector<std::string> ShowcaseArtGroups(art::TileTheme theme) {
-    // The tiles, the board pictures under the specials and the burst's star.
-    return {art::TileGroupName(theme), "game.board", "ui.particles"};
+    // The tiles, the board pictures under the specials, the burst's star, the side panel, the
+    // HUD and its buttons.
+    return {art::TileGroupName(theme),
+            "game.board",
+            "ui.particles",
+            "ui.panels",
+            "game.hud",
+            "game.timebar",
+            "ui.buttons"};
 }

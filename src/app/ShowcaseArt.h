@@ -32,7 +32,5 @@ inline constexpr const char* kCollection = "showcase";
 inline constexpr int kPadlock = 0;
 inline constexpr int kRibbonLeft = 1;
 inline constexpr int kRibbonRight = 2;
-// Nine-slice pictures (white, tinted by their users): a panel and a button face.
-inline constexpr int kPanel = 3;
-inline constexpr int kButton = 4;
+inline constexpr int kShackle = 3;  // over the padlock, where the lock art draws it apart
 }  // namespace ShowcasePictures

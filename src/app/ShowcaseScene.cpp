@@ -25,6 +25,16 @@
 
 namespace {
 
+// The game's art the showcase's panel, HUD and buttons are made of.
+constexpr const char* kPanelArt = "ui.panels";
+constexpr int kDarkPanel = 2;
+constexpr const char* kHudArt = "game.hud";
+constexpr int kTopPanel = 1;
+constexpr const char* kTimeBarArt = "game.timebar";
+constexpr int kBarFrame = 1, kBarFill = 2;
+constexpr const char* kButtonArt = "ui.buttons";
+constexpr int kGreenButton = 20, kGoldButton = 22;
+
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
@@ -123,10 +133,10 @@ void BuildPanel(World& world, ShowcaseDirector& director) {
     GameObject* panel = world.CreateGameObject("Panel");
     panel->transform()->SetLocalPosition({kPanelCentre.x, kPanelCentre.y, 3});
     auto* back = panel->AddComponent<engine::SlicedSprite>();
-    back->collection = ShowcasePictures::kCollection;
-    back->spriteId = ShowcasePictures::kPanel;
+    back->collection = kPanelArt;
+    back->spriteId = kDarkPanel;
     back->dimensions = {520, 880};
-    back->color = {0.06f, 0.09f, 0.12f, 0.72f};
+    back->color = {1, 1, 1, 0.9f};
 
     GameObject* texts = world.CreateGameObject("Texts");
     texts->transform()->SetLocalPosition({kPanelCentre.x, 0, -0.5f});
@@ -235,12 +245,15 @@ engine::RectTransform* AddRect(World& world, GameObject* parent, const std::stri
     return r;
 }
 
-engine::UIImage* AddImage(GameObject* o, int picture, Color colour) {
+// A sliced picture of the game's art; its borders scaled to the canvas's smaller sizes.
+engine::UIImage* AddImage(GameObject* o, const char* collection, int picture, Color colour,
+                          float borderScale) {
     auto* image = o->AddComponent<engine::UIImage>();
-    image->collection = ShowcasePictures::kCollection;
+    image->collection = collection;
     image->spriteId = picture;
     image->type = engine::ImageType::Sliced;
     image->color = colour;
+    image->borderScale = borderScale;
     return image;
 }
 
@@ -255,16 +268,17 @@ engine::Label* AddCanvasLabel(GameObject* o, const std::string& text, float size
 }
 
 engine::Button* AddButton(World& world, GameObject* parent, const std::string& name,
-                          const std::string& caption, Vector2 position, Color colour) {
+                          const std::string& caption, Vector2 position, int picture,
+                          Color captionColour) {
     auto* r = AddRect(world, parent, name, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {120, 46}, position);
-    AddImage(r->gameObject(), ShowcasePictures::kButton, colour);
+    AddImage(r->gameObject(), kButtonArt, picture, Color::white(), 0.48f);
     auto* button = r->gameObject()->AddComponent<engine::Button>();
     auto* text =
         AddRect(world, r->gameObject(), "Caption", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* label =
         AddCanvasLabel(text->gameObject(), caption, 24, engine::HorizontalAlignment::Center);
     label->fontStyle = engine::FontStyle::Bold;
-    label->color = {0.1f, 0.1f, 0.12f, 1};
+    label->color = captionColour;
     return button;
 }
 
@@ -274,7 +288,7 @@ void BuildHud(World& world, ShowcaseDirector& director) {
     canvas->referenceResolution = {1280, 720};
 
     auto* bar = AddRect(world, hud, "TopBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 64}, {0, 0});
-    AddImage(bar->gameObject(), ShowcasePictures::kPanel, {0.08f, 0.1f, 0.14f, 0.88f});
+    AddImage(bar->gameObject(), kHudArt, kTopPanel, Color::white(), 0.5f);
 
     auto* score =
         AddRect(world, bar->gameObject(), "Score", {0, 0}, {0, 1}, {0, 0.5f}, {320, 0}, {24, 0});
@@ -289,24 +303,21 @@ void BuildHud(World& world, ShowcaseDirector& director) {
     director.timeLabel->color = {1, 0.9f, 0.6f, 1};
 
     auto* timeBar = AddRect(world, bar->gameObject(), "TimeBar", {0.5f, 0.5f}, {0.5f, 0.5f},
-                            {0.5f, 0.5f}, {420, 24}, {-40, 0});
-    AddImage(timeBar->gameObject(), ShowcasePictures::kPanel, {0.02f, 0.03f, 0.05f, 1})
-        ->borderScale = 0.5f;
+                            {0.5f, 0.5f}, {420, 30}, {-40, 0});
+    AddImage(timeBar->gameObject(), kTimeBarArt, kBarFrame, Color::white(), 0.5f);
     auto* fill =
         AddRect(world, timeBar->gameObject(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    fill->Stretch(3, 3, 3, 3);
-    director.timeFill =
-        AddImage(fill->gameObject(), ShowcasePictures::kPanel, {0.95f, 0.72f, 0.2f, 1});
-    director.timeFill->borderScale = 0.45f;
+    fill->Stretch(9, 8, 9, 8);
+    director.timeFill = AddImage(fill->gameObject(), kTimeBarArt, kBarFill, Color::white(), 1);
 
-    engine::Button* blurButton =
-        AddButton(world, bar->gameObject(), "BlurButton", "Blur", {-150, 0}, {0.75f, 0.85f, 1, 1});
+    engine::Button* blurButton = AddButton(world, bar->gameObject(), "BlurButton", "Blur",
+                                           {-150, 0}, kGreenButton, Color::white());
     blurButton->onClick.AddListener([&director] {
         if (AM::i != nullptr) AM::i->PlayButtonSound();
         director.ToggleBlur();
     });
-    engine::Button* burstButton =
-        AddButton(world, bar->gameObject(), "BurstButton", "Burst", {-20, 0}, {1, 0.85f, 0.55f, 1});
+    engine::Button* burstButton = AddButton(world, bar->gameObject(), "BurstButton", "Burst",
+                                            {-20, 0}, kGoldButton, {0.22f, 0.12f, 0.02f, 1});
     burstButton->onClick.AddListener([&director] {
         if (AM::i != nullptr) AM::i->PlayButtonSound();
         director.Burst();

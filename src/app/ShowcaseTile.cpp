@@ -36,18 +36,24 @@ ShowcaseTile ShowcaseTile::Build(engine::World& world, engine::Transform* parent
     t.shadow->spriteId = engine::TileArt::kShadow;
 
     engine::GameObject* lock = world.CreateGameObject("Lock", t.object);
-    lock->transform()->SetLocalPosition({0.3f, 0.45f, -kDepth * 0.5f - 0.05f});
+    // The lock and the decoration are face-sized pictures over the face.
+    lock->transform()->SetLocalPosition({0, 0.02f, -kDepth * 0.5f - 0.05f});
     t.lock = lock->AddComponent<engine::Sprite>();
     t.lock->collection = ShowcasePictures::kCollection;
     t.lock->spriteId = ShowcasePictures::kPadlock;
+    engine::GameObject* shackle = world.CreateGameObject("Shackle", lock);
+    shackle->transform()->SetLocalPosition({0, 0, -0.005f});
+    auto* shackleSprite = shackle->AddComponent<engine::Sprite>();
+    shackleSprite->collection = ShowcasePictures::kCollection;
+    shackleSprite->spriteId = ShowcasePictures::kShackle;
     lock->SetActive(false);
 
     t.decoration = world.CreateGameObject("Decoration", t.object);
-    t.decoration->transform()->SetLocalPosition({0, 0.5f, -kDepth * 0.5f - 0.04f});
+    t.decoration->transform()->SetLocalPosition({0, 0.02f, -kDepth * 0.5f - 0.04f});
     engine::GameObject* rock = world.CreateGameObject("Rock", t.decoration);
     for (int side = 0; side < 2; ++side) {
         engine::GameObject* ribbon = world.CreateGameObject(side == 0 ? "Left" : "Right", rock);
-        ribbon->transform()->SetLocalPosition({side == 0 ? -0.2f : 0.2f, 0, 0});
+        ribbon->transform()->SetLocalPosition({side == 0 ? -0.02f : 0.02f, 0, 0});
         auto* s = ribbon->AddComponent<engine::Sprite>();
         s->collection = ShowcasePictures::kCollection;
         s->spriteId = side == 0 ? ShowcasePictures::kRibbonLeft : ShowcasePictures::kRibbonRight;
@@ -55,7 +61,7 @@ ShowcaseTile ShowcaseTile::Build(engine::World& world, engine::Transform* parent
     t.decoration->SetActive(false);
 
     t.animator = t.object->AddComponent<engine::Animator>();
-    t.animator->clips = engine::MakeTileLockClips("Lock", "Decoration/Rock");
+    t.animator->clips = engine::MakeTileLockClips("Lock", "Decoration/Rock", "Lock/Shackle");
     t.animator->SetEnabled(false);
     return t;
 }

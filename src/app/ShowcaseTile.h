@@ -18,6 +18,7 @@ class World;
 //       Face       Sprite of "faces", just in front of the block
 //     Shadow       Sprite, below and right of the block, behind it
 //     Lock         padlock Sprite, hidden until the lock clip shows it
+//       Shackle    its shackle, drawn apart so that it can spring open
 //     Decoration   holder of the two ribbon pictures of an unlocking tile (hidden)
 //       Rock       what the "Unlocking" clip rocks
 // with an Animator (lock clips, switched off until needed) on the tile itself.

@@ -59,7 +59,8 @@ void AnimationClip::Apply(GameObject& root, float time) const {
 }
 
 std::vector<AnimationClip> MakeTileLockClips(const std::string& lockPath,
-                                             const std::string& decorationPath) {
+                                             const std::string& decorationPath,
+                                             const std::string& shacklePath) {
     AnimationClip show{"ShowLock", 0.4f, false, {}};
     show.tracks.push_back({lockPath, AnimatedProperty::Active, AnimationCurve::Linear(0, 1, 1, 1)});
     show.tracks.push_back(
@@ -79,6 +80,20 @@ std::vector<AnimationClip> MakeTileLockClips(const std::string& lockPath,
         active.AddKey({0, 1, 0, std::numeric_limits<float>::infinity()});
         active.AddKey({0.35f, 0, 0, 0});
         hide.tracks.push_back({lockPath, AnimatedProperty::Active, active});
+    }
+
+    if (!shacklePath.empty()) {
+        show.tracks.push_back(
+            {shacklePath, AnimatedProperty::SpriteAlpha, AnimationCurve::Linear(0, 0, 0.2f, 1)});
+        show.tracks.push_back(
+            {shacklePath, AnimatedProperty::LocalPositionY, AnimationCurve::Linear(0, 0, 1, 0)});
+        // Up by a tenth of a unit (the shackle's own height) in the first third, then fading.
+        hide.tracks.push_back(
+            {shacklePath, AnimatedProperty::LocalPositionY,
+             AnimationCurve(std::vector<Vector2>{{0, 0}, {0.12f, 0.1f}, {0.35f, 0.12f}})});
+        hide.tracks.push_back(
+            {shacklePath, AnimatedProperty::SpriteAlpha,
+             AnimationCurve(std::vector<Vector2>{{0, 1}, {0.12f, 1}, {0.35f, 0}})});
     }
 
     AnimationClip unlocking{"Unlocking", 1.6f, true, {}};

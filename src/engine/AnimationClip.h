@@ -49,7 +49,10 @@ struct AnimationClip {
 //   "ShowLock"   the lock pops in (scale 0 to 1.15 to 1, alpha 0 to 1) in 0.4 s
 //   "HideLock"   it swells and fades out in 0.35 s, then is hidden
 //   "Unlocking"  the decoration rocks gently, looping every 1.6 s
+// A lock drawn in two pictures has its shackle at `shacklePath` (a sprite below the lock, at
+// the lock's place): it fades with the lock and springs open as the lock is hidden.
 std::vector<AnimationClip> MakeTileLockClips(const std::string& lockPath,
-                                             const std::string& decorationPath);
+                                             const std::string& decorationPath,
+                                             const std::string& shacklePath = {});
 
 }  // namespace engine

@@ -96,13 +96,15 @@ class AnimatorTest : public rendertest::RenderFixture {
         engine::GameObject* lockObject = world().CreateGameObject("Lock", tile);
         lock = lockObject->AddComponent<engine::Sprite>();
         lockObject->SetActive(false);
+        shackle = world().CreateGameObject("Shackle", lockObject)->AddComponent<engine::Sprite>();
         engine::GameObject* holder = world().CreateGameObject("Decoration", tile);
         rock = world().CreateGameObject("Rock", holder)->transform();
         animator = tile->AddComponent<engine::Animator>();
-        animator->clips = engine::MakeTileLockClips("Lock", "Decoration/Rock");
+        animator->clips = engine::MakeTileLockClips("Lock", "Decoration/Rock", "Lock/Shackle");
     }
 
     engine::Sprite* lock = nullptr;
+    engine::Sprite* shackle = nullptr;
     engine::Transform* rock = nullptr;
     engine::Animator* animator = nullptr;
 };
@@ -117,12 +119,23 @@ TEST_F(AnimatorTest, LockTriggersShowAndHideTheLock) {
     EXPECT_FLOAT_EQ(lock->transform()->localScale().x, 1);
     EXPECT_FLOAT_EQ(lock->color.a, 1);
 
+    EXPECT_FLOAT_EQ(shackle->color.a, 1);
+    EXPECT_FLOAT_EQ(shackle->transform()->localPosition().y, 0) << "closed";
+
     animator->SetTrigger("HideLock");
     harness.StepSeconds(0.2f);
     EXPECT_TRUE(lock->gameObject()->activeSelf());
     EXPECT_LT(lock->color.a, 1);
+    EXPECT_GT(shackle->transform()->localPosition().y, 0.09f) << "the shackle springs open";
+    EXPECT_LT(shackle->color.a, 1);
     harness.StepSeconds(0.3f);
     EXPECT_FALSE(lock->gameObject()->activeSelf());
+
+    // Shown again, the lock is closed.
+    animator->SetTrigger("ShowLock");
+    harness.StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(shackle->transform()->localPosition().y, 0);
+    EXPECT_FLOAT_EQ(shackle->color.a, 1);
 }
 
 TEST_F(AnimatorTest, TriggersWaitWhileSwitchedOffAndSpeedScalesTime) {

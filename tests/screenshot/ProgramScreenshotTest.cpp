@@ -97,12 +97,13 @@ TEST_F(ProgramScreenshotTest, ShowcaseShowsBoardPanelAndHud) {
     }
     EXPECT_GT(colours.size(), 2000u) << "tiles, faces, text and shading make many colours";
 
-    // The felt left of the board is green; the HUD bar at the top is dark.
+    // The felt left of the board is green; the HUD bar at the top is the lighter jade panel.
     const engine::Color32 felt = image.At(40, 400);
     EXPECT_GT(felt.g, felt.r + 20);
     EXPECT_GT(felt.g, felt.b + 10);
-    const engine::Color32 bar = image.At(350, 50);
-    EXPECT_LT(bar.r + bar.g + bar.b, 150);
+    const engine::Color32 bar = image.At(350, 30);
+    EXPECT_GT(bar.g, bar.r + 40);
+    EXPECT_GT(bar.g, felt.g + 30) << "the panel stands out from the felt";
     // Ivory tile faces fill much of the board.
     auto ivory = [](engine::Color32 c) {
         return c.r > 180 && c.g > 175 && c.b > 150 && c.r >= c.b;
