@@ -197,8 +197,10 @@ engine::Image RenderContactSheet(ArtBook& book, std::string_view only) {
             const int w = std::max({kMinCellWidth, labelWidth, static_cast<int>(c.width * k)});
             const int h = static_cast<int>(c.height * k) + kLabel;
             if (x + w > kSheetWidth - kMargin && x > kMargin) {
+                // Rows far enough apart that a caption reads as its own picture's, not the
+                // next row's.
                 x = kMargin;
-                y += rowHeight + 10;
+                y += rowHeight + 28;
                 rowHeight = 0;
             }
             placed.push_back({&c, x, y, w, h, k});
