@@ -107,14 +107,14 @@ class RenderList {
     // and geometry.
     bool SameBaseLayer(const RenderList& other) const;
     // Frame `serial` of its maker; its base layer differs from the one of frame serial - 1 only
-    // inside `changed` (nothing: anywhere), so a device that kept that frame's base need only
-    // draw this part again. Serial 0: not known.
-    void SetBaseChange(std::uint64_t serial, std::optional<PixelRect> changed) {
+    // inside the rectangles `changed` (none: nowhere; nothing: anywhere), so a device that kept
+    // that frame's base need only draw these parts again. Serial 0: not known.
+    void SetBaseChange(std::uint64_t serial, std::optional<std::vector<PixelRect>> changed) {
         serial_ = serial;
-        baseChanged_ = changed;
+        baseChanged_ = std::move(changed);
     }
     std::uint64_t Serial() const { return serial_; }
-    const std::optional<PixelRect>& BaseChanged() const { return baseChanged_; }
+    const std::optional<std::vector<PixelRect>>& BaseChanged() const { return baseChanged_; }
 
     const std::vector<Vertex>& Vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
@@ -135,7 +135,7 @@ class RenderList {
     std::size_t baseVertices_ = 0;
     std::size_t baseIndices_ = 0;
     std::uint64_t serial_ = 0;
-    std::optional<PixelRect> baseChanged_;
+    std::optional<std::vector<PixelRect>> baseChanged_;
 };
 
 }  // namespace engine

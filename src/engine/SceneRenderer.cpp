@@ -151,7 +151,7 @@ void SceneRenderer::Render(World& world, RenderList& list) {
             const bool follows =
                 lastDrawnSerial_ + 1 == serial_ && list.ClearColor() == lastClear_ &&
                 screen.width() == lastScreenWidth_ && screen.height() == lastScreenHeight_;
-            list.SetBaseChange(serial_, follows ? BaseChange(screen) : std::nullopt);
+            list.SetBaseChange(serial_, follows ? std::optional(BaseChange(screen)) : std::nullopt);
             std::swap(drawn_, lastDrawn_);
             lastDrawnSerial_ = serial_;
             lastClear_ = list.ClearColor();
@@ -238,7 +238,7 @@ std::vector<std::size_t> SceneRenderer::MovedInOrder(
     return moved;
 }
 
-std::optional<PixelRect> SceneRenderer::BaseChange(const Screen& screen) const {
+std::vector<PixelRect> SceneRenderer::BaseChange(const Screen& screen) const {
     struct KeyHash {
         std::size_t operator()(const std::pair<const void*, int>& k) const {
             return std::hash<const void*>()(k.first) * 31u + static_cast<std::size_t>(k.second);
@@ -249,19 +249,39 @@ std::optional<PixelRect> SceneRenderer::BaseChange(const Screen& screen) const {
     for (std::size_t i = 0; i < lastDrawn_.size(); ++i)
         before.emplace(std::make_pair(lastDrawn_[i].owner, lastDrawn_[i].part), i);
 
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool changed = false;
-    auto add = [&](const Rect& r) {
-        if (!changed) {
-            x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-            changed = true;
-            return;
-        }
-        x0 = std::min(x0, r.x);
-        y0 = std::min(y0, r.y);
-        x1 = std::max(x1, r.x + r.width);
-        y1 = std::max(y1, r.y + r.height);
+    // Whole pixels around each change, one more for the edges' smoothing, within the screen;
+    // a rectangle joins one it overlaps or that it barely enlarges.
+    std::vector<PixelRect> rects;
+    auto area = [](const PixelRect& r) {
+        return static_cast<long long>(r.width) * static_cast<long long>(r.height);
     };
+    auto join = [](const PixelRect& a, const PixelRect& b) {
+        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        const int x1 = std::max(a.x + a.width, b.x + b.width);
+        const int y1 = std::max(a.y + a.height, b.y + b.height);
+        return PixelRect{x0, y0, x1 - x0, y1 - y0};
+    };
+    auto add = [&](const Rect& r) {
+        const int left = std::max(0, static_cast<int>(std::floor(r.x)) - 1);
+        const int top = std::max(0, static_cast<int>(std::floor(r.y)) - 1);
+        const int right = std::min(screen.width(), static_cast<int>(std::ceil(r.x + r.width)) + 1);
+        const int bottom =
+            std::min(screen.height(), static_cast<int>(std::ceil(r.y + r.height)) + 1);
+        if (right <= left || bottom <= top) return;
+        PixelRect next{left, top, right - left, bottom - top};
+        for (std::size_t i = 0; i < rects.size();) {
+            const PixelRect both = join(rects[i], next);
+            if (area(both) <= area(rects[i]) + area(next)) {
+                next = both;  // and look again: the larger one may now meet others
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        rects.push_back(next);
+    };
+
     // Items of both frames, in this frame's order, with their place in the last one.
     std::vector<std::pair<std::size_t, std::size_t>> common;  // (this frame, last frame)
     std::vector<bool> kept(lastDrawn_.size(), false);
@@ -285,16 +305,29 @@ std::optional<PixelRect> SceneRenderer::BaseChange(const Screen& screen) const {
     // What covers what changes only around items that moved in the drawing order (a turning
     // tile passing another in depth): the longest run of items that kept their order stays,
     // the others are drawn again where they were and where they are.
-    for (std::size_t k : MovedInOrder(common))
-        add(lastDrawn_[common[k].second].bounds), add(drawn_[common[k].first].bounds);
-    if (!changed) return PixelRect{0, 0, 0, 0};
-    // Whole pixels around it, one more for the edges' smoothing, within the screen.
-    const int left = std::max(0, static_cast<int>(std::floor(x0)) - 1);
-    const int top = std::max(0, static_cast<int>(std::floor(y0)) - 1);
-    const int right = std::min(screen.width(), static_cast<int>(std::ceil(x1)) + 1);
-    const int bottom = std::min(screen.height(), static_cast<int>(std::ceil(y1)) + 1);
-    if (right <= left || bottom <= top) return PixelRect{0, 0, 0, 0};
-    return PixelRect{left, top, right - left, bottom - top};
+    for (std::size_t k : MovedInOrder(common)) {
+        add(lastDrawn_[common[k].second].bounds);
+        add(drawn_[common[k].first].bounds);
+    }
+    // Too many: join the two that grow least by it.
+    while (rects.size() > kMaxChangeRects) {
+        std::size_t bestA = 0, bestB = 1;
+        long long bestGrowth = -1;
+        for (std::size_t a = 0; a < rects.size(); ++a) {
+            for (std::size_t b = a + 1; b < rects.size(); ++b) {
+                const long long growth =
+                    area(join(rects[a], rects[b])) - area(rects[a]) - area(rects[b]);
+                if (bestGrowth < 0 || growth < bestGrowth) {
+                    bestGrowth = growth;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        }
+        rects[bestA] = join(rects[bestA], rects[bestB]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestB));
+    }
+    return rects;
 }
 
 void SceneRenderer::DrawCamera(World& world, const Camera& camera, RenderList& list, bool first) {

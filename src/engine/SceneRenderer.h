@@ -79,9 +79,12 @@ class SceneRenderer {
     Kind KindOf(const Component& component);
     void Collect(GameObject& object, Canvas* canvas);
     void DrawCamera(World& world, const Camera& camera, RenderList& list, bool first);
-    // Where the base layer just drawn (drawn_) differs from the last frame's (lastDrawn_); an
-    // empty rectangle when nowhere.
-    std::optional<PixelRect> BaseChange(const Screen& screen) const;
+    // Where the base layer just drawn (drawn_) differs from the last frame's (lastDrawn_): a
+    // few rectangles around the changes (none when nothing changed).
+    std::vector<PixelRect> BaseChange(const Screen& screen) const;
+    // At most this many: changes far apart get rectangles of their own rather than one
+    // rectangle over the space between them.
+    static constexpr std::size_t kMaxChangeRects = 4;
     // Of items found in both frames, as (place now, place before) in the present order, the
     // ones (indices into `common`) outside a longest run that kept its order.
     static std::vector<std::size_t> MovedInOrder(

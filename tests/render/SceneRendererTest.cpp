@@ -78,6 +78,7 @@ TEST_F(SceneRendererTest, CamerasDrawTheLayersOfTheirMaskInDepthOrder) {
 }
 
 TEST_F(SceneRendererTest, TheBaseLayerTellsWhereItChangedSinceTheLastFrame) {
+    using Rects = std::vector<engine::PixelRect>;
     engine::Camera* board = AddCamera("Board", 0, ~(1 << 5));
     engine::Camera* hud = AddCamera("Hud", 1, 1 << 5);
     hud->clearColor = false;
@@ -89,36 +90,42 @@ TEST_F(SceneRendererTest, TheBaseLayerTellsWhereItChangedSinceTheLastFrame) {
 
     EXPECT_FALSE(Render().BaseChanged()) << "the first frame has nothing to compare with";
     const std::uint64_t first = list.Serial();
-    EXPECT_EQ(Render().BaseChanged(), (engine::PixelRect{0, 0, 0, 0})) << "nothing changed";
+    EXPECT_EQ(Render().BaseChanged(), Rects{}) << "nothing changed";
     EXPECT_EQ(list.Serial(), first + 1);
 
     struct Step {
         const char* what;
         std::function<void()> change;
-        std::optional<engine::PixelRect> expected;
+        std::optional<Rects> expected;
     };
     const Step steps[] = {
-        // a spans 150..250 across and moves to 170..270; one pixel more on every side.
+        // a spans 150..250 across and moves to 170..270; one pixel more on every side, the
+        // old and the new place in one rectangle since they overlap.
         {"a moves",
          [&] {
              a->transform()->SetLocalPosition({-2.8f, 0, 0});
          },
-         engine::PixelRect{149, 449, 122, 102}},
-        {"b is hidden", [&] { b->gameObject()->SetActive(false); },
-         engine::PixelRect{449, 449, 102, 102}},
-        {"b shows again", [&] { b->gameObject()->SetActive(true); },
-         engine::PixelRect{449, 449, 102, 102}},
+         Rects{{149, 449, 122, 102}}},
+        {"b is hidden", [&] { b->gameObject()->SetActive(false); }, Rects{{449, 449, 102, 102}}},
+        {"b shows again", [&] { b->gameObject()->SetActive(true); }, Rects{{449, 449, 102, 102}}},
         // c passes in front of b in depth: only c's place is drawn again.
         {"c passes b",
          [&] {
              c->transform()->SetLocalPosition({3, 0, -1});
          },
-         engine::PixelRect{749, 449, 102, 102}},
+         Rects{{749, 449, 102, 102}}},
+        // Changes far apart keep rectangles of their own.
+        {"a and c change colour",
+         [&] {
+             a->color = {1, 0, 0, 1};
+             c->color = {0, 0, 1, 1};
+         },
+         Rects{{169, 449, 102, 102}, {749, 449, 102, 102}}},
         {"only the hud changes",
          [&] {
              world().Find("hud")->transform()->SetLocalPosition({1, 3, 0});
          },
-         engine::PixelRect{0, 0, 0, 0}},
+         Rects{}},
         {"the background changes",
          [&] {
              board->backgroundColor = {1, 0, 0, 1};
@@ -128,6 +135,26 @@ TEST_F(SceneRendererTest, TheBaseLayerTellsWhereItChangedSinceTheLastFrame) {
     for (const Step& step : steps) {
         step.change();
         EXPECT_EQ(Render().BaseChanged(), step.expected) << step.what;
+    }
+
+    // Many changes all over are joined into a few rectangles that still hold them all.
+    std::vector<engine::Sprite*> dots;
+    for (int i = 0; i < 12; ++i)
+        dots.push_back(AddSprite("dot", 0, {-4.5f + 0.8f * static_cast<float>(i), -4, 0}));
+    Render();
+    for (engine::Sprite* dot : dots)
+        dot->color = {0, 1, 0, 1};
+    const auto& many = Render().BaseChanged();
+    ASSERT_TRUE(many);
+    EXPECT_LE(many->size(), 4u);
+    for (int i = 0; i < 12; ++i) {
+        const int x = 500 + static_cast<int>(100 * (-4.5f + 0.8f * static_cast<float>(i)));
+        const bool inside =
+            std::any_of(many->begin(), many->end(), [x](const engine::PixelRect& r) {
+                return r.x <= x - 50 && x + 50 <= r.x + r.width && r.y <= 850 &&
+                       950 <= r.y + r.height;
+            });
+        EXPECT_TRUE(inside) << "dot " << i;
     }
 }
 

@@ -238,7 +238,8 @@ TEST_F(SdlRenderDeviceTest, ABaseLayerChangedInPartIsDrawnAgainThere) {
     const auto board = Checker(engine::TextureFilter::Nearest);
     ASSERT_TRUE(board);
     std::uint64_t serial = 100;
-    auto frame = [&](float pieceX, std::optional<engine::PixelRect> changed) {
+    using Rects = std::vector<engine::PixelRect>;
+    auto frame = [&](float pieceX, std::optional<Rects> changed) {
         list.Reset(engine::Color(0, 0, 0));
         list.PushQuad(board, BlendMode::Alpha, {Vector2{0, 0}, {200, 0}, {200, 200}, {0, 200}});
         list.PushRect({pieceX, 20, 20, 20}, kBlack);
@@ -248,10 +249,10 @@ TEST_F(SdlRenderDeviceTest, ABaseLayerChangedInPartIsDrawnAgainThere) {
         return Draw(list);
     };
     frame(10, std::nullopt);
-    frame(10, engine::PixelRect{0, 0, 0, 0});  // kept from here on
+    frame(10, Rects{});  // kept from here on
     for (int step = 1; step <= 6; ++step) {
         const float x = 10.0f + 12.0f * static_cast<float>(step);
-        const engine::Image img = frame(x, engine::PixelRect{static_cast<int>(x) - 13, 19, 35, 22});
+        const engine::Image img = frame(x, Rects{{static_cast<int>(x) - 13, 19, 35, 22}});
         EXPECT_TRUE(Near(img.At(static_cast<int>(x) + 10, 30), kBlack)) << "step " << step;
         // Where the piece was one step ago the board shows again (red there, up to x 100).
         EXPECT_TRUE(Near(img.At(static_cast<int>(x) - 5, 30), kRed)) << "step " << step;
@@ -260,7 +261,7 @@ TEST_F(SdlRenderDeviceTest, ABaseLayerChangedInPartIsDrawnAgainThere) {
     }
     // A list that does not follow the last one cannot be drawn in part.
     serial += 5;
-    const engine::Image jumped = frame(150, engine::PixelRect{145, 19, 30, 22});
+    const engine::Image jumped = frame(150, Rects{{145, 19, 30, 22}});
     EXPECT_TRUE(Near(jumped.At(160, 30), kBlack));
     EXPECT_TRUE(Near(jumped.At(88, 30), kRed)) << "the old piece is gone";
     Device().DestroyTexture(board);

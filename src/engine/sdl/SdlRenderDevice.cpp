@@ -355,32 +355,37 @@ void SdlRenderDevice::PrepareBaseLayer(const RenderList& list, PixelSize size) {
     const bool sized = base_ != nullptr && baseWidth_ == size.width && baseHeight_ == size.height;
     if (frameDrawn_ && list.SameBaseLayer(last_)) {
         if (baseReady_ && sized) return;  // shown as it is
-        DrawBaseLayer(list, size, std::nullopt);
+        DrawBaseLayer(list, size, nullptr);
         return;
     }
     // Changed since the last frame: where only a small part changed, that part is drawn again
     // into the kept picture (or, when none is kept, the whole base once, so that the next
     // frames can go on that way); a base changing all over is drawn straight to the frame.
-    const std::optional<PixelRect>& changed = list.BaseChanged();
+    const std::optional<std::vector<PixelRect>>& changed = list.BaseChanged();
     const bool follows = frameDrawn_ && list.Serial() != 0 && list.Serial() == last_.Serial() + 1;
-    const double area = changed ? static_cast<double>(changed->width) * changed->height : 0;
+    double area = 0;
+    if (changed) {
+        for (const PixelRect& r : *changed)
+            area += static_cast<double>(r.width) * r.height;
+    }
     const bool small =
         follows && changed && area <= kRedrawShare * static_cast<double>(size.width) * size.height;
     if (!small) {
         baseReady_ = false;
         return;
     }
-    DrawBaseLayer(list, size, baseReady_ && sized ? changed : std::nullopt);
+    DrawBaseLayer(list, size, baseReady_ && sized ? &*changed : nullptr);
 }
 
 void SdlRenderDevice::DrawBaseLayer(const RenderList& list, PixelSize size,
-                                    const std::optional<PixelRect>& part) {
+                                    const std::vector<PixelRect>* parts) {
     if (base_ == nullptr || baseWidth_ != size.width || baseHeight_ != size.height) {
         ReleaseBaseLayer();
         base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                   size.width, size.height);
         if (base_ == nullptr) return;  // drawn every frame instead
         SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(base_, SDL_ScaleModeNearest);  // copied pixel for pixel
         baseWidth_ = size.width;
         baseHeight_ = size.height;
     }
@@ -388,22 +393,25 @@ void SdlRenderDevice::DrawBaseLayer(const RenderList& list, PixelSize size,
     currentClip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const Color32 clear = ToColor32(list.ClearColor());
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    if (part) {
-        if (part->width <= 0 || part->height <= 0) {
-            baseReady_ = true;  // nothing changed after all
-            return;
-        }
+    if (parts == nullptr) {
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+        DrawCommands(list, 0, list.BaseCommandCount(), base_);
+        baseReady_ = true;
+        return;
+    }
+    for (const PixelRect& part : *parts) {
+        if (part.width <= 0 || part.height <= 0) continue;
         // Clearing ignores the clip: the changed part is filled instead.
+        ApplyClip(std::nullopt);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        const SDL_Rect r = ToSdl(*part);
+        const SDL_Rect r = ToSdl(part);
         SDL_RenderFillRect(renderer_, &r);
         limit_ = part;
-    } else {
-        SDL_RenderClear(renderer_);
+        DrawCommands(list, 0, list.BaseCommandCount(), base_);
+        limit_.reset();
     }
-    DrawCommands(list, 0, list.BaseCommandCount(), base_);
-    limit_.reset();
     baseReady_ = true;
 }
 

@@ -19,7 +19,7 @@ namespace engine {
 // reads what was drawn before it) and copied to the window; others go straight to the window.
 // A base layer that stays the same from one frame to the next (a still board under a HUD that
 // moves) is drawn once into a target of its own and copied from there while it lasts; when a
-// small part of it changes (a tile turning), only that part is drawn again into the target,
+// few small parts of it change (tiles turning), only those parts are drawn again into the target,
 // with only the triangles that reach into it.
 class SdlRenderDevice final : public RenderDevice {
   public:
@@ -70,9 +70,9 @@ class SdlRenderDevice final : public RenderDevice {
     // it there on the second frame in a row that has it (a base that changes every frame costs
     // no extra copy).
     void PrepareBaseLayer(const RenderList& list, PixelSize size);
-    // The list's base layer into base_: all of it, or only `part` over what base_ holds.
-    void DrawBaseLayer(const RenderList& list, PixelSize size,
-                       const std::optional<PixelRect>& part);
+    // The list's base layer into base_: all of it (no parts), or only the parts over what
+    // base_ holds.
+    void DrawBaseLayer(const RenderList& list, PixelSize size, const std::vector<PixelRect>* parts);
     // A changed base layer is drawn again in part while the part is at most this share of the
     // frame; past it, drawing the whole base straight to the frame is cheaper.
     static constexpr double kRedrawShare = 0.4;
