@@ -34,8 +34,10 @@ class ProgramScreenshotTest : public ::testing::Test {
         if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
     }
 
-    // Runs the program with `arguments` and reads its screenshot.
-    engine::Image Shoot(const std::string& name, const std::string& arguments) {
+    // Runs the program with `arguments` in a window of `size` ("" lets the program choose) and
+    // reads its screenshot.
+    engine::Image Shoot(const std::string& name, const std::string& arguments,
+                        const std::string& size = "1280x720") {
         const fs::path shot = dir / (name + ".png");
         const fs::path log = dir / (name + ".log");
         const std::string command =
@@ -46,9 +48,9 @@ class ProgramScreenshotTest : public ::testing::Test {
             "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=4 ASAN_OPTIONS=detect_leaks=0 "
             "XDG_CACHE_HOME=" MAHJONG_BINARY_DIR
             "/test-cache xvfb-run -a -s '-screen 0 1280x720x24' " +
-            std::string(MAHJONG_PROGRAM) + " --size 1280x720 --data-dir " +
-            (dir / "data").string() + " " + arguments + " --screenshot " + shot.string() + " > " +
-            log.string() + " 2>&1";
+            std::string(MAHJONG_PROGRAM) + (size.empty() ? "" : " --size " + size) +
+            " --data-dir " + (dir / "data").string() + " " + arguments + " --screenshot " +
+            shot.string() + " > " + log.string() + " 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log;
         std::string error;
         auto image = engine::LoadImageFile(shot, error);
@@ -117,6 +119,13 @@ TEST_F(ProgramScreenshotTest, ShowcaseShowsBoardPanelAndHud) {
     EXPECT_GT(Count(image, 910, 110, 1260, 290, light), 3000);
     // The HUD's score caption at the top left.
     EXPECT_GT(Count(image, 20, 15, 160, 50, light), 300);
+}
+
+// Without a size the window opens 16:9 at 80% of the screen (a 1280 x 720 screen here).
+TEST_F(ProgramScreenshotTest, WindowFitsTheScreenWhenNoSizeIsGiven) {
+    const engine::Image image = Shoot("default", "--still --after 0.3", "");
+    EXPECT_EQ(image.width, 1024);
+    EXPECT_EQ(image.height, 576);
 }
 
 // The board in the lacquer theme: dark faces where the classic theme has ivory ones (dark, and
