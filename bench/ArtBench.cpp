@@ -45,69 +45,47 @@ void Load(double scale, const fs::path& cache, const std::vector<std::string>& g
     state.counters["Mpixels"] = static_cast<double>(pixels) / 1e6;
 }
 
-// Loading scene and menu: what stands between launch and the first menu frame.
-void BM_ArtStartupDraw(benchmark::State& state) {
-    const double scale = static_cast<double>(state.range(0)) / 100.0;
-    const auto groups = ScenesGroups({0, 1});
-    for (auto _ : state)
-        Load(scale, {}, groups, state);
+double ScaleOf(const benchmark::State& state) {
+    return static_cast<double>(state.range(0)) / 100.0;
 }
 
-void BM_ArtStartupCached(benchmark::State& state) {
-    const double scale = static_cast<double>(state.range(0)) / 100.0;
-    const auto groups = ScenesGroups({0, 1});
-    const fs::path cache = BenchCacheFolder();
-    {
-        art::ArtBook warm(scale, cache);
-        for (const auto& g : groups)
-            warm.GroupAtlas(g);
-    }
+// Drawing the groups, as on the first run on a machine.
+void RunDrawn(benchmark::State& state, const std::vector<std::string>& groups) {
     for (auto _ : state)
-        Load(scale, cache, groups, state);
+        Load(ScaleOf(state), {}, groups, state);
+}
+
+// Reading the groups back from a cache that one load filled first, as on every later run.
+void RunCached(benchmark::State& state, const std::vector<std::string>& groups) {
+    const fs::path cache = BenchCacheFolder();
+    art::ArtBook(ScaleOf(state), cache).Prepare(groups);
+    for (auto _ : state)
+        Load(ScaleOf(state), cache, groups, state);
     fs::remove_all(cache);
+}
+
+// Loading scene and menu: what stands between launch and the first menu frame.
+void BM_ArtStartupDraw(benchmark::State& state) {
+    RunDrawn(state, ScenesGroups({0, 1}));
+}
+void BM_ArtStartupCached(benchmark::State& state) {
+    RunCached(state, ScenesGroups({0, 1}));
 }
 
 // The game scene's own pictures (one tile theme), loaded behind the scene-change veil.
 void BM_ArtGameSceneDraw(benchmark::State& state) {
-    const double scale = static_cast<double>(state.range(0)) / 100.0;
-    const auto groups = ScenesGroups({2});
-    for (auto _ : state)
-        Load(scale, {}, groups, state);
+    RunDrawn(state, ScenesGroups({2}));
 }
-
 void BM_ArtGameSceneCached(benchmark::State& state) {
-    const double scale = static_cast<double>(state.range(0)) / 100.0;
-    const auto groups = ScenesGroups({2});
-    const fs::path cache = BenchCacheFolder();
-    {
-        art::ArtBook warm(scale, cache);
-        for (const auto& g : groups)
-            warm.GroupAtlas(g);
-    }
-    for (auto _ : state)
-        Load(scale, cache, groups, state);
-    fs::remove_all(cache);
+    RunCached(state, ScenesGroups({2}));
 }
 
 // Every group of the game at once (both tile themes), as registering all the art at start does.
 void BM_ArtEverythingDraw(benchmark::State& state) {
-    const double scale = static_cast<double>(state.range(0)) / 100.0;
-    const auto groups = art::ArtBook(scale).GroupNames();
-    for (auto _ : state)
-        Load(scale, {}, groups, state);
+    RunDrawn(state, art::ArtBook(ScaleOf(state)).GroupNames());
 }
-
 void BM_ArtEverythingCached(benchmark::State& state) {
-    const double scale = static_cast<double>(state.range(0)) / 100.0;
-    const auto groups = art::ArtBook(scale).GroupNames();
-    const fs::path cache = BenchCacheFolder();
-    {
-        art::ArtBook warm(scale, cache);
-        warm.Prepare(groups);
-    }
-    for (auto _ : state)
-        Load(scale, cache, groups, state);
-    fs::remove_all(cache);
+    RunCached(state, art::ArtBook(ScaleOf(state)).GroupNames());
 }
 
 // 75 = 1280x720, 225 = 3840x2160.
