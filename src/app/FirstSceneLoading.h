@@ -26,6 +26,9 @@ class FirstSceneLoading final : public engine::Cloneable<FirstSceneLoading> {
     // The load of the menu scene, once started.
     std::shared_ptr<engine::AsyncOperation> async;
     float maxWidth = kDefaultMaxWidth;
+    // The scene loaded behind the bars: the menu, or the game scene for a level opened
+    // straight from the command line.
+    int sceneIndex = kMenuSceneIndex;
 
     // The bar width for a load progress (0 to 1).
     float BarWidth(float progress) const { return progress * maxWidth / kLoadedProgress; }

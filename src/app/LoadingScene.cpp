@@ -14,6 +14,7 @@
 #include "engine/Sprite.h"
 #include "engine/World.h"
 #include "localization/LocalizationManager.h"
+#include "play/GameManager.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void CreateApp(engine::World& world, const AppSetup& setup) {
     x->logError = [](std::string_view line) { Log::Error(line); };
 }
 
-void CreateLoadingBars(engine::World& world) {
+void CreateLoadingBars(engine::World& world, std::int32_t startLevel) {
     engine::GameObject* cameras = world.CreateGameObject("Cameras");
     auto* camera = world.CreateGameObject("LoadingCamera", cameras)->AddComponent<engine::Camera>();
     camera->transform()->SetLocalPosition({0, 0, -10});
@@ -46,6 +47,10 @@ void CreateLoadingBars(engine::World& world) {
 
     engine::GameObject* loading = world.CreateGameObject("Loading");
     auto* driver = loading->AddComponent<FirstSceneLoading>();
+    if (startLevel > 0) {
+        GameManager::selectedLevel = startLevel;
+        driver->sceneIndex = X::kGameSceneIndex;
+    }
     // Behind the bars, back to front: the background (wide enough for any window shape up to
     // 2.4:1), the emblem and the bars' track.
     auto addPicture = [&](const char* name, int id, engine::Vector3 at) {
@@ -107,7 +112,7 @@ void BuildLoadingScene(engine::World& world, const AppSetup& setup) {
     CreateApp(world, setup);
     CreateAudioManager(world, setup);
     CreateSceneChange(world);
-    CreateLoadingBars(world);
+    CreateLoadingBars(world, setup.startLevel);
 }
 
 void SetUpLanguage() {

@@ -6,18 +6,23 @@
 #include "engine/Camera.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "play/GameScene.h"
 
 void RegisterScenes(engine::SceneManager& scenes, AppSetup setup) {
     scenes.RegisterScene(
-        kLoadingSceneIndex,
-        [setup = std::move(setup)](engine::World& world) { BuildLoadingScene(world, setup); },
+        kLoadingSceneIndex, [setup](engine::World& world) { BuildLoadingScene(world, setup); },
         "Loading");
     scenes.RegisterScene(
         kMenuSceneIndex,
         [](engine::World& world) { BuildPlaceholderScene(world, kMenuSceneIndex); }, "Menu");
     scenes.RegisterScene(
         kGameSceneIndex,
-        [](engine::World& world) { BuildPlaceholderScene(world, kGameSceneIndex); }, "Game");
+        [options = setup.game](engine::World& world) {
+            GameSceneSettings settings;
+            settings.options = options;
+            BuildGameScene(world, settings);
+        },
+        "Game");
 }
 
 void BuildPlaceholderScene(engine::World& world, int index) {

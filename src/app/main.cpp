@@ -9,6 +9,8 @@
 //   --lang CODE                          use this language instead of the system's (en, de, ...)
 //   --showcase                           open the showcase scene (the default for now)
 //   --game                               open the game's scenes (loading scene first)
+//   --level N                            open level N straight from the loading scene
+//   --seed S                             deal (and every random draw) from seed S
 //   --tiles N                            tiles on the showcase board (default 48; 144: a full
 //   board)
 //   --still                              showcase without motion (the program idles)
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,10 +49,12 @@
 #include "assets/art/GameArt.h"
 #include "assets/art/PngFile.h"
 #include "audio/AM.h"
+#include "board/PuzzleOperations.h"
 #include "engine/DeviceLanguage.h"
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/Paths.h"
 #include "engine/PlaceholderArt.h"
+#include "engine/Random.h"
 #include "engine/SceneRenderer.h"
 #include "engine/SpriteAtlasBuilder.h"
 #include "engine/TileRenderer.h"
@@ -58,6 +63,7 @@
 #include "engine/sdl/SdlImageFiles.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "localization/LocalizationManager.h"
+#include "play/GameOptions.h"
 
 namespace {
 
@@ -79,6 +85,8 @@ struct Options {
     bool startupTime = false;
     art::TileTheme theme = art::TileTheme::Classic;
     std::optional<std::string> contactSheet;
+    int level = 0;
+    std::optional<std::uint32_t> seed;
 };
 
 int Usage(const std::string& error) {
@@ -86,6 +94,7 @@ int Usage(const std::string& error) {
                  "mahjong: %s\n"
                  "usage: mahjong [--fullscreen] [--size WxH] [--screenshot FILE --after SECONDS] "
                  "[--bench-frames N] [--data-dir DIR] [--lang CODE] [--showcase | --game] "
+                 "[--level N] [--seed S] "
                  "[--tiles N] [--still] [--blur] [--no-vsync] [--fps N] [--no-audio] "
                  "[--theme classic|lacquer] [--startup-time] [--contact-sheet FILE]\n",
                  error.c_str());
@@ -146,6 +155,22 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
         } else if (a == "--fps") {
             if (!number(n)) return std::nullopt;
             o.fps = static_cast<int>(n);
+        } else if (a == "--level") {
+            if (!number(n)) return std::nullopt;
+            if (n < 1 || n != std::floor(n)) {
+                error = "--level: expected a level number from 1, got " + std::string(argv[i]);
+                return std::nullopt;
+            }
+            o.level = static_cast<int>(n);
+            o.game = true;
+        } else if (a == "--seed") {
+            if (!number(n)) return std::nullopt;
+            if (n > 4294967295.0 || n != std::floor(n)) {
+                error = "--seed: expected a whole number from 0 to 4294967295, got " +
+                        std::string(argv[i]);
+                return std::nullopt;
+            }
+            o.seed = static_cast<std::uint32_t>(n);
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--showcase") {
@@ -307,7 +332,15 @@ int main(int argc, char** argv) {
     // The showcase's app object keeps its settings here, away from the player's data.
     engine::MemoryKeyValueStore showcaseStore;
 
+    GameOptions game;
+    if (options->seed) {
+        game.nextSeed = options->seed;
+        PuzzleOperations::SeedRandom(*options->seed);
+        engine::Random::Seed(*options->seed);
+    }
     AppSetup setup;
+    setup.game = &game;
+    setup.startLevel = options->level;
     if (options->audio) {
         setup.audio = &platform->Audio();
         setup.clips = &sounds.clips();
