@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -25,22 +27,23 @@ struct Outcome {
     std::string err;
 };
 
-Outcome Check(std::vector<std::string> args) {
+using Command = std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)>;
+
+Outcome RunCommand(const Command& command, const std::vector<std::string>& args) {
     std::ostringstream out, err;
     Outcome r;
-    r.status = leveltool::RunCheck(args, out, err);
+    r.status = command(args, out, err);
     r.out = out.str();
     r.err = err.str();
     return r;
 }
 
+Outcome Check(std::vector<std::string> args) {
+    return RunCommand(leveltool::RunCheck, args);
+}
+
 Outcome Deal(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    Outcome r;
-    r.status = leveltool::RunDeal(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return RunCommand(leveltool::RunDeal, args);
 }
 
 bool Has(const std::string& text, const std::string& fragment) {
@@ -172,6 +175,75 @@ TEST(LevelCheckTest, StuckAndFailedDealsAreProblems) {
     EXPECT_EQ(fail.status, 1);
     EXPECT_TRUE(Has(fail.out, "  deals: 3 tried, 0 succeeded, 0 stuck, 3 failed\n")) << fail.out;
     EXPECT_TRUE(Has(fail.err, "fail.xml: 3 of 3 deals failed")) << fail.err;
+}
+
+// Files that are not level files are named with the reason, promptly, by every command.
+class HostileFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("mahjong-hostile-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_EQ(::mkfifo((dir_ / "fifo.xml").c_str(), 0600), 0);
+        fs::create_symlink(dir_ / "loop-b.xml", dir_ / "loop-a.xml");
+        fs::create_symlink(dir_ / "loop-a.xml", dir_ / "loop-b.xml");
+        std::ofstream(dir_ / "huge.xml");
+        fs::resize_file(dir_ / "huge.xml", std::uintmax_t{3} << 30);  // sparse
+        fs::copy_file(Fixture("sound.xml"), dir_ / "sound.xml");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(HostileFileTest, CheckNamesTheCauseAndGoesOn) {
+    const struct {
+        std::string path, reason;
+    } cases[] = {
+        {Path("fifo.xml"), "not a regular file (a FIFO)"},
+        {"/dev/zero", "not a regular file (a character device)"},
+        {Path("loop-a.xml"), "symlink loop (too many levels of symbolic links)"},
+        {Path("huge.xml"), "too large for a level file (3221225472 bytes, at most 16 MB)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = Check({c.path, Fixture("sound.xml"), "--deals", "1"});
+        EXPECT_EQ(r.status, 1) << c.path;
+        EXPECT_TRUE(Has(r.err, "cannot read '" + c.path + "': " + c.reason + "\n"))
+            << c.path << "\n"
+            << r.err;
+        EXPECT_TRUE(Has(r.out, "2 checked, 1 sound, 1 with problems")) << r.out;
+    }
+    // In a folder too: every *.xml entry is a level file to the author, whatever it is.
+    const Outcome folder = Check({dir_.string(), "--deals", "1"});
+    EXPECT_EQ(folder.status, 1);
+    for (const char* name : {"fifo.xml", "huge.xml", "loop-a.xml", "loop-b.xml"}) {
+        EXPECT_TRUE(Has(folder.err, "cannot read '" + (dir_ / name).generic_string() + "': "))
+            << name << "\n"
+            << folder.err;
+    }
+    EXPECT_TRUE(Has(folder.out, "5 checked, 1 sound, 4 with problems")) << folder.out;
+}
+
+TEST_F(HostileFileTest, EveryCommandNamesTheCause) {
+    const std::string fifo = Path("fifo.xml");
+    const std::string reason = "not a regular file (a FIFO)";
+    const struct {
+        const char* name;
+        Command command;
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {"deal", leveltool::RunDeal, {fifo}, 2},
+        {"simulate", leveltool::RunSimulate, {fifo, "--runs", "1"}, 1},
+        {"build", leveltool::RunBuild, {fifo, "--out", Path("out")}, 1},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = RunCommand(c.command, c.args);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_TRUE(Has(r.err, fifo) && Has(r.err, reason)) << c.name << "\n" << r.err;
+    }
 }
 
 TEST(LevelCheckTest, UnloadableFileIsAProblemAndTheOthersAreStillChecked) {

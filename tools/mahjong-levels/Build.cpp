@@ -85,9 +85,10 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
     };
     std::vector<Built> built;
     for (const auto& file : list.files) {
-        const auto text = ReadTextFile(file);
+        std::string reason;
+        const auto text = ReadTextFile(file, &reason);
         if (!text) {
-            problems.push_back(file.string() + ": cannot read the file");
+            problems.push_back(file.string() + ": cannot read the file: " + reason);
             continue;
         }
         std::vector<SourceProblem> sourceProblems;

@@ -130,9 +130,10 @@ std::vector<fs::path> ExpandInputs(const std::vector<std::string>& inputs,
 }
 
 std::optional<LoadedLevel> Load(const fs::path& file, std::vector<std::string>& problems) {
-    const auto text = ReadTextFile(file);
+    std::string reason;
+    const auto text = ReadTextFile(file, &reason);
     if (!text) {
-        problems.push_back(file.string() + ": cannot read the file");
+        problems.push_back(file.string() + ": cannot read the file: " + reason);
         return std::nullopt;
     }
     LoadedLevel loaded{file, {}, std::nullopt, *text};
