@@ -246,6 +246,26 @@ TEST_F(HostileFileTest, EveryCommandNamesTheCause) {
     }
 }
 
+TEST(LevelToolHelpTest, EveryCommandPrintsItsUsageAndExitsZero) {
+    const struct {
+        const char* name;
+        Command command;
+    } commands[] = {
+        {"check", leveltool::RunCheck},
+        {"deal", leveltool::RunDeal},
+        {"build", leveltool::RunBuild},
+        {"simulate", leveltool::RunSimulate},
+    };
+    for (const auto& c : commands) {
+        for (const char* flag : {"--help", "-h"}) {
+            const Outcome r = RunCommand(c.command, {flag});
+            EXPECT_EQ(r.status, 0) << c.name << " " << flag << "\n" << r.err;
+            EXPECT_TRUE(Has(r.out, std::string("mahjong-levels ") + c.name)) << r.out;
+            EXPECT_TRUE(r.err.empty()) << c.name << "\n" << r.err;
+        }
+    }
+}
+
 TEST(LevelCheckTest, UnloadableFileIsAProblemAndTheOthersAreStillChecked) {
     const Outcome r = Check({Fixture("broken.xml"), Fixture("sound.xml"), "--deals", "5"});
     EXPECT_EQ(r.status, 1);
