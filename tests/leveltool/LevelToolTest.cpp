@@ -177,6 +177,64 @@ TEST(LevelCheckTest, StuckAndFailedDealsAreProblems) {
     EXPECT_TRUE(Has(fail.err, "fail.xml: 3 of 3 deals failed")) << fail.err;
 }
 
+TEST(LevelCheckTest, TooFewValuesIsTheNamedCauseOfTheFailedDeals) {
+    const Outcome r = Check({Fixture("fewvalues.xml"), "--deals", "20", "--seed", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err,
+                    "fewvalues.xml: 20 of 20 deals refused: not enough tile values for the "
+                    "deal: 4 pairs need a value, the value list holds 3\n"))
+        << r.err;
+    EXPECT_FALSE(Has(r.err, "gave up")) << r.err;
+
+    const Outcome deal = Deal({Fixture("fewvalues.xml"), "--seed", "1"});
+    EXPECT_EQ(deal.status, 1);
+    EXPECT_TRUE(Has(deal.err, "no deal: the generator refused it: not enough tile values"))
+        << deal.err;
+}
+
+// Layouts that load and deal, but cannot be played as the file says.
+TEST(LevelCheckTest, EmptyAndOffTheBoardLayoutsAreProblems) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"empty.xml",
+         {"the layout has no tile to remove: the level would be won as soon as it starts"}},
+        {"outside.xml",
+         {"2 tiles outside the declared pattern (rows 0..3, columns 0..7), the first at "
+          "r2147483647 c4 L0"}},
+        {"far.xml",
+         {"tiles at r-2000000000 c2000000000 L0 and r2000000000 c-2000000000 L0 are 4000000000 "
+          "rows apart, more than the game can place (16777216)",
+          "4000000000 columns apart"}},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = Check({Fixture(c.file), "--deals", "3", "--seed", "1"});
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_EQ(CountOf(r.err, "\n"), static_cast<int>(c.problems.size())) << r.err;
+        for (const std::string& problem : c.problems) {
+            EXPECT_TRUE(Has(r.err, c.file + ": ")) << r.err;
+            EXPECT_TRUE(Has(r.err, problem)) << problem << "\n" << r.err;
+        }
+    }
+}
+
+TEST(LevelCheckTest, ProgressIsShownOnRequestAndErasedBeforeTheReport) {
+    const std::vector<std::string> args{Fixture("sound.xml"), "--deals", "40", "--seed", "7"};
+    std::vector<std::string> withProgress = args;
+    withProgress.push_back("--progress");
+    const Outcome quiet = Check(args);
+    const Outcome shown = Check(withProgress);
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, quiet.out);
+    EXPECT_TRUE(quiet.err.empty()) << quiet.err;
+    const std::string line = Fixture("sound.xml") + ": deal 1 of 40";
+    EXPECT_EQ(shown.err.rfind("\r" + line, 0), 0u) << shown.err;
+    // Blanked to its full width and the cursor back at the start of the line.
+    EXPECT_TRUE(Has(shown.err, "\r" + std::string(line.size(), ' ') + "\r")) << shown.err;
+    EXPECT_EQ(shown.err.back(), '\r');
+}
+
 // Files that are not level files are named with the reason, promptly, by every command.
 class HostileFileTest : public ::testing::Test {
   protected:

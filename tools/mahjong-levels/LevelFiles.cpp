@@ -14,7 +14,7 @@ namespace leveltool {
 namespace fs = std::filesystem;
 
 bool ParseArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
-               ParsedArgs& parsed, std::string& error) {
+               ParsedArgs& parsed, std::string& error, const std::set<std::string>& flagOptions) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -28,6 +28,10 @@ bool ParseArgs(const std::vector<std::string>& args, const std::set<std::string>
         }
         if (arg == "--help" || arg == "-h") {
             parsed.help = true;
+            continue;
+        }
+        if (flagOptions.count(arg) != 0) {
+            parsed.flags.insert(arg);
             continue;
         }
         const auto equals = arg.find('=');
@@ -76,6 +80,9 @@ DealOutcome DealLevel(PuzzleLevel& level) {
     outcome.solution = PuzzleOperations::GenerateSolvablePuzzle(level, false);
     for (const std::string& line : log.Lines()) {
         if (line.rfind("No more selectables, ", 0) == 0) ++outcome.stuck;
+        if (!outcome.solution && line.rfind("Not enough tile values", 0) == 0) {
+            outcome.refusal = "n" + line.substr(1);
+        }
     }
     return outcome;
 }
