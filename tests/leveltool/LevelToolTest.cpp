@@ -219,6 +219,18 @@ TEST(LevelCheckTest, EmptyAndOffTheBoardLayoutsAreProblems) {
     }
 }
 
+// Run under the sanitizers, this shows that nothing past the check overflows on coordinates at
+// the 32-bit limits.
+TEST(LevelCheckTest, TilesAtTheIntegerLimitsAreDealtAndPlayed) {
+    const Outcome deal = Deal({Fixture("outside.xml"), "--seed", "4"});
+    EXPECT_EQ(deal.status, 0) << deal.err;
+    EXPECT_EQ(MoveLines(deal.out).size(), 2u) << deal.out;
+    const Outcome played =
+        RunCommand(leveltool::RunSimulate, {Fixture("outside.xml"), "--runs", "5"});
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_TRUE(Has(played.out, "outside.xml  Off the board  CLASSIC  4 tiles")) << played.out;
+}
+
 TEST(LevelCheckTest, ProgressIsShownOnRequestAndErasedBeforeTheReport) {
     const std::vector<std::string> args{Fixture("sound.xml"), "--deals", "40", "--seed", "7"};
     std::vector<std::string> withProgress = args;
