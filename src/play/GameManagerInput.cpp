@@ -222,8 +222,13 @@ void GameManager::DesktopGestures() {
         Deselect();
         ZoomBoardBy(-notches * kWheelStep, input.mousePosition());
     }
+    // From the frame after the press: the press's own frame may carry the pointer's jump to
+    // where the button went down.
+    auto held = [&input](int button) {
+        return input.GetMouseButton(button) && !input.GetMouseButtonDown(button);
+    };
     const Vector2 delta = input.mousePositionDelta();
-    if ((input.GetMouseButton(1) || input.GetMouseButton(2)) && (delta.x != 0 || delta.y != 0) &&
+    if ((held(1) || held(2)) && (delta.x != 0 || delta.y != 0) &&
         gameCamera != nullptr && gameCamera->pixelHeight() > 0) {
         Deselect();
         const float unitsPerPixel =
