@@ -228,8 +228,8 @@ void GameManager::DesktopGestures() {
         return input.GetMouseButton(button) && !input.GetMouseButtonDown(button);
     };
     const Vector2 delta = input.mousePositionDelta();
-    if ((held(1) || held(2)) && (delta.x != 0 || delta.y != 0) &&
-        gameCamera != nullptr && gameCamera->pixelHeight() > 0) {
+    if ((held(1) || held(2)) && (delta.x != 0 || delta.y != 0) && gameCamera != nullptr &&
+        gameCamera->pixelHeight() > 0) {
         Deselect();
         const float unitsPerPixel =
             2 * gameCamera->orthographicSize / static_cast<float>(gameCamera->pixelHeight());

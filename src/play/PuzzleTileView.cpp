@@ -10,6 +10,7 @@
 #include "engine/TileRenderer.h"
 #include "engine/TransformTweens.h"
 #include "engine/TweenManager.h"
+#include "engine/Tweens.h"
 #include "engine/World.h"
 #include "play/PlaySound.h"
 
@@ -308,10 +309,24 @@ void PuzzleTileView::Rotate(bool show) {
     MaterialTo(kReversedAngle, show ? 1.0f : -1.0f, 0.2f);
 }
 
+// The burn's colour changes leave the face's alpha to the fades that run beside them, so the
+// face ends transparent when burned and opaque when brought back.
+engine::Tween PuzzleTileView::FaceTint(Color to, float duration) {
+    engine::Sprite* face = symbolSprite;
+    const Color from = face->color;
+    return engine::Tweens::FromTo(
+        engine::Tweens::On(*face),
+        [face, from, to](float t) {
+            const Color c = Color::Lerp(from, to, t);
+            face->color = {c.r, c.g, c.b, face->color.a};
+        },
+        0.0f, 1.0f, duration);
+}
+
 void PuzzleTileView::FireDestroy() {
     burned = true;
     material().SetColor(kCustomColor, kBurn);
-    engine::DOColor(*symbolSprite, kBurn, 2.5f);
+    FaceTint(kBurn, 2.5f);
     engine::DOFade(*symbolSprite, 0, 0.75f).OnComplete([this] { symbolSprite->SetEnabled(false); });
     if (sprShadow != nullptr) engine::DOFade(*sprShadow, 0, 2);
     MaterialTo(kColorMix, 1, 2.5f);
@@ -327,7 +342,7 @@ void PuzzleTileView::FireUndestroy() {
     symbolSprite->SetEnabled(true);
     material().SetFloat(kHighlight, 0);
     material().SetFloat(kUnselectable, 0);
-    engine::DOColor(*symbolSprite, {1, 1, 1, 0}, 2.5f);
+    FaceTint(Color::white(), 2.5f);
     engine::DOFade(*symbolSprite, 1, 0.75f).SetDelay(1.75f);
     if (sprShadow != nullptr) engine::DOFade(*sprShadow, 1, 2).SetDelay(0.5f);
     MaterialTo(kColorMix, 0, 2.5f);

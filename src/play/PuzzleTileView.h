@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Material.h"
 #include "engine/Math.h"
+#include "engine/Tween.h"
 
 namespace engine {
 class Animator;
@@ -99,5 +100,6 @@ class PuzzleTileView final : public engine::Cloneable<PuzzleTileView> {
     void Hop();
     // The material's tweens of one property run on it; the face sprite's on the sprite.
     engine::Tween MaterialTo(const char* property, float to, float duration);
+    engine::Tween FaceTint(engine::Color to, float duration);
     bool Reversed() const;
 };
