@@ -11,6 +11,7 @@
 //   --game                               open the game's scenes (loading scene first)
 //   --level N                            open level N straight from the loading scene
 //   --seed S                             deal (and every random draw) from seed S
+//   --headless --script FILE             play a script of commands without a window, then exit
 //   --tiles N                            tiles on the showcase board (default 48; 144: a full
 //   board)
 //   --still                              showcase without motion (the program idles)
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +42,7 @@
 
 #include "app/AppSetup.h"
 #include "app/GameAssets.h"
+#include "app/HeadlessScript.h"
 #include "app/SceneRegistry.h"
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseScene.h"
@@ -87,6 +90,8 @@ struct Options {
     std::optional<std::string> contactSheet;
     int level = 0;
     std::optional<std::uint32_t> seed;
+    std::optional<std::string> script;
+    bool headless = false;
 };
 
 int Usage(const std::string& error) {
@@ -94,7 +99,7 @@ int Usage(const std::string& error) {
                  "mahjong: %s\n"
                  "usage: mahjong [--fullscreen] [--size WxH] [--screenshot FILE --after SECONDS] "
                  "[--bench-frames N] [--data-dir DIR] [--lang CODE] [--showcase | --game] "
-                 "[--level N] [--seed S] "
+                 "[--level N] [--seed S] [--headless --script FILE] "
                  "[--tiles N] [--still] [--blur] [--no-vsync] [--fps N] [--no-audio] "
                  "[--theme classic|lacquer] [--startup-time] [--contact-sheet FILE]\n",
                  error.c_str());
@@ -171,6 +176,12 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--script") {
+            const char* v = value();
+            if (v == nullptr) return std::nullopt;
+            o.script = v;
+        } else if (a == "--headless") {
+            o.headless = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--showcase") {
@@ -249,6 +260,12 @@ int main(int argc, char** argv) {
     if (options->language) {
         engine::DeviceLanguage::SetOverride(*options->language);
         LocalizationManager::SetLanguageOverride(*options->language);
+    }
+
+    if (options->script) {
+        if (!options->headless) return Usage("--script runs with --headless");
+        return RunHeadlessScript(*options->script, options->width, options->height, std::cout,
+                                 std::cerr);
     }
 
     engine::SdlPlatformOptions platformOptions;

@@ -236,6 +236,7 @@ void GameManager::InitGameField() {
         engine::PlatformLog::Write("Deal of level " + std::to_string(selectedLevel) +
                                    " with seed " + std::to_string(seed));
         currentSolution = PuzzleOperations::GenerateSolvablePuzzle(currentLevel, false);
+        dealtSolution = currentSolution;
         PuzzleOperations::Randomize(pouziteNoznice);
         if (!currentSolution) {
             engine::PlatformLog::Write("Game scene: no deal for level " +

@@ -132,6 +132,8 @@ class GameManager final : public engine::Cloneable<GameManager> {
     std::optional<PuzzleLevel> _openLevel;
     PuzzleLevel currentLevel;
     std::optional<Solution> currentSolution;
+    // The removal order the deal recorded, kept as dealt (currentSolution moves on).
+    std::optional<Solution> dealtSolution;
     engine::Vector3 singleBlockSize;
     engine::Vector3 lastMoveAreaPosition;
     engine::TileRenderer* _tileMeshRenderer = nullptr;
