@@ -5,7 +5,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +19,11 @@ using Args = std::vector<std::string_view>;
 std::string ProjectVersion() {
     std::ifstream in(std::string(MAHJONG_SOURCE_DIR) + "/CMakeLists.txt");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::smatch m;
-    return std::regex_search(text, m, std::regex(R"(project\(mahjong VERSION ([0-9.]+))"))
-               ? m[1].str()
-               : "";
+    const std::string mark = "project(mahjong VERSION ";
+    const auto at = text.find(mark);
+    if (at == std::string::npos) return "";
+    const auto from = at + mark.size();
+    return text.substr(from, text.find_first_not_of("0123456789.", from) - from);
 }
 
 struct GoodCase {
