@@ -1,24 +1,6 @@
 // mahjong: the game's program. Until the game's own scenes are in place it opens the showcase
-// scene, which exercises every renderer; --game starts the game's scenes instead.
-//
-//   --fullscreen                         start full screen (F11 and Alt+Enter toggle)
-//   --size WxH                           window size instead of 80% of the desktop
-//   --screenshot FILE --after SECONDS    write a PNG of the frame shown after SECONDS, then exit
-//   --bench-frames N                     print frame-time percentiles over N frames, then exit
-//   --data-dir DIR                       keep the player's data in DIR
-//   --lang CODE                          use this language instead of the system's (en, de, ...)
-//   --showcase                           open the showcase scene (the default for now)
-//   --game                               open the game's scenes (loading scene first)
-//   --tiles N                            tiles on the showcase board (default 48; 144: a full
-//   board)
-//   --still                              showcase without motion (the program idles)
-//   --blur                               showcase with the board blurred
-//   --no-vsync, --fps N                  pacing (default: vsync, at most 60 frames a second)
-//   --no-audio                           do not open a sound device
-//   --theme classic|lacquer              the tiles' theme to start with (T switches it)
-//   --startup-time                       print how long start-up took to the first frame
-//   --contact-sheet FILE                 write every picture of the game's art to a PNG, then
-//                                        exit (no window)
+// scene, which exercises every renderer; --game starts the game's scenes instead. The options
+// are in ProgramOptions (mahjong --help lists them).
 //
 // The showcase shows the game's art (T switches the tile theme) and plays its sound.
 
@@ -32,11 +14,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/AppSetup.h"
 #include "app/GameAssets.h"
+#include "app/ProgramOptions.h"
 #include "app/SceneRegistry.h"
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseScene.h"
@@ -61,133 +43,6 @@
 
 namespace {
 
-struct Options {
-    std::optional<std::string> screenshot;
-    double after = 1.0;
-    int benchFrames = 0;
-    bool fullscreen = false;
-    std::optional<std::string> dataDir;
-    std::optional<std::string> language;
-    int width = 0, height = 0;
-    bool game = false;
-    int tiles = 48;
-    bool still = false;
-    bool blur = false;
-    bool vsync = true;
-    int fps = 60;
-    bool audio = true;
-    bool startupTime = false;
-    art::TileTheme theme = art::TileTheme::Classic;
-    std::optional<std::string> contactSheet;
-};
-
-int Usage(const std::string& error) {
-    std::fprintf(stderr,
-                 "mahjong: %s\n"
-                 "usage: mahjong [--fullscreen] [--size WxH] [--screenshot FILE --after SECONDS] "
-                 "[--bench-frames N] [--data-dir DIR] [--lang CODE] [--showcase | --game] "
-                 "[--tiles N] [--still] [--blur] [--no-vsync] [--fps N] [--no-audio] "
-                 "[--theme classic|lacquer] [--startup-time] [--contact-sheet FILE]\n",
-                 error.c_str());
-    return 2;
-}
-
-std::optional<Options> Parse(int argc, char** argv, std::string& error) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                error = std::string(a) + " needs a value";
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        auto number = [&](double& out) {
-            const char* v = value();
-            if (v == nullptr) return false;
-            char* end = nullptr;
-            out = std::strtod(v, &end);
-            if (end == v || *end != '\0' || !std::isfinite(out) || out < 0) {
-                error = std::string(a) + ": not a number: " + v;
-                return false;
-            }
-            return true;
-        };
-        double n = 0;
-        if (a == "--screenshot") {
-            const char* v = value();
-            if (v == nullptr) return std::nullopt;
-            o.screenshot = v;
-        } else if (a == "--after") {
-            if (!number(o.after)) return std::nullopt;
-        } else if (a == "--bench-frames") {
-            if (!number(n)) return std::nullopt;
-            o.benchFrames = static_cast<int>(n);
-        } else if (a == "--data-dir") {
-            const char* v = value();
-            if (v == nullptr) return std::nullopt;
-            o.dataDir = v;
-        } else if (a == "--lang") {
-            const char* v = value();
-            if (v == nullptr) return std::nullopt;
-            o.language = v;
-        } else if (a == "--size") {
-            const char* v = value();
-            if (v == nullptr) return std::nullopt;
-            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
-                o.height <= 0) {
-                error = std::string("--size: expected WxH, got ") + v;
-                return std::nullopt;
-            }
-        } else if (a == "--tiles") {
-            if (!number(n)) return std::nullopt;
-            o.tiles = static_cast<int>(n);
-        } else if (a == "--fps") {
-            if (!number(n)) return std::nullopt;
-            o.fps = static_cast<int>(n);
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--showcase") {
-            o.game = false;
-        } else if (a == "--game") {
-            o.game = true;
-        } else if (a == "--still") {
-            o.still = true;
-        } else if (a == "--blur") {
-            o.blur = true;
-        } else if (a == "--no-vsync") {
-            o.vsync = false;
-        } else if (a == "--no-audio") {
-            o.audio = false;
-        } else if (a == "--theme") {
-            const char* v = value();
-            if (v == nullptr) return std::nullopt;
-            bool known = false;
-            for (art::TileTheme t : art::kTileThemes) {
-                if (art::ThemeName(t) == v) {
-                    o.theme = t;
-                    known = true;
-                }
-            }
-            if (!known) {
-                error = std::string("--theme: expected classic or lacquer, got ") + v;
-                return std::nullopt;
-            }
-        } else if (a == "--startup-time") {
-            o.startupTime = true;
-        } else if (a == "--contact-sheet") {
-            const char* v = value();
-            if (v == nullptr) return std::nullopt;
-            o.contactSheet = v;
-        } else {
-            error = "unknown option " + std::string(a);
-            return std::nullopt;
-        }
-    }
-    return o;
-}
-
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -206,9 +61,10 @@ double MillisecondsSince(Clock::time_point from) {
 int main(int argc, char** argv) {
     // Start-up is timed from here: what runs before main is the loader and a few statics.
     const Clock::time_point processStart = Clock::now();
+    const CommandLine command = CommandLine::Parse(argc, argv);
+    if (command.action != CommandLine::Action::Run) return command.Report();
+    const ProgramOptions* const options = &command.options;
     std::string error;
-    const std::optional<Options> options = Parse(argc, argv, error);
-    if (!options) return Usage(error);
 
     if (options->contactSheet) {
         art::ArtBook book(1.0, art::ArtCache::DefaultFolder());
