@@ -24,8 +24,10 @@ bool FrameLoop::RunFrame() {
     if (quit_) return false;
     events_.clear();
     const bool idle = started_ && (waitForEvents_ || minimised_);
+    lastWait_ = 0;
     if (idle) {
-        platform_.WaitEvents(events_, minimised_ && !waitForEvents_ ? kMinimisedWait : maxWait_);
+        lastWait_ = minimised_ && !waitForEvents_ ? kMinimisedWait : maxWait_;
+        platform_.WaitEvents(events_, lastWait_);
     } else {
         platform_.PollEvents(events_);
     }

@@ -52,6 +52,9 @@ class FrameLoop {
     double LastWorkSeconds() const { return lastWork_; }
     // Whether the last frame was drawn.
     bool LastFrameDrawn() const { return lastDrawn_; }
+    // The longest the last frame's start waited for events (0 when it did not wait): the time a
+    // waited frame hands to its update is that wait, not a stall.
+    double LastWaitTimeout() const { return lastWait_; }
     const RenderList& LastList() const { return list_; }
 
   private:
@@ -72,6 +75,7 @@ class FrameLoop {
     double lastUpdate_ = 0;
     double deadline_ = 0;
     double lastWork_ = 0;
+    double lastWait_ = 0;
 };
 
 }  // namespace engine

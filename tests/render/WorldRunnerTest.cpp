@@ -11,6 +11,15 @@
 
 namespace {
 
+// Sums the frame times it is given, as a level clock does.
+class Stopwatch : public engine::Cloneable<Stopwatch> {
+  public:
+    double seconds = 0;
+
+  protected:
+    void Update() override { seconds += world()->time().deltaTime(); }
+};
+
 // The runner on the headless platform: simulated time, devices that keep the books.
 class WorldRunnerTest : public ::testing::Test {
   protected:
@@ -81,6 +90,28 @@ TEST_F(WorldRunnerTest, StillScreenIdlesAndMotionWakesIt) {
     EXPECT_EQ(platform.Renderer().FrameCount(), moving + 10);
     Frames(60);
     EXPECT_TRUE(runner->idle());
+}
+
+TEST_F(WorldRunnerTest, IdleWaitsPassTheirWholeTimeToTheWorldButStallsStayCut) {
+    auto* clock = world.CreateGameObject("Clock")->AddComponent<Stopwatch>();
+    Frames(4);
+    ASSERT_TRUE(runner->idle());
+    const double start = platform.Now();
+    const double counted = clock->seconds;
+    const int waits = platform.WaitCount();
+    while (platform.Now() - start < 10)
+        Frames(1);
+    const double real = platform.Now() - start;
+    EXPECT_GE(platform.WaitCount() - waits, 9) << "the runner idled all along";
+    EXPECT_NEAR(clock->seconds - counted, real, real * 0.01)
+        << "each wait is longer than the world's cap on a frame's time";
+
+    // A machine suspended during a wait: the stall beyond the wait is cut as any stall is.
+    const double before = clock->seconds;
+    platform.Advance(600);
+    Frames(1);
+    EXPECT_LE(clock->seconds - before, 1.0 + world.time().maximumDeltaTime() + 0.01);
+    EXPECT_GE(clock->seconds - before, 1.0);
 }
 
 TEST_F(WorldRunnerTest, QuitEndsTheLoop) {
