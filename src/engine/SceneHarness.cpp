@@ -1,5 +1,6 @@
 #include "engine/SceneHarness.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/BoxCollider.h"
@@ -11,9 +12,11 @@ SceneHarness::SceneHarness(Options options) : options_(options), world_(std::mak
     world_->screen().SetSize(options.screenWidth, options.screenHeight);
     world_->screen().SetDpi(options.dpi);
     backend_ = std::make_unique<HeadlessBackend>(*world_);
+    world_->errors().SetListener([this](std::string_view line) { errors_.emplace_back(line); });
 }
 
 SceneHarness::~SceneHarness() {
+    world_->errors().SetListener(nullptr);
     backend_.reset();
     world_.reset();
 }
@@ -54,6 +57,35 @@ bool SceneHarness::StepUntil(const std::function<bool()>& condition, float maxSe
         waited += frameSeconds;
     }
     return true;
+}
+
+// --- errors ------------------------------------------------------------------------------------
+
+namespace {
+
+// The entries of `from` that match no entry of `against`: lines against fragments when
+// `fromLines`, fragments against lines otherwise.
+std::vector<std::string> Unmatched(const std::vector<std::string>& from,
+                                   const std::vector<std::string>& against, bool fromLines) {
+    std::vector<std::string> out;
+    for (const std::string& entry : from) {
+        const bool matched = std::any_of(against.begin(), against.end(), [&](const auto& other) {
+            const std::string& line = fromLines ? entry : other;
+            return line.find(fromLines ? other : entry) != std::string::npos;
+        });
+        if (!matched) out.push_back(entry);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> SceneHarness::UnexpectedErrors() const {
+    return Unmatched(errors_, expected_, true);
+}
+
+std::vector<std::string> SceneHarness::MissingErrors() const {
+    return Unmatched(expected_, errors_, false);
 }
 
 // --- where things are on screen -----------------------------------------------------------------

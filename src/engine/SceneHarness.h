@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Input.h"
 #include "engine/Math.h"
@@ -119,12 +120,24 @@ class SceneHarness {
     // Runs `event` in the event phase of the next frame and steps that frame.
     void Deliver(HeadlessBackend::Event event);
 
+    // --- errors ---
+    // Every line the world's error log reported while the harness held it, in order.
+    const std::vector<std::string>& errors() const { return errors_; }
+    // A test that provokes an error says so: lines containing `fragment` are expected, and
+    // none appearing is a fault as well.
+    void ExpectError(std::string fragment) { expected_.push_back(std::move(fragment)); }
+    // Lines no expectation covers, and expectations no line met.
+    std::vector<std::string> UnexpectedErrors() const;
+    std::vector<std::string> MissingErrors() const;
+
   private:
     Options options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<HeadlessBackend> backend_;  // destroyed before the world
     float frameTime_ = kFrame;
     double elapsed_ = 0;
+    std::vector<std::string> errors_;
+    std::vector<std::string> expected_;
 };
 
 }  // namespace engine

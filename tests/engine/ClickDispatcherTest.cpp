@@ -5,6 +5,7 @@
 #include "engine/ClickDispatcher.h"
 #include "engine/ClickTarget.h"
 #include "engine/SceneHarness.h"
+#include "support/SceneTest.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int kUiLayer = 5;
 
 // A game camera (depth 0) and a UI camera (depth 1) that draws only the UI layer, both looking
 // at the origin; one unit is 72 pixels on the 1280 x 720 screen.
-class ClickDispatcherTest : public ::testing::Test {
+class ClickDispatcherTest : public scenetest::SceneTest {
   protected:
     void SetUp() override {
         harness.RegisterScene(0, [this](engine::World& w) {
@@ -58,7 +59,6 @@ class ClickDispatcherTest : public ::testing::Test {
         return harness.Get<engine::Camera>(path)->WorldToScreenPoint(world).xy();
     }
 
-    SceneHarness harness;
     CountingButton* play = nullptr;
     CountingButton* tile = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "engine/SpriteCollections.h"
 #include "engine/headless/HeadlessRenderDevice.h"
 #include "engine/headless/HeadlessTextRasterizer.h"
+#include "support/SceneTest.h"
 
 namespace rendertest {
 
@@ -69,9 +70,9 @@ inline std::vector<DrawnQuad> QuadsWith(const engine::RenderList& list, engine::
 // 10 x 10 units, so one unit is 100 pixels and the world origin is pixel (500, 500); a
 // SceneRenderer on headless devices; and pictures made to order, each on its own page so that
 // tests can tell them apart by texture.
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public scenetest::SceneTest {
   protected:
-    RenderFixture() : harness(Options()), device({1000, 1000}), renderer(device, text) {}
+    RenderFixture() : SceneTest(Options()), device({1000, 1000}), renderer(device, text) {}
 
     static engine::SceneHarness::Options Options() {
         engine::SceneHarness::Options o;
@@ -115,7 +116,6 @@ class RenderFixture : public ::testing::Test {
         return list;
     }
 
-    engine::SceneHarness harness;
     engine::HeadlessRenderDevice device;
     engine::HeadlessTextRasterizer text;
     engine::SceneRenderer renderer;

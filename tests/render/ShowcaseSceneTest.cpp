@@ -12,14 +12,15 @@
 #include "engine/SpriteAtlasBuilder.h"
 #include "engine/TileRenderer.h"
 #include "engine/World.h"
+#include "support/SceneTest.h"
 
 namespace {
 
 // The showcase scene run headless, as the program runs it: every picture it names exists, it
 // draws, and a tap selects a tile.
-class ShowcaseSceneTest : public ::testing::Test {
+class ShowcaseSceneTest : public scenetest::SceneTest {
   protected:
-    ShowcaseSceneTest() : harness(Options()), device({1280, 720}), renderer(device, text) {
+    ShowcaseSceneTest() : SceneTest(Options()), device({1280, 720}), renderer(device, text) {
         engine::SpriteAtlasBuilder atlas("art");
         engine::PlaceholderArt::AddTo(atlas);
         AddShowcaseArt(atlas, text);
@@ -42,7 +43,6 @@ class ShowcaseSceneTest : public ::testing::Test {
         harness.LoadScene(kShowcaseSceneIndex);
     }
 
-    engine::SceneHarness harness;
     engine::HeadlessRenderDevice device;
     engine::HeadlessTextRasterizer text;
     engine::SceneRenderer renderer;
