@@ -75,16 +75,13 @@ TEST_F(ClickDispatcherTest, PressAndReleaseOnTheSameControlClicksIt) {
     // Press on it and let go beside it, or the other way round: no click.
     const Vector2 on = Through("UICamera", {100, 0, 0});
     const Vector2 off = Through("UICamera", {103, 0, 0});
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerDown(on); });
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerUp(off); });
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerDown(off); });
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerUp(on); });
+    harness.Deliver(harness.PointerDown(on));
+    harness.Deliver(harness.PointerUp(off));
+    harness.Deliver(harness.PointerDown(off));
+    harness.Deliver(harness.PointerUp(on));
     EXPECT_EQ(play->clicks, 2);
     // A click inside one frame still counts.
-    harness.Deliver([=](engine::World& w) {
-        w.input().PushPointerDown(on);
-        w.input().PushPointerUp(on);
-    });
+    harness.Deliver({harness.PointerDown(on), harness.PointerUp(on)});
     EXPECT_EQ(play->clicks, 3);
 }
 
@@ -101,17 +98,17 @@ TEST_F(ClickDispatcherTest, SwitchedOffControlsTakeNoClicks) {
 
     // Turned off between press and release.
     const Vector2 on = Through("UICamera", {100, 0, 0});
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerDown(on); });
+    harness.Deliver(harness.PointerDown(on));
     play->isInteractable = false;
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerUp(on); });
+    harness.Deliver(harness.PointerUp(on));
     EXPECT_EQ(play->clicks, 0);
     play->isInteractable = true;
 
     // Focus lost while pressed: the press is dropped, no click follows.
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerDown(on); });
+    harness.Deliver(harness.PointerDown(on));
     harness.LoseFocus();
     harness.GainFocus();
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerUp(on); });
+    harness.Deliver(harness.PointerUp(on));
     EXPECT_EQ(play->clicks, 0);
 
     play->gameObject()->SetActive(false);

@@ -122,6 +122,7 @@ TEST_F(SceneHarnessTest, DragPinchScrollAndBackArriveFrameByFrame) {
     log->frames.clear();
     harness.Scroll({0, -2});
     harness.PressBack();
+    EXPECT_FALSE(harness.PressKey(KeyCode::PageUp)) << "no platform key gives it";
     ASSERT_EQ(log->frames.size(), 3u);
     EXPECT_EQ(log->frames[0].wheel, (Vector2{0, -2}));
     EXPECT_TRUE(log->frames[1].back);
@@ -129,7 +130,8 @@ TEST_F(SceneHarnessTest, DragPinchScrollAndBackArriveFrameByFrame) {
 }
 
 TEST_F(SceneHarnessTest, AppEventsTimeAndBackendRecords) {
-    harness.Deliver([](engine::World& w) { w.input().PushTouchDown(3, {5, 5}); });
+    harness.Deliver(harness.TouchDown(3, {5, 5}));
+    EXPECT_EQ(log->frames.back().touches[0].fingerId, 0) << "numbered by the event bridge";
     harness.LoseFocus();
     EXPECT_EQ(log->frames.back().touches[0].phase, TouchPhase::Canceled);
     harness.GainFocus();
@@ -148,13 +150,13 @@ TEST_F(SceneHarnessTest, AppEventsTimeAndBackendRecords) {
 
     harness.screen().SetResolution(1920, 1080, true);
     EXPECT_EQ(harness.screen().width(), 1920);
-    EXPECT_EQ(harness.backend().resolutionRequests(),
-              (std::vector<engine::HeadlessBackend::ResolutionRequest>{{1920, 1080, true}}));
+    EXPECT_EQ(harness.loop().resolutionRequests(),
+              (std::vector<engine::HeadlessLoop::ResolutionRequest>{{1920, 1080, true}}));
     EXPECT_TRUE(engine::OpenUrl("market://details?id=com.example"));
     EXPECT_FALSE(engine::OpenUrl("file:///etc/passwd"));
-    EXPECT_EQ(harness.backend().openedUrls(),
+    EXPECT_EQ(harness.loop().openedUrls(),
               (std::vector<std::string>{"market://details?id=com.example"}));
-    EXPECT_GT(harness.backend().framesRendered(), 30);
+    EXPECT_GT(harness.platform().Renderer().FrameCount(), 30);
 }
 
 // Throws "boom" once, from the step it is told to or from a routine a frame after it starts.

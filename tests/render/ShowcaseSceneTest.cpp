@@ -20,7 +20,11 @@ namespace {
 // draws, and a tap selects a tile.
 class ShowcaseSceneTest : public scenetest::SceneTest {
   protected:
-    ShowcaseSceneTest() : SceneTest(Options()), device({1280, 720}), renderer(device, text) {
+    ShowcaseSceneTest()
+        : SceneTest(Options()),
+          device(harness.platform().Renderer()),
+          text(harness.platform().Text()),
+          renderer(harness.renderer()) {
         engine::SpriteAtlasBuilder atlas("art");
         engine::PlaceholderArt::AddTo(atlas);
         AddShowcaseArt(atlas, text);
@@ -43,9 +47,9 @@ class ShowcaseSceneTest : public scenetest::SceneTest {
         harness.LoadScene(kShowcaseSceneIndex);
     }
 
-    engine::HeadlessRenderDevice device;
-    engine::HeadlessTextRasterizer text;
-    engine::SceneRenderer renderer;
+    engine::HeadlessRenderDevice& device;
+    engine::HeadlessTextRasterizer& text;
+    engine::SceneRenderer& renderer;
     engine::RenderList list;
 };
 

@@ -1,41 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/SceneRenderer.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteAtlasBuilder.h"
+#include <memory>
+
+#include "RenderTestSupport.h"
 #include "engine/TransformTweens.h"
-#include "engine/World.h"
 #include "engine/WorldRunner.h"
-#include "engine/headless/HeadlessPlatform.h"
 
 namespace {
 
-// Sums the frame times it is given, as a level clock does.
-class Stopwatch : public engine::Cloneable<Stopwatch> {
-  public:
-    double seconds = 0;
-
-  protected:
-    void Update() override { seconds += world()->time().deltaTime(); }
-};
+using rendertest::Stopwatch;
 
 // The runner on the headless platform: simulated time, devices that keep the books.
-class WorldRunnerTest : public ::testing::Test {
+class WorldRunnerTest : public ::testing::Test, protected rendertest::StillScene {
   protected:
-    WorldRunnerTest() : platform({640, 360}), renderer(platform.Renderer(), platform.Text()) {
-        engine::SpriteAtlasBuilder atlas("test");
-        atlas.Add("test", 0, engine::Image(10, 10, {255, 255, 255, 255}));
-        atlas.Commit(renderer.collections());
-        world.CreateGameObject("Camera")
-            ->AddComponent<engine::Camera>()
-            ->transform()
-            ->SetLocalPosition({0, 0, -10});
-        auto* s = world.CreateGameObject("Sprite")->AddComponent<engine::Sprite>();
-        s->collection = "test";
-        sprite = s;
-        runner = std::make_unique<engine::WorldRunner>(platform, world, renderer);
-    }
+    WorldRunnerTest() { runner = std::make_unique<engine::WorldRunner>(platform, world, renderer); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -44,10 +22,6 @@ class WorldRunnerTest : public ::testing::Test {
         }
     }
 
-    engine::HeadlessPlatform platform;
-    engine::World world;
-    engine::SceneRenderer renderer;
-    engine::Sprite* sprite = nullptr;
     std::unique_ptr<engine::WorldRunner> runner;
 };
 
