@@ -31,7 +31,9 @@ class Camera;
 //   back key     2 frames: down, up
 //   focus/pause  1 frame
 // Gesture frames last `frameTime` each (1/60 s unless set) and count towards elapsed().
-// Screen points are Input's: pixels from the bottom-left corner.
+// Screen points are Input's: pixels from the bottom-left corner. The screen follows the
+// headless drawable, as a window's does: Screen::SetResolution (or the platform's renderer)
+// resizes it for good. Once the world asked to quit, steps run no more frames.
 class SceneHarness {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
