@@ -19,6 +19,7 @@
 #include "engine/SceneHarness.h"
 #include "engine/headless/HeadlessAudioDevice.h"
 #include "localization/LocalizationManager.h"
+#include "support/SceneTest.h"
 
 namespace apptest {
 
@@ -69,7 +70,11 @@ class AppLaunch {
         RegisterScenes(harness.world().scenes(),
                        AppSetup{&store, [] { return std::int32_t{kLevelFiles}; }, &audio, &clips});
     }
-    ~AppLaunch() { LocalizationManager::SetLanguageOverride({}); }
+    // Errors the launch's world reported fail the test unless it expected them.
+    ~AppLaunch() {
+        scenetest::CheckErrors(harness);
+        LocalizationManager::SetLanguageOverride({});
+    }
     AppLaunch(const AppLaunch&) = delete;
     AppLaunch& operator=(const AppLaunch&) = delete;
 

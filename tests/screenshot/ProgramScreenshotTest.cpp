@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "ProgramClock.h"
 #include "engine/Image.h"
 #include "engine/sdl/SdlImageFiles.h"
 
@@ -121,6 +122,17 @@ TEST_F(ProgramScreenshotTest, ShowcaseShowsBoardPanelAndHud) {
     EXPECT_GT(Count(image, 910, 110, 1260, 290, light), 3000);
     // The HUD's score caption at the top left.
     EXPECT_GT(Count(image, 20, 15, 160, 50, light), 300);
+}
+
+// A still screen idles, waiting up to a second between frames; the world's clock still keeps
+// to real time.
+TEST_F(ProgramScreenshotTest, IdleWindowKeepsRealTime) {
+    Shoot("idle", "--still --no-audio --after 3");
+    const auto clock = programtest::ClockIn(LogOf("idle"));
+    ASSERT_TRUE(clock.has_value()) << LogOf("idle");
+    EXPECT_LT(clock->frames, 30) << "the program idled";
+    EXPECT_GT(clock->real, 2.5);
+    EXPECT_NEAR(clock->world, clock->real, clock->real * 0.01);
 }
 
 // Without a size the window opens 16:9 at 80% of the screen (a 1280 x 720 screen here).
