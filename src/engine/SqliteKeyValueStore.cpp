@@ -1,6 +1,7 @@
 #include "engine/SqliteKeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <limits>
@@ -157,6 +158,17 @@ std::optional<OpenFailure> FolderInTheWay(const fs::path& file) {
     return std::nullopt;
 }
 
+// What the folder's file system says, when SQLite's words hide it (a read-only folder shows
+// as a file that cannot be opened).
+std::string FolderState(const fs::path& file) {
+    struct statvfs info {};
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (statvfs(folder.c_str(), &info) != 0) return {};
+    if ((info.f_flag & ST_RDONLY) != 0) return "the data folder is on a read-only file system";
+    if (info.f_bavail == 0) return "the disk holding the data folder is full";
+    return {};
+}
+
 // "file:" + the path with every byte outside the unreserved set percent-encoded, so that a
 // path holding "?", "#" or "%" stays one path.
 std::string FileUri(const fs::path& file, const char* query) {
@@ -242,7 +254,7 @@ struct SqliteKeyValueStore::Database {
         }
         std::string mode;
         if (Status s = Exec("PRAGMA journal_mode=WAL", &mode); !s.ok()) {
-            return Failed("cannot read it", s);
+            return Failed("cannot open it for writing", s);
         }
         if (mode != kJournalMode) {
             return OpenFailure{
@@ -432,7 +444,11 @@ void SqliteKeyValueStore::Open() {
 // immutable one that reads the main file alone. That misses changes still in the journal, so
 // it is taken only when the journal is empty, or as a last resort with a word about it.
 void SqliteKeyValueStore::RunFromMemory(const std::string& reason, int code, bool damaged) {
-    std::string line = "Save store " + file_.string() + ": cannot save to it: " + reason;
+    std::string line = "Save store " + file_.string() + ": cannot save to it: ";
+    if (const std::string state = FolderState(file_); !state.empty() && !damaged) {
+        line += state + "; ";
+    }
+    line += reason;
     KeyValueEntries::Map values;
     std::error_code ec;
     const bool anotherProgram = Primary(code) == SQLITE_BUSY || Primary(code) == SQLITE_LOCKED;
