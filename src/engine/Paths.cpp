@@ -41,7 +41,11 @@ std::optional<std::filesystem::path> HomeFromPasswordDatabase() {
 }  // namespace
 
 void Paths::SetApplicationDataFolder(std::filesystem::path folder) {
-    Override() = std::move(folder);
+    if (folder.empty()) {
+        Override().reset();
+    } else {
+        Override() = std::move(folder);
+    }
 }
 
 std::filesystem::path Paths::ApplicationDataFolder() {
@@ -49,7 +53,7 @@ std::filesystem::path Paths::ApplicationDataFolder() {
 }
 
 DataFolderChoice Paths::LocateApplicationDataFolder() {
-    if (Override()) return {*Override(), "the chosen data folder"};
+    if (Override()) return {*Override(), kChosenSource};
     if (auto xdg = AbsoluteFromEnvironment("XDG_DATA_HOME")) {
         return {*xdg / kFolderName, "XDG_DATA_HOME"};
     }

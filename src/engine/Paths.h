@@ -17,10 +17,14 @@ struct DataFolderChoice {
 // under the home folder the password database gives the user.
 class Paths {
   public:
+    // Overrides the rules below; an empty path drops the override.
     static void SetApplicationDataFolder(std::filesystem::path folder);
     // Empty when no folder is usable (see LocateApplicationDataFolder).
     static std::filesystem::path ApplicationDataFolder();
     static DataFolderChoice LocateApplicationDataFolder();
+
+    // Names the source of a folder set with SetApplicationDataFolder.
+    static constexpr const char* kChosenSource = "the chosen data folder";
 };
 
 }  // namespace engine

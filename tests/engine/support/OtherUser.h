@@ -14,16 +14,16 @@ namespace enginetest {
 // its work under this id.
 inline constexpr uid_t kNobody = 65534;
 
-// Runs `work` in a child process under the user nobody and returns the text it returned;
-// nothing when the child could not change its user or died.
-inline std::optional<std::string> RunAsNobody(const std::function<std::string()>& work) {
+// Runs `work` in a child process under the user id `uid` (and the same group id) and returns
+// the text it returned; nothing when the child could not change its user or died.
+inline std::optional<std::string> RunAsUser(uid_t uid, const std::function<std::string()>& work) {
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
     const pid_t child = fork();
     if (child < 0) return std::nullopt;
     if (child == 0) {
         close(fds[0]);
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+        if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(2);
         const std::string text = work();
         const char* at = text.data();
         for (std::size_t left = text.size(); left > 0;) {
@@ -44,6 +44,10 @@ inline std::optional<std::string> RunAsNobody(const std::function<std::string()>
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return text;
+}
+
+inline std::optional<std::string> RunAsNobody(const std::function<std::string()>& work) {
+    return RunAsUser(kNobody, work);
 }
 
 }  // namespace enginetest
