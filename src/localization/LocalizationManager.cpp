@@ -79,7 +79,8 @@ void LocalizationManager::initStrings() {
     for (const std::string& code : languages) {
         Texts& texts = localizedContent[code];
         for (const XMLLocalizedStringNode& node : container.xmlLocalizedStringNodes) {
-            // An entry without this language (a content error, reported above) shows English.
+            // An entry without a text in this language, or with an empty one (content errors,
+            // reported above), shows English.
             const std::string* text = node.Text(code);
             if (!text || text->empty()) text = &node.en;
             if (text->empty()) continue;

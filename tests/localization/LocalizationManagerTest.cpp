@@ -108,12 +108,14 @@ TEST_F(LocalizationManagerTest, LineBreaksLanguageGapsDuplicatesAndMissingKeys) 
     EXPECT_EQ(texts.GetText("GOAL"), "Ziel");  // the first of the two entries
     EXPECT_EQ(texts.GetText("TWO_LINES"), "Erste Zeile\nZweite Zeile\nDritte Zeile");
     EXPECT_EQ(texts.GetText("NO_GERMAN"), "Only in English");
+    EXPECT_EQ(texts.GetText("EMPTY_GERMAN"), "English for an empty text");
     EXPECT_EQ(texts.GetText("NOT_A_KEY"), "");
 
     const std::string file =
         (std::filesystem::path(Fixture("small")) / "localized_texts/LStrings.xml").string();
     EXPECT_TRUE(log.Contains(file)) << "no line names " << file;
     EXPECT_TRUE(log.Contains("\"NO_GERMAN\" has no \"de\" text"));
+    EXPECT_TRUE(log.Contains("\"EMPTY_GERMAN\" has an empty \"de\" text"));
     EXPECT_TRUE(log.Contains("key \"GOAL\" given twice"));
 
     texts.init("English");
