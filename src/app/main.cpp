@@ -184,11 +184,11 @@ int main(int argc, char** argv) {
     // The showcase's app object keeps its settings here, away from the player's data.
     engine::MemoryKeyValueStore showcaseStore;
 
+    // The platform's device is silent with --no-audio or without a sound device; the audio
+    // manager plays on it all the same, so that no scene special-cases sound.
     AppSetup setup;
-    if (options->audio) {
-        setup.audio = &platform->Audio();
-        setup.clips = &sounds.clips();
-    }
+    setup.audio = &platform->Audio();
+    setup.clips = &sounds.clips();
     RegisterScenes(world.scenes(), setup);
     ShowcaseOptions showcase{options->tiles, options->still, options->blur};
     showcase.audio = setup.audio;

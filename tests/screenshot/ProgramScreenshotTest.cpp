@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -140,6 +142,25 @@ TEST_F(ProgramScreenshotTest, WindowFitsTheScreenWhenNoSizeIsGiven) {
     const engine::Image image = Shoot("default", "--still --after 0.3", "");
     EXPECT_EQ(image.width, 1024);
     EXPECT_EQ(image.height, 576);
+}
+
+// --no-audio is a choice, not a fault: the game and the showcase run on a silent device with
+// their audio manager and say nothing about sound.
+TEST_F(ProgramScreenshotTest, NoAudioRunsSilentWithoutAWord) {
+    for (const char* scene : {"--game", "--showcase --still"}) {
+        SCOPED_TRACE(scene);
+        const std::string name = scene[2] == 'g' ? "silent-game" : "silent-showcase";
+        EXPECT_FALSE(Shoot(name, std::string(scene) + " --no-audio --after 0.3").Empty());
+        std::istringstream log(LogOf(name));
+        for (std::string line; std::getline(log, line);) {
+            // The program's own report of what it drew and wrote.
+            if (line.rfind("renderer ", 0) == 0 || line.rfind("screenshot ", 0) == 0) continue;
+            for (char& c : line)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (const char* word : {"audio", "sound", "clip"})
+                EXPECT_EQ(line.find(word), std::string::npos) << line;
+        }
+    }
 }
 
 // The board in the lacquer theme: dark faces where the classic theme has ivory ones (dark, and
