@@ -12,7 +12,9 @@
 #include "data/X.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/InputBridge.h"
 #include "engine/Label.h"
+#include "engine/PlatformEvent.h"
 #include "engine/Random.h"
 #include "engine/SceneHarness.h"
 #include "engine/World.h"
@@ -113,6 +115,28 @@ std::optional<engine::KeyCode> KeyByName(const std::string& name) {
             return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (f - 1));
     }
     return std::nullopt;
+}
+
+// A key with its modifiers, as "escape", "a", "F11" or "ctrl+z": the platform's key event.
+bool ParseKey(const std::string& name, engine::KeyEvent& event) {
+    event = {};
+    std::string rest = name;
+    for (std::size_t plus; (plus = rest.find('+')) != std::string::npos;) {
+        const std::string modifier = Lower(rest.substr(0, plus));
+        if (modifier == "ctrl")
+            event.modifiers.ctrl = true;
+        else if (modifier == "shift")
+            event.modifiers.shift = true;
+        else if (modifier == "alt")
+            event.modifiers.alt = true;
+        else
+            return false;
+        rest = rest.substr(plus + 1);
+    }
+    const std::optional<engine::KeyCode> code = KeyByName(rest);
+    if (!code) return false;
+    event.key = engine::InputBridge::ToKey(*code);
+    return event.key != engine::Key::Unknown;
 }
 
 // A value written in a script: a number, true/false, null, or text (quotes optional).
@@ -301,12 +325,8 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
             error = "key takes one name";
             return false;
         }
-        std::string rest = line.words[1];
-        for (std::size_t plus; (plus = rest.find('+')) != std::string::npos;) {
-            if (!KeyByName(rest.substr(0, plus))) break;
-            rest = rest.substr(plus + 1);
-        }
-        if (KeyByName(rest)) return true;
+        engine::KeyEvent key;
+        if (ParseKey(line.words[1], key)) return true;
         error = "no key named " + line.words[1];
         return false;
     }
@@ -478,26 +498,15 @@ bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
 }
 
 bool ScriptRunner::Key(const std::string& name, std::string& error) {
-    std::vector<engine::KeyCode> keys;
-    std::string rest = name;
-    for (std::size_t plus; (plus = rest.find('+')) != std::string::npos;) {
-        keys.push_back(*KeyByName(rest.substr(0, plus)));
-        rest = rest.substr(plus + 1);
-    }
-    const std::optional<engine::KeyCode> key = KeyByName(rest);
-    if (!key) {
+    engine::KeyEvent press;
+    if (!ParseKey(name, press)) {
         error = "no key named " + name;
         return false;
     }
-    keys.push_back(*key);
-    harness_.Deliver([keys](engine::World& w) {
-        for (engine::KeyCode k : keys)
-            w.input().PushKey(k, true);
-    });
-    harness_.Deliver([keys](engine::World& w) {
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
-            w.input().PushKey(*it, false);
-    });
+    harness_.Deliver(press);
+    engine::KeyEvent release = press;
+    release.down = false;
+    harness_.Deliver(release);
     return true;
 }
 
