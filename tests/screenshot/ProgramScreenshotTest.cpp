@@ -155,6 +155,8 @@ TEST_F(ProgramScreenshotTest, NoAudioRunsSilentWithoutAWord) {
         for (std::string line; std::getline(log, line);) {
             // The program's own report of what it drew and wrote.
             if (line.rfind("renderer ", 0) == 0 || line.rfind("screenshot ", 0) == 0) continue;
+            // Where the save lives: the path holds the test's own name.
+            if (line.rfind("Save store: ", 0) == 0) continue;
             for (char& c : line)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             for (const char* word : {"audio", "sound", "clip"})
