@@ -75,9 +75,10 @@ void GameHudLayout::Apply() {
         }
         box = {x, (panelBottom - halfH) / 2};
         roomMin = {-halfW, -halfH};
-        roomMax = {halfW - kSideWidth - 0.05f, halfH - kTopHeight};
+        // On wide screens the scene start brings the panel 2 units in from the edge.
+        roomMax = {halfW - kSideWidth - 0.05f - (wide ? 2.0f : 0.0f), halfH - kTopHeight};
     } else {
-        const float yRow = -halfH + kBottomHeight / 2;
+        const float yRow = -halfH + kBottomHeight / 2 + 0.1f;
         if (sideAnchor != nullptr) sideAnchor->SetLocalPosition({-shownAt.x, yRow, 0});
         if (side != nullptr) {
             side->hiddenPosition = {shownAt.x, -2.5f, 0};
@@ -96,7 +97,7 @@ void GameHudLayout::Apply() {
             sideBackground->transform()->SetLocalPosition({(left + right) / 2, 0, 0.5f});
         }
         box = {right + 0.9f, yRow};
-        roomMin = {-halfW, -halfH + kBottomHeight + 0.05f};
+        roomMin = {-halfW, -halfH + kBottomHeight + 0.15f};
         roomMax = {halfW, halfH - kTopHeight};
     }
 
@@ -104,7 +105,11 @@ void GameHudLayout::Apply() {
     // screens the scene start moves the box right by 0.8, so it starts that much to the left.
     if (lastMoveArea != nullptr) {
         const float shift = wide && !applied_ ? -0.8f : 0;
-        lastMoveArea->SetPosition({box.x * toGame + shift, box.y * toGame, 0});
+        // Within the game camera's view, whatever the HUD's scale.
+        const float gameHalfW = gameHalfH * aspect;
+        const float bx = std::min(box.x * toGame + shift, gameHalfW - 0.7f);
+        const float by = std::max(box.y * toGame, -gameHalfH + 0.8f);
+        lastMoveArea->SetPosition({bx, by, 0});
         if (manager != nullptr && applied_) {
             const engine::Vector3 p = lastMoveArea->position();
             manager->lastMoveAreaPosition = {p.x, p.y, 0};
@@ -112,8 +117,10 @@ void GameHudLayout::Apply() {
     }
     const engine::Vector2 centre = (roomMin + roomMax) * (0.5f * toGame);
     const engine::Vector2 room = (roomMax - roomMin) * toGame;
-    if (boardView != nullptr) boardView->SetLocalPosition({centre.x, centre.y, 0});
-    if (manager != nullptr) manager->boardRoom = room * 0.97f;
+    // The board is laid out 0.2 below its view's origin; the view makes up for it, so the board
+    // sits in the middle of its room, with a margin for the blocks' depth and shadows.
+    if (boardView != nullptr) boardView->SetLocalPosition({centre.x, centre.y + 0.2f, 0});
+    if (manager != nullptr) manager->boardRoom = room * 0.93f;
     if (gameArea != nullptr) {
         gameArea->transform()->SetLocalPosition({centre.x, centre.y, 9});
         gameArea->dimensions = {room.x * kDesignUnits, room.y * kDesignUnits};

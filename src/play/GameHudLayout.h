@@ -22,7 +22,7 @@ class GameManager;
 class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
   public:
     // HUD units the top panel needs across; narrower windows see more of the HUD world.
-    static constexpr float kHudMinWidth = 12.6f;
+    static constexpr float kHudMinWidth = 13.6f;
     static constexpr float kTopHeight = 1.3f;
     static constexpr float kSideWidth = 1.8f;
     static constexpr float kBottomHeight = 1.5f;

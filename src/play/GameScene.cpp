@@ -435,9 +435,9 @@ void BuildPanels(const Builder& b, GameManager& gm, GameHudLayout& layout, GameO
     gm.txtCancel = b.Text("CancelCaption", gm.btnPopupCancel, {0, -0.62f, 0}, {1, 0.3f}, 2,
                           HorizontalAlignment::Center, texts.GetText("CANCEL"));
 
-    GameObject* lesson = b.Make("TutorialPanel", hud, kHudLayer, {0, 0, -2.5f});
+    GameObject* lesson = b.Make("TutorialPanel", bottomEdge, kHudLayer, {0, 0, 0.5f});
     gm.tutorialPanel =
-        SlidingPanel(lesson, {0, -9, -2.5f}, {0, -2.6f, -2.5f}, engine::Ease::OutQuad);
+        SlidingPanel(lesson, {0, -2.5f, 0.5f}, {0, 2.6f, 0.5f}, engine::Ease::OutQuad);
     b.Sliced("Background", lesson, kHudLayer, "ui.panels", 2, {800, 180}, {0, 0, 0.2f});
     gm.txtTutorial = b.Text("Text", lesson, {}, {7.4f, 1.4f}, 3.4f, HorizontalAlignment::Center);
     gm.txtTutorial->wordWrap = true;

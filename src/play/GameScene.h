@@ -32,6 +32,7 @@ struct GameSceneSettings {
 //   "LastMoveArea", "GameArea", "UnlockParticles"
 //   "HUD/Top/TopPanel"         score, remaining tiles, time bar, clock, pause button
 //   "HUD/Side/RightPanel"      the six tool buttons "btnUndo" ... "btnLuck"
-//   "HUD/BottomPanel", "HUD/TutorialPanel", "HUD/ToolTips", "HUD/ToolBlocker", "HUD/Blocker",
-//   "HUD/FullOverlay", "HUD/PausePanel", "HUD/WonPanel", "HUD/NoMovesPanel"
+//   "HUD/BottomEdge/BottomPanel", "HUD/BottomEdge/TutorialPanel", "HUD/ToolTips",
+//   "HUD/ToolBlocker", "HUD/Blocker", "HUD/FullOverlay", "HUD/PausePanel", "HUD/WonPanel",
+//   "HUD/NoMovesPanel"
 void BuildGameScene(engine::World& world, const GameSceneSettings& settings);
