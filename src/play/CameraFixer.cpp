@@ -9,7 +9,9 @@
 
 void ApplyLandscapeResolution(engine::Screen& screen, std::int32_t width, std::int32_t height) {
     if (width <= 0 || height <= 0) return;
-    if (screen.width() == width && screen.height() == height) return;
+    // Only a screen turned to portrait is turned back: a desktop window the player resized
+    // keeps its size when it regains focus.
+    if (screen.width() >= screen.height()) return;
     screen.SetResolution(width, height, screen.fullScreen());
 }
 

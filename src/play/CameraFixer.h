@@ -29,8 +29,8 @@ class CameraFixer final : public engine::Cloneable<CameraFixer> {
     engine::Routine Refresh();
 };
 
-// Asks the screen for a landscape resolution, unless it already has it or none is known yet
-// (0 x 0 before the menu has measured the screen). The full-screen state is kept: a desktop
-// window is not forced to full screen every time it regains focus, and on a phone the game is
-// full screen anyway.
+// Asks a portrait screen for the landscape resolution, unless none is known yet (0 x 0 before
+// the menu has measured the screen). A landscape screen is left as it is, and the full-screen
+// state is kept: a desktop window is neither resized back nor forced to full screen every time
+// it regains focus; on a phone the game is full screen anyway.
 void ApplyLandscapeResolution(engine::Screen& screen, std::int32_t width, std::int32_t height);
