@@ -2,8 +2,8 @@
 
 #include "app/AppSetup.h"
 #include "audio/AM.h"
+#include "base/PlatformLog.h"
 #include "engine/AudioClipLibrary.h"
-#include "engine/PlatformLog.h"
 #include "engine/World.h"
 
 void CreateAudioManager(engine::World& world, const AppSetup& setup) {

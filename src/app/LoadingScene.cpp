@@ -4,8 +4,8 @@
 
 #include "app/AudioManagerCreation.h"
 #include "app/FirstSceneLoading.h"
-#include "app/Log.h"
 #include "app/SceneChange.h"
+#include "base/Log.h"
 #include "data/X.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"

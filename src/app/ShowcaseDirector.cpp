@@ -6,13 +6,13 @@
 #include <string>
 
 #include "audio/AM.h"
+#include "base/Random.h"
 #include "engine/Animator.h"
 #include "engine/BlurEffect.h"
 #include "engine/Camera.h"
 #include "engine/ClickDispatcher.h"
 #include "engine/Label.h"
 #include "engine/ParticleSystem.h"
-#include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/TileRenderer.h"
 #include "engine/TransformTweens.h"

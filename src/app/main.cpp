@@ -37,7 +37,6 @@
 
 #include "app/AppSetup.h"
 #include "app/GameAssets.h"
-#include "app/SceneRegistry.h"
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseScene.h"
 #include "assets/art/ArtBook.h"
@@ -46,9 +45,9 @@
 #include "assets/art/GameArt.h"
 #include "assets/art/PngFile.h"
 #include "audio/AM.h"
+#include "base/Paths.h"
 #include "engine/DeviceLanguage.h"
 #include "engine/MemoryKeyValueStore.h"
-#include "engine/Paths.h"
 #include "engine/PlaceholderArt.h"
 #include "engine/SceneRenderer.h"
 #include "engine/SpriteAtlasBuilder.h"
@@ -58,6 +57,7 @@
 #include "engine/sdl/SdlImageFiles.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "localization/LocalizationManager.h"
+#include "scenes/SceneRegistry.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
+#include "base/PlatformLog.h"
 #include "board/PuzzleLevelFileHandler.h"
 #include "data/IntArray.h"
 #include "data/LevelOpener.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
-#include "engine/PlatformLog.h"
 #include "engine/SingleInstance.h"
 #include "engine/SqliteKeyValueStore.h"
 #include "engine/World.h"

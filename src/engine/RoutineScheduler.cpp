@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "base/PlatformLog.h"
 #include "engine/Component.h"
-#include "engine/PlatformLog.h"
 
 namespace engine {
 

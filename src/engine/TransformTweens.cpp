@@ -1,8 +1,8 @@
 #include "engine/TransformTweens.h"
 
+#include "base/PlatformLog.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/PlatformLog.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <filesystem>
 
+#include "base/PlatformLog.h"
+#include "base/Resources.h"
 #include "engine/DeviceLanguage.h"
 #include "engine/LocalizationResourceReader.h"
-#include "engine/PlatformLog.h"
-#include "engine/Resources.h"
 #include "localization/XMLLocalizedStringContainer.h"
 
 std::unique_ptr<LocalizationManager> LocalizationManager::instance;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SdlTestSupport.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/sdl/SdlAudioDevice.h"
 
 namespace {

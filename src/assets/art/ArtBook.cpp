@@ -13,7 +13,7 @@
 #include "assets/art/ArtSourceHash.h"
 #include "assets/art/Canvas.h"
 #include "assets/art/GlyphFonts.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace art {
 

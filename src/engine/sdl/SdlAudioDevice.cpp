@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/headless/HeadlessAudioDevice.h"
 
 namespace engine {
