@@ -27,7 +27,5 @@ endwhile()
 
 # The shipped levels pass the level tool's own check: 1,000 seeded deals per level, each of which
 # must succeed and reach every tile.
-if(TARGET mahjong-levels)
-  add_test(NAME ShippedLevelsPassTheLevelCheck
-    COMMAND mahjong-levels check ${MAHJONG_CONTENT_DIR}/Puzzles --deals 1000 --seed 1)
-endif()
+add_test(NAME ShippedLevelsPassTheLevelCheck
+  COMMAND mahjong-levels check ${MAHJONG_CONTENT_DIR}/Puzzles --deals 1000 --seed 1)
