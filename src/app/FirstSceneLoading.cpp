@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "base/SceneIndex.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
 

@@ -2,15 +2,14 @@
 
 #include <functional>
 
+#include "base/SceneIndex.h"
+
 namespace engine {
 class AudioClipLibrary;
 class AudioDevice;
 class KeyValueStore;
 class World;
 }  // namespace engine
-
-// Scene index of the showcase, after the game's own scenes.
-inline constexpr int kShowcaseSceneIndex = 100;
 
 struct ShowcaseOptions {
     // Tiles on the board (a pyramid of layers); 144 makes a full board.

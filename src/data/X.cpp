@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/PlatformLog.h"
+#include "base/SceneIndex.h"
 #include "board/PuzzleLevelFileHandler.h"
 #include "data/IntArray.h"
 #include "data/LevelOpener.h"

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "app/AppSetup.h"
+#include "base/SceneIndex.h"
 
 namespace engine {
 class SceneManager;
 class World;
 }  // namespace engine
-
-// The game's scenes by index: 0 loading, 1 menu, 2 game.
-inline constexpr int kLoadingSceneIndex = 0;
-inline constexpr int kMenuSceneIndex = 1;
-inline constexpr int kGameSceneIndex = 2;
 
 // Registers the builders of all three scenes. The menu and game scenes are placeholders until
 // their subsystems register their real builders here.
