@@ -311,6 +311,5 @@ void ShowcaseDirector::Update() {
         }
     }
     if (input.GetKeyDown(engine::KeyCode::B)) ToggleBlur();
-    if (input.GetKeyDown(engine::KeyCode::T) && switchTheme) switchTheme();
     if (input.GetKeyDown(engine::KeyCode::Escape)) w.RequestQuit();
 }

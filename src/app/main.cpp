@@ -15,12 +15,12 @@
 //   --blur                               showcase with the board blurred
 //   --no-vsync, --fps N                  pacing (default: vsync, at most 60 frames a second)
 //   --no-audio                           do not open a sound device
-//   --theme classic|lacquer              the tiles' theme to start with (T switches it)
+//   --theme classic|lacquer              the showcase's tile theme
 //   --startup-time                       print how long start-up took to the first frame
 //   --contact-sheet FILE                 write every picture of the game's art to a PNG, then
 //                                        exit (no window)
 //
-// The showcase shows the game's art (T switches the tile theme) and plays its sound.
+// The showcase shows the game's art and plays its sound.
 
 #include <algorithm>
 #include <chrono>
@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
     // The real art over the placeholders, drawn for this drawable (or read from the cache):
     // what the first scene shows before the first frame, the rest on another thread.
     const Clock::time_point artStart = Clock::now();
-    art::TileTheme theme = options->theme;
+    const art::TileTheme theme = options->theme;
     const double artScale =
         art::GameArtScale(platform->Renderer(), platform->Renderer().PixelDensity());
     const std::filesystem::path artCache = art::ArtCache::DefaultFolder();
@@ -317,14 +317,6 @@ int main(int argc, char** argv) {
     showcase.audio = setup.audio;
     showcase.clips = setup.clips;
     showcase.store = &showcaseStore;
-    showcase.switchTheme = [&renderer, &theme, &world] {
-        const art::TileTheme next =
-            theme == art::TileTheme::Classic ? art::TileTheme::Lacquer : art::TileTheme::Classic;
-        // Until the other theme's art has come in there is nothing to switch to.
-        if (!UseShowcaseTileTheme(renderer.collections(), next)) return;
-        theme = next;
-        PaintTileSides(world, theme);
-    };
     world.scenes().RegisterScene(
         kShowcaseSceneIndex, [showcase](engine::World& w) { BuildShowcaseScene(w, showcase); },
         "Showcase");
