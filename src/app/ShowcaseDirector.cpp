@@ -153,12 +153,11 @@ engine::Routine ShowcaseDirector::FlipCycle() {
         co_await engine::wait::seconds(1.4f);
         up = !up;
         const float scale = tile.localScale().x;
-        engine::Sequence hop = engine::Tweens::NewSequence(world()->tweens());
+        engine::Sequence hop = engine::Tweens::NewSequence(engine::Tweens::On(tile));
         hop.Append(
             engine::DOLocalMoveZ(tile, -0.5f * scale, 0.1f).SetRelative().SetEase(Ease::InOutQuad));
         hop.Append(
             engine::DOLocalMoveZ(tile, 0.5f * scale, 0.1f).SetRelative().SetEase(Ease::InOutQuad));
-        hop.SetTarget(&tile);
         engine::DOLocalRotate(*t.content, {0, up ? 0.0f : 180.0f, 0}, 0.2f);
         MaterialFloat(t, "_ReversedHorizontalAngle", up ? 1.0f : -1.0f, 0.2f);
     }
@@ -171,14 +170,13 @@ engine::Routine ShowcaseDirector::ShakeCycle() {
     while (true) {
         co_await engine::wait::seconds(1.8f);
         t.block->material.SetColor("_CustomColor", kRed);
-        engine::Sequence mix = engine::Tweens::NewSequence(world()->tweens());
+        engine::Sequence mix =
+            engine::Tweens::NewSequence(engine::Tweens::On(t.block->material, *t.block));
         mix.Append(MaterialFloat(t, "_ColorMix", 0.7f, 0.2f).SetEase(Ease::InOutQuad));
         mix.Append(MaterialFloat(t, "_ColorMix", 0, 0.4f).SetEase(Ease::InOutQuad));
-        mix.SetTarget(&t.block->material);
-        engine::Sequence colour = engine::Tweens::NewSequence(world()->tweens());
+        engine::Sequence colour = engine::Tweens::NewSequence(engine::Tweens::On(*t.face));
         colour.Append(engine::DOColor(*t.face, kRed, 0.2f).SetEase(Ease::InOutQuad));
         colour.Append(engine::DOColor(*t.face, Color::white(), 0.4f).SetEase(Ease::InOutQuad));
-        colour.SetTarget(t.face);
         engine::DOPunchRotation(tile, {0, 0, 8}, 0.6f, 12, 1);
         const float s = tile.localScale().x;
         engine::DOPunchScale(tile, {-0.05f * s, -0.05f * s, 0}, 0.6f, 6, 1);
@@ -210,19 +208,16 @@ engine::Routine ShowcaseDirector::StartUnlocking() {
 
 void ShowcaseDirector::ToggleBlur() {
     if (blur == nullptr) return;
-    engine::TweenManager& tweens = world()->tweens();
-    tweens.Kill(blur);
+    world()->tweens().Kill(blur);
     engine::BlurEffect* b = blur;
     blurOn_ = !blurOn_;
     if (blurOn_) {
         b->SetEnabled(true);
         engine::Tweens::FromTo<int>(
-            tweens, [b](int v) { b->strength = v; }, 1, 3, 0.05f)
-            .SetTarget(b);
+            engine::Tweens::On(*b), [b](int v) { b->strength = v; }, 1, 3, 0.05f);
     } else {
         engine::Tweens::FromTo<int>(
-            tweens, [b](int v) { b->strength = v; }, 3, 1, 0.05f)
-            .SetTarget(b)
+            engine::Tweens::On(*b), [b](int v) { b->strength = v; }, 3, 1, 0.05f)
             .OnComplete([b] { b->SetEnabled(false); });
     }
 }

@@ -35,5 +35,6 @@ struct ShowcaseOptions {
 //
 // Objects: "Cameras/BoardCamera" (with the BlurEffect), "Board", "Panel", "Specials", "Texts",
 // "Particles", "HUD" (canvas: "TopBar", "Score", "Time", "TimeBar/Fill", "BlurButton",
-// "BurstButton"), "Showcase" (the director and the click dispatcher).
+// "BurstButton"), "Showcase" (the director, the click dispatcher and the ShowcaseLayout that
+// fits it all to the window's shape).
 void BuildShowcaseScene(engine::World& world, const ShowcaseOptions& options);

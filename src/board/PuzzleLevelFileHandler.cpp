@@ -2,10 +2,15 @@
 
 #include <pugixml.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -651,6 +656,50 @@ class PuzzleReader {
     std::vector<std::string_view> tokens_;
 };
 
+// ---- reading a level file ----
+
+constexpr const char* kNoSuchFile = "no such file";
+
+// Closes the descriptor when the read ends, however it ends.
+struct FileDescriptor {
+    int value;
+    explicit FileDescriptor(int fd) : value(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (value >= 0) ::close(value);
+    }
+};
+
+std::string SystemReason(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return kNoSuchFile;
+        case EACCES:
+        case EPERM:
+            return "permission denied";
+        case ELOOP:
+            return "symlink loop (too many levels of symbolic links)";
+        default:
+            return std::strerror(error);
+    }
+}
+
+std::string NotRegularReason(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder";
+    if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
+    if (S_ISCHR(mode)) return "not a regular file (a character device)";
+    if (S_ISBLK(mode)) return "not a regular file (a block device)";
+    if (S_ISSOCK(mode)) return "not a regular file (a socket)";
+    return "not a regular file";
+}
+
+std::string TooLargeReason(std::uintmax_t bytes) {
+    return "too large for a level file (" + std::to_string(bytes) + " bytes, at most " +
+           std::to_string(PuzzleLevelFileHandler::kMaxLevelFileBytes / (1024 * 1024)) + " MB)";
+}
+
 template <class Parse>
 std::optional<PuzzleLevel> Guarded(std::string_view fileName, LevelLoadError* error, Parse parse) {
     try {
@@ -669,22 +718,71 @@ std::optional<PuzzleLevel> PuzzleLevelFileHandler::ParseXML(std::string_view tex
     return Guarded(fileName, error, [&] { return XmlLevelReader(text).Read(); });
 }
 
+std::optional<std::string> PuzzleLevelFileHandler::ReadLevelFile(const std::filesystem::path& file,
+                                                                 std::string& reason) {
+    // Non-blocking, so that opening a FIFO returns at once; a regular file reads the same.
+    const FileDescriptor fd{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (fd.value < 0) {
+        reason = SystemReason(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd.value, &info) != 0) {
+        reason = SystemReason(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = NotRegularReason(info.st_mode);
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxLevelFileBytes) {
+        reason = TooLargeReason(static_cast<std::uintmax_t>(info.st_size));
+        return std::nullopt;
+    }
+    // Read to the end rather than trusting the size: the file may change while it is read.
+    std::string text;
+    std::array<char, 64 * 1024> buffer{};
+    while (true) {
+        const ssize_t got = ::read(fd.value, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            reason = SystemReason(errno);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+        if (text.size() > kMaxLevelFileBytes) {
+            reason = TooLargeReason(text.size());
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
 std::optional<PuzzleLevel> PuzzleLevelFileHandler::LoadXML(std::int32_t filenameID) {
-    const std::vector<engine::TextResource> files = engine::Resources::LoadAllText(kPuzzlesFolder);
-    if (filenameID < 0 || static_cast<std::size_t>(filenameID) >= files.size()) {
+    // Only the names are listed and only the one file is read: a file that cannot be read keeps
+    // its place (and every later file its id) and is reported by name.
+    const std::vector<std::string> names = engine::Resources::List(kPuzzlesFolder);
+    if (filenameID < 0 || static_cast<std::size_t>(filenameID) >= names.size()) {
         engine::PlatformLog::Write("File Not Found! " + std::to_string(filenameID));
         return std::nullopt;
     }
-    const engine::TextResource& file = files[static_cast<std::size_t>(filenameID)];
+    const std::string path = kPuzzlesFolder + names[static_cast<std::size_t>(filenameID)];
+    std::string reason;
+    const auto text = ReadLevelFile(engine::Resources::Root() / path, reason);
+    if (!text) {
+        engine::PlatformLog::Write(path + ": cannot read the level file: " + reason);
+        return std::nullopt;
+    }
     LevelLoadError error;
-    auto level = ParseXML(file.text, file.path, &error);
+    auto level = ParseXML(*text, path, &error);
     if (!level) engine::PlatformLog::Write(error.Describe());
     return level;
 }
 
 std::int32_t PuzzleLevelFileHandler::CountLevelFiles() {
-    // Counted the way LoadXML indexes, so that every id below the count loads.
-    return static_cast<std::int32_t>(engine::Resources::LoadAllText(kPuzzlesFolder).size());
+    // Counted the way LoadXML indexes, so that every id below the count names a file.
+    return static_cast<std::int32_t>(engine::Resources::List(kPuzzlesFolder).size());
 }
 
 // The .puzzle form: UTF-8 text, one record per line, fields separated by one blank, lines
@@ -769,9 +867,12 @@ std::optional<PuzzleLevel> PuzzleLevelFileHandler::DeserializePuzzle(std::string
 std::optional<PuzzleLevel> PuzzleLevelFileHandler::Load(std::int32_t filename) {
     const std::string path = engine::Paths::ApplicationDataFolder().string() +
                              "/Resources/Puzzles/" + std::to_string(filename) + ".puzzle";
-    const auto text = engine::Resources::ReadFile(path);
+    std::string reason;
+    const auto text = ReadLevelFile(path, reason);
     if (!text) {
-        engine::PlatformLog::Write("File Not Found! " + std::to_string(filename));
+        engine::PlatformLog::Write(reason == kNoSuchFile
+                                       ? "File Not Found! " + std::to_string(filename)
+                                       : path + ": cannot read the level file: " + reason);
         return std::nullopt;
     }
     LevelLoadError error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +22,26 @@ struct LevelLoadError {
 // order. Keeps no state: every call reads the file again and returns a new record.
 class PuzzleLevelFileHandler {
   public:
-    // The level of that id, or nothing when there is no such file or its content is bad (both
-    // are written to the platform log).
+    // The level of that id, or nothing when there is no such file, it cannot be read or its
+    // content is bad (each written to the platform log, naming the file).
     static std::optional<PuzzleLevel> LoadXML(std::int32_t filenameID);
 
-    // The level stored as "<application data>/Resources/Puzzles/<id>.puzzle", or nothing.
+    // The level stored as "<application data>/Resources/Puzzles/<id>.puzzle", or nothing (the
+    // reason is logged as for LoadXML).
     static std::optional<PuzzleLevel> Load(std::int32_t filename);
+
+    // Largest level file that is read. A shipped level is a few kB; the cap keeps a wrong file
+    // (a disk image, a log) from being read into memory whole.
+    static constexpr std::uintmax_t kMaxLevelFileBytes = 16 * 1024 * 1024;
+
+    // Reads one level file, following symlinks: only a regular file of at most
+    // kMaxLevelFileBytes, and never by waiting (a FIFO without a writer is refused at once). On
+    // failure returns nothing and sets reason to the cause in plain words: "no such file",
+    // "permission denied", "symlink loop (too many levels of symbolic links)", "it is a folder",
+    // "not a regular file (a FIFO)" and the like, "too large for a level file (N bytes, at most
+    // 16 MB)", or the system's message.
+    static std::optional<std::string> ReadLevelFile(const std::filesystem::path& file,
+                                                    std::string& reason);
 
     // Parses one level document; on bad content returns nothing and fills error.
     static std::optional<PuzzleLevel> ParseXML(std::string_view text, std::string_view fileName,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 
 namespace engine {
@@ -74,12 +73,10 @@ void AudioSource::OnDisable() {
 }
 
 Tween DOFade(AudioSource& source, float to, float duration) {
-    TweenManager* manager = TweenManagerOf(source);
-    if (!manager) return Tween();
+    AudioSource* a = &source;
     return Tweens::To(
-               *manager, [&source] { return source.volume(); },
-               [&source](float v) { source.SetVolume(v); }, to, duration)
-        .SetTarget(&source);
+        Tweens::On(source), [a] { return a->volume(); }, [a](float v) { a->SetVolume(v); }, to,
+        duration);
 }
 
 }  // namespace engine

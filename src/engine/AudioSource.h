@@ -58,7 +58,7 @@ class AudioSource final : public Cloneable<AudioSource> {
     float volume_ = 1;
 };
 
-// Tweens the source's volume; the source is the tween's target.
+// Tweens the source's volume; the tween dies with the source and has it as target.
 Tween DOFade(AudioSource& source, float to, float duration);
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 #include "engine/RenderContext.h"
 #include "engine/RenderResources.h"
 #include "engine/SystemFonts.h"
-#include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 
 namespace engine {
@@ -152,21 +151,16 @@ void Label::Draw(RenderContext& context) const {
 }
 
 Tween DOColor(Label& label, Color to, float duration) {
-    TweenManager* manager = TweenManagerOf(label);
-    if (!manager) return Tween();
     Label* l = &label;
     return Tweens::To(
-               *manager, [l] { return l->color; }, [l](Color c) { l->color = c; }, to, duration)
-        .SetTarget(l);
+        Tweens::On(label), [l] { return l->color; }, [l](Color c) { l->color = c; }, to, duration);
 }
 
 Tween DOFade(Label& label, float alpha, float duration) {
-    TweenManager* manager = TweenManagerOf(label);
-    if (!manager) return Tween();
     Label* l = &label;
     return Tweens::ToAlpha(
-               *manager, [l] { return l->color; }, [l](Color c) { l->color = c; }, alpha, duration)
-        .SetTarget(l);
+        Tweens::On(label), [l] { return l->color; }, [l](Color c) { l->color = c; }, alpha,
+        duration);
 }
 
 }  // namespace engine

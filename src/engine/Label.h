@@ -71,6 +71,7 @@ class Label final : public Cloneable<Label, Renderer> {
     mutable Fit fit_;
 };
 
+// Label tweens; they die with the label and have it as target.
 Tween DOColor(Label& label, Color to, float duration);
 Tween DOFade(Label& label, float alpha, float duration);
 

@@ -1,7 +1,6 @@
 #include "engine/Material.h"
 
 #include "engine/Component.h"
-#include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 
 namespace engine {
@@ -69,24 +68,18 @@ bool Material::HasProperty(std::string_view property) const {
 
 Tween DOFloat(Material& material, const Component& owner, std::string property, float to,
               float duration) {
-    TweenManager* manager = TweenManagerOf(owner);
-    if (!manager) return Tween();
     Material* m = &material;
     return Tweens::To(
-               *manager, [m, property] { return m->GetFloat(property); },
-               [m, property](float v) { m->SetFloat(property, v); }, to, duration)
-        .SetTarget(m);
+        Tweens::On(material, owner), [m, property] { return m->GetFloat(property); },
+        [m, property](float v) { m->SetFloat(property, v); }, to, duration);
 }
 
 Tween DOColor(Material& material, const Component& owner, std::string property, Color to,
               float duration) {
-    TweenManager* manager = TweenManagerOf(owner);
-    if (!manager) return Tween();
     Material* m = &material;
     return Tweens::To(
-               *manager, [m, property] { return m->GetColor(property); },
-               [m, property](Color v) { m->SetColor(property, v); }, to, duration)
-        .SetTarget(m);
+        Tweens::On(material, owner), [m, property] { return m->GetColor(property); },
+        [m, property](Color v) { m->SetColor(property, v); }, to, duration);
 }
 
 }  // namespace engine

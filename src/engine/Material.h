@@ -60,9 +60,8 @@ class Material {
     Table<TextureRef> textures_;
 };
 
-// Material tweens. The material is the target (TweenManager::Kill(&material) stops them); the
-// renderer that holds the material kills them when it is destroyed. `owner` is that renderer,
-// whose world runs the tween.
+// Material tweens. The material is the target (TweenManager::Kill(&material) stops them);
+// `owner` is the renderer that holds the material: the tweens run in its world and die with it.
 Tween DOFloat(Material& material, const Component& owner, std::string property, float to,
               float duration);
 Tween DOColor(Material& material, const Component& owner, std::string property, Color to,

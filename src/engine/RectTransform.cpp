@@ -1,7 +1,6 @@
 #include "engine/RectTransform.h"
 
 #include "engine/Canvas.h"
-#include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 
 namespace engine {
@@ -67,66 +66,48 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     Layout();
 }
 
-namespace {
-
-template <class G, class S>
-Tween RectTween(RectTransform& r, G getter, S setter, Vector2 to, float duration) {
-    TweenManager* manager = TweenManagerOf(r);
-    if (!manager) return Tween();
-    return Tweens::To(*manager, std::move(getter), std::move(setter), to, duration).SetTarget(&r);
-}
-
-}  // namespace
-
 Tween DOAnchorPos(RectTransform& r, Vector2 to, float duration) {
     RectTransform* p = &r;
-    return RectTween(
-        r, [p] { return p->anchoredPosition; }, [p](Vector2 v) { p->anchoredPosition = v; }, to,
-        duration);
+    return Tweens::To(
+        Tweens::On(r), [p] { return p->anchoredPosition; },
+        [p](Vector2 v) { p->anchoredPosition = v; }, to, duration);
 }
 
 Tween DOAnchorPosX(RectTransform& r, float to, float duration) {
-    TweenManager* manager = TweenManagerOf(r);
-    if (!manager) return Tween();
     RectTransform* p = &r;
     return Tweens::To(
-               *manager, [p] { return p->anchoredPosition.x; },
-               [p](float v) { p->anchoredPosition.x = v; }, to, duration)
-        .SetTarget(p);
+        Tweens::On(r), [p] { return p->anchoredPosition.x; },
+        [p](float v) { p->anchoredPosition.x = v; }, to, duration);
 }
 
 Tween DOAnchorPosY(RectTransform& r, float to, float duration) {
-    TweenManager* manager = TweenManagerOf(r);
-    if (!manager) return Tween();
     RectTransform* p = &r;
     return Tweens::To(
-               *manager, [p] { return p->anchoredPosition.y; },
-               [p](float v) { p->anchoredPosition.y = v; }, to, duration)
-        .SetTarget(p);
+        Tweens::On(r), [p] { return p->anchoredPosition.y; },
+        [p](float v) { p->anchoredPosition.y = v; }, to, duration);
 }
 
 Tween DOSizeDelta(RectTransform& r, Vector2 to, float duration) {
     RectTransform* p = &r;
-    return RectTween(
-        r, [p] { return p->sizeDelta; }, [p](Vector2 v) { p->sizeDelta = v; }, to, duration);
+    return Tweens::To(
+        Tweens::On(r), [p] { return p->sizeDelta; }, [p](Vector2 v) { p->sizeDelta = v; }, to,
+        duration);
 }
 
 Tween DOAnchorMax(RectTransform& r, Vector2 to, float duration) {
     RectTransform* p = &r;
-    return RectTween(
-        r, [p] { return p->anchorMax; }, [p](Vector2 v) { p->anchorMax = v; }, to, duration);
+    return Tweens::To(
+        Tweens::On(r), [p] { return p->anchorMax; }, [p](Vector2 v) { p->anchorMax = v; }, to,
+        duration);
 }
 
 Tween DOPunchAnchorPos(RectTransform& r, Vector2 punch, float duration, int vibrato,
                        float elasticity, bool snapping) {
-    TweenManager* manager = TweenManagerOf(r);
-    if (!manager) return Tween();
     RectTransform* p = &r;
     return Tweens::Punch(
-               *manager, [p] { return Vector3(p->anchoredPosition); },
-               [p](Vector3 v) { p->anchoredPosition = v.xy(); }, Vector3(punch), duration, vibrato,
-               elasticity, snapping)
-        .SetTarget(p);
+        Tweens::On(r), [p] { return Vector3(p->anchoredPosition); },
+        [p](Vector3 v) { p->anchoredPosition = v.xy(); }, Vector3(punch), duration, vibrato,
+        elasticity, snapping);
 }
 
 }  // namespace engine

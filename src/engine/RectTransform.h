@@ -54,7 +54,7 @@ class RectTransform final : public Cloneable<RectTransform>, public LayoutRect {
     void Awake() override { Layout(); }
 };
 
-// Layout tweens; the RectTransform is the target.
+// Layout tweens; they die with the RectTransform and have it as target.
 Tween DOAnchorPos(RectTransform& r, Vector2 to, float duration);
 Tween DOAnchorPosX(RectTransform& r, float to, float duration);
 Tween DOAnchorPosY(RectTransform& r, float to, float duration);

@@ -168,7 +168,7 @@ void SequenceCore::Backward(double to) {
         if (!it.passed) continue;
         if (it.tween) {
             TweenCore& c = *it.tween;
-            if (c.killed) continue;
+            if (c.Stopped()) continue;
             if (it.start + it.span < to - kTimeEpsilon) continue;  // still wholly behind
             if (c.complete) c.Rewind();
             const double local = to - it.start;
@@ -191,7 +191,7 @@ void SequenceCore::RewindAll() {
         Item& it = items_[order_[k]];
         const bool wasPassed = it.passed;
         it.passed = false;
-        if (wasPassed && it.tween && !it.tween->killed) {
+        if (wasPassed && it.tween && !it.tween->Stopped()) {
             if (it.tween->complete) it.tween->Rewind();
             it.tween->GoTo(0);
         }

@@ -3,7 +3,6 @@
 #include "engine/NineSlice.h"
 #include "engine/RenderContext.h"
 #include "engine/SpriteCollections.h"
-#include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 
 namespace engine {
@@ -39,31 +38,23 @@ void SlicedSprite::Draw(RenderContext& context) const {
 }
 
 Tween DOColor(Sprite& sprite, Color to, float duration) {
-    TweenManager* manager = TweenManagerOf(sprite);
-    if (!manager) return Tween();
     Sprite* s = &sprite;
     return Tweens::To(
-               *manager, [s] { return s->color; }, [s](Color c) { s->color = c; }, to, duration)
-        .SetTarget(s);
+        Tweens::On(sprite), [s] { return s->color; }, [s](Color c) { s->color = c; }, to, duration);
 }
 
 Tween DOFade(Sprite& sprite, float alpha, float duration) {
-    TweenManager* manager = TweenManagerOf(sprite);
-    if (!manager) return Tween();
     Sprite* s = &sprite;
     return Tweens::ToAlpha(
-               *manager, [s] { return s->color; }, [s](Color c) { s->color = c; }, alpha, duration)
-        .SetTarget(s);
+        Tweens::On(sprite), [s] { return s->color; }, [s](Color c) { s->color = c; }, alpha,
+        duration);
 }
 
 Tween DODimensions(SlicedSprite& sprite, Vector2 to, float duration) {
-    TweenManager* manager = TweenManagerOf(sprite);
-    if (!manager) return Tween();
     SlicedSprite* s = &sprite;
     return Tweens::To(
-               *manager, [s] { return s->dimensions; }, [s](Vector2 d) { s->dimensions = d; }, to,
-               duration)
-        .SetTarget(s);
+        Tweens::On(sprite), [s] { return s->dimensions; }, [s](Vector2 d) { s->dimensions = d; },
+        to, duration);
 }
 
 }  // namespace engine

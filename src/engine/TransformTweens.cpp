@@ -23,50 +23,34 @@ TweenManager* TweenManagerOf(const Component& component) {
 
 namespace {
 
-// Makes the tween in the transform's manager and targets the transform; an empty handle (with
-// the constructors' log line) when there is no manager.
-template <class Make>
-Tween OnTransform(Transform& t, Make make) {
-    TweenManager* m = TweenManagerOf(t);
-    if (!m) {
-        PlatformLog::Write("Tween made without a current tween manager; it will not run.");
-        return Tween();
-    }
-    return make(*m).SetTarget(&t);
-}
-
 Tween Axis(Transform& t, int axis, float to, float duration, bool local) {
-    return OnTransform(t, [&](TweenManager& m) {
-        auto get = [&t, axis, local] {
-            const Vector3 p = local ? t.localPosition() : t.position();
-            return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
-        };
-        auto set = [&t, axis, local](float v) {
-            Vector3 p = local ? t.localPosition() : t.position();
-            (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
-            if (local) {
-                t.SetLocalPosition(p);
-            } else {
-                t.SetPosition(p);
-            }
-        };
-        return Tweens::To(m, get, set, to, duration);
-    });
+    auto get = [&t, axis, local] {
+        const Vector3 p = local ? t.localPosition() : t.position();
+        return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+    };
+    auto set = [&t, axis, local](float v) {
+        Vector3 p = local ? t.localPosition() : t.position();
+        (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
+        if (local) {
+            t.SetLocalPosition(p);
+        } else {
+            t.SetPosition(p);
+        }
+    };
+    return Tweens::To(Tweens::On(t), get, set, to, duration);
 }
 
 Tween ScaleAxis(Transform& t, int axis, float to, float duration) {
-    return OnTransform(t, [&](TweenManager& m) {
-        auto get = [&t, axis] {
-            const Vector3 s = t.localScale();
-            return axis == 0 ? s.x : axis == 1 ? s.y : s.z;
-        };
-        auto set = [&t, axis](float v) {
-            Vector3 s = t.localScale();
-            (axis == 0 ? s.x : axis == 1 ? s.y : s.z) = v;
-            t.SetLocalScale(s);
-        };
-        return Tweens::To(m, get, set, to, duration);
-    });
+    auto get = [&t, axis] {
+        const Vector3 s = t.localScale();
+        return axis == 0 ? s.x : axis == 1 ? s.y : s.z;
+    };
+    auto set = [&t, axis](float v) {
+        Vector3 s = t.localScale();
+        (axis == 0 ? s.x : axis == 1 ? s.y : s.z) = v;
+        t.SetLocalScale(s);
+    };
+    return Tweens::To(Tweens::On(t), get, set, to, duration);
 }
 
 std::function<Vector3()> GetPosition(Transform& t) {
@@ -97,9 +81,7 @@ std::function<void(Quaternion)> SetLocalRotation(Transform& t) {
 }  // namespace
 
 Tween DOMove(Transform& t, Vector3 to, float duration) {
-    return OnTransform(t, [&](TweenManager& m) {
-        return Tweens::To(m, GetPosition(t), SetPosition(t), to, duration);
-    });
+    return Tweens::To(Tweens::On(t), GetPosition(t), SetPosition(t), to, duration);
 }
 
 Tween DOMoveX(Transform& t, float to, float duration) {
@@ -113,9 +95,7 @@ Tween DOMoveZ(Transform& t, float to, float duration) {
 }
 
 Tween DOLocalMove(Transform& t, Vector3 to, float duration) {
-    return OnTransform(t, [&](TweenManager& m) {
-        return Tweens::To(m, GetLocalPosition(t), SetLocalPosition(t), to, duration);
-    });
+    return Tweens::To(Tweens::On(t), GetLocalPosition(t), SetLocalPosition(t), to, duration);
 }
 
 Tween DOLocalMoveX(Transform& t, float to, float duration) {
@@ -129,9 +109,7 @@ Tween DOLocalMoveZ(Transform& t, float to, float duration) {
 }
 
 Tween DOScale(Transform& t, Vector3 to, float duration) {
-    return OnTransform(t, [&](TweenManager& m) {
-        return Tweens::To(m, GetLocalScale(t), SetLocalScale(t), to, duration);
-    });
+    return Tweens::To(Tweens::On(t), GetLocalScale(t), SetLocalScale(t), to, duration);
 }
 
 Tween DOScale(Transform& t, float to, float duration) {
@@ -149,72 +127,54 @@ Tween DOScaleZ(Transform& t, float to, float duration) {
 }
 
 Tween DORotate(Transform& t, Vector3 eulerDegrees, float duration, RotateMode mode) {
-    return OnTransform(t, [&](TweenManager& m) {
-        return Tweens::Rotate(
-            m, [&t] { return t.rotation(); }, [&t](Quaternion q) { t.SetRotation(q); },
-            eulerDegrees, duration, mode);
-    });
+    return Tweens::Rotate(
+        Tweens::On(t), [&t] { return t.rotation(); }, [&t](Quaternion q) { t.SetRotation(q); },
+        eulerDegrees, duration, mode);
 }
 
 Tween DOLocalRotate(Transform& t, Vector3 eulerDegrees, float duration, RotateMode mode) {
-    return OnTransform(t, [&](TweenManager& m) {
-        return Tweens::Rotate(m, GetLocalRotation(t), SetLocalRotation(t), eulerDegrees, duration,
-                              mode);
-    });
+    return Tweens::Rotate(Tweens::On(t), GetLocalRotation(t), SetLocalRotation(t), eulerDegrees,
+                          duration, mode);
 }
 
 Tween DOPunchPosition(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity,
                       bool snapping) {
-    return OnTransform(t, [&](TweenManager& m) {
-        return Tweens::Punch(m, GetLocalPosition(t), SetLocalPosition(t), punch, duration, vibrato,
-                             elasticity, snapping);
-    });
+    return Tweens::Punch(Tweens::On(t), GetLocalPosition(t), SetLocalPosition(t), punch, duration,
+                         vibrato, elasticity, snapping);
 }
 
 Tween DOPunchScale(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    return OnTransform(t, [&](TweenManager& m) {
-        return Tweens::Punch(m, GetLocalScale(t), SetLocalScale(t), punch, duration, vibrato,
-                             elasticity);
-    });
+    return Tweens::Punch(Tweens::On(t), GetLocalScale(t), SetLocalScale(t), punch, duration,
+                         vibrato, elasticity);
 }
 
 Tween DOPunchRotation(Transform& t, Vector3 punchDegrees, float duration, int vibrato,
                       float elasticity) {
-    return OnTransform(t, [&](TweenManager& m) {
-        return Tweens::PunchRotation(m, GetLocalRotation(t), SetLocalRotation(t), punchDegrees,
-                                     duration, vibrato, elasticity);
-    });
+    return Tweens::PunchRotation(Tweens::On(t), GetLocalRotation(t), SetLocalRotation(t),
+                                 punchDegrees, duration, vibrato, elasticity);
 }
 
 Tween DOShakePosition(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
                       bool snapping, bool fadeOut) {
-    return OnTransform(t, [&](TweenManager& m) {
-        return Tweens::Shake(m, GetLocalPosition(t), SetLocalPosition(t), duration, strength,
-                             vibrato, randomness, snapping, fadeOut);
-    });
+    return Tweens::Shake(Tweens::On(t), GetLocalPosition(t), SetLocalPosition(t), duration,
+                         strength, vibrato, randomness, snapping, fadeOut);
 }
 
 Tween DOShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
                       bool fadeOut) {
-    return OnTransform(t, [&](TweenManager& m) {
-        return Tweens::ShakeRotation(m, GetLocalRotation(t), SetLocalRotation(t), duration,
-                                     strength, vibrato, randomness, fadeOut);
-    });
+    return Tweens::ShakeRotation(Tweens::On(t), GetLocalRotation(t), SetLocalRotation(t), duration,
+                                 strength, vibrato, randomness, fadeOut);
 }
 
 Tween DOPath(Transform& t, std::vector<Vector3> waypoints, float duration, PathOptions options) {
-    return OnTransform(t, [&](TweenManager& m) {
-        return Tweens::Path(m, GetPosition(t), SetPosition(t), std::move(waypoints), duration,
-                            options);
-    });
+    return Tweens::Path(Tweens::On(t), GetPosition(t), SetPosition(t), std::move(waypoints),
+                        duration, options);
 }
 
 Tween DOLocalPath(Transform& t, std::vector<Vector3> waypoints, float duration,
                   PathOptions options) {
-    return OnTransform(t, [&](TweenManager& m) {
-        return Tweens::Path(m, GetLocalPosition(t), SetLocalPosition(t), std::move(waypoints),
-                            duration, options);
-    });
+    return Tweens::Path(Tweens::On(t), GetLocalPosition(t), SetLocalPosition(t),
+                        std::move(waypoints), duration, options);
 }
 
 }  // namespace engine

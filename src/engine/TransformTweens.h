@@ -16,21 +16,10 @@ TweenManager* TweenManagerOf(const GameObject* object);
 TweenManager* TweenManagerOf(const Transform& transform);
 TweenManager* TweenManagerOf(const Component& component);
 
-// Transform shortcuts. Each tween has the transform as its target, so TweenManager::Kill
-// (&transform) stops it and destroying the object kills it; it runs in the object's world.
-//
-// Shortcuts for other components (sprites, labels, materials, layout rectangles, audio players)
-// follow the same pattern, next to their component: a free function that builds the tween with
-// a getter and setter on the component, in TweenManagerOf(component), with the component as
-// target, e.g.
-//
-//     Tween DOColor(SpriteRenderer& s, Color to, float duration) {
-//         TweenManager* m = TweenManagerOf(s);
-//         if (!m) return Tween();
-//         return Tweens::To(*m, [&s] { return s.color(); }, [&s](Color c) { s.SetColor(c); },
-//                           to, duration)
-//             .SetTarget(&s);
-//     }
+// Transform shortcuts, made with Tweens::On(transform): each runs in the object's world, dies
+// with the object and has the transform as its target, so TweenManager::Kill(&transform) stops
+// it. A shortcut for another component's property is written the same way, next to its
+// component (see Tweens::On).
 
 // World position.
 Tween DOMove(Transform& t, Vector3 to, float duration);

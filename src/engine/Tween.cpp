@@ -174,12 +174,24 @@ float TweenCore::EaseAt(double passTime) const {
     return Evaluate(ease, t, easeParams);
 }
 
-Tween Register(TweenManager* manager, std::shared_ptr<TweenCore> core) {
+Tween Register(const TweenOwner& owner, std::shared_ptr<TweenCore> core) {
+    const Object* part = owner.object();
+    if (part && part->destroyed()) {
+        PlatformLog::Write("Tween made for a destroyed owner; it will not run.");
+        core->Release();
+        return Tween(std::move(core));
+    }
+    TweenManager* manager = owner.manager();
     if (!manager) {
         PlatformLog::Write("Tween made without a current tween manager; it will not run.");
         core->Release();
         return Tween(std::move(core));
     }
+    if (part) {
+        core->owner.Reset(part);
+        core->owned = true;
+    }
+    if (owner.target()) core->target = owner.target();
     manager->Add(core);
     return Tween(std::move(core));
 }

@@ -9,7 +9,9 @@
 
 #include "engine/AnimationCurve.h"
 #include "engine/Easing.h"
+#include "engine/Object.h"
 #include "engine/Tween.h"
+#include "engine/TweenOwner.h"
 
 namespace engine {
 class TweenManager;
@@ -54,6 +56,9 @@ class TweenCore {
     // Links: the manager that runs it at the top level, the sequence that drives it instead.
     TweenManager* manager = nullptr;
     TweenCore* parent = nullptr;
+    // The scene part it dies with (TweenOwner); empty and not `owned` for a bare manager's.
+    Weak<const Object> owner;
+    bool owned = false;
 
     // Play state.
     double position = 0;
@@ -63,7 +68,11 @@ class TweenCore {
     bool killed = false;
     bool paused = false;
 
-    bool Alive() const { return !complete && !killed; }
+    bool Alive() const { return !complete && !killed && !OwnerGone(); }
+    // Its owner was destroyed: the tween is dead, as if killed, from that moment on.
+    bool OwnerGone() const { return owned && !owner.get(); }
+    // Killed, or dead with its owner.
+    bool Stopped() const { return killed || OwnerGone(); }
     // Alive and so is every sequence around it: a tween left unfinished in a sequence that has
     // ended is not active any more.
     bool ActiveInTree() const;
@@ -127,8 +136,9 @@ class TweenCore {
     std::function<void()> pendingOnUpdate_;
 };
 
-// Shared state of a Tween handle built by a constructor function: adds the core to the manager,
-// or, without one, logs and returns an empty handle.
-Tween Register(TweenManager* manager, std::shared_ptr<TweenCore> core);
+// Shared state of a Tween handle built by a constructor function: gives the core its owner (and
+// the owner's target) and adds it to the owner's manager; without a manager, or for an owner that
+// is already destroyed, logs and returns a handle of a dead tween.
+Tween Register(const TweenOwner& owner, std::shared_ptr<TweenCore> core);
 
 }  // namespace engine::detail

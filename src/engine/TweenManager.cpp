@@ -75,8 +75,10 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         const std::size_t n = tweens_.size();
         for (std::size_t i = 0; i < n; ++i) {
             detail::TweenCore& t = *tweens_[i];
-            if (t.parent || !t.Alive()) continue;
-            t.Advance(t.ignoreTimeScale ? unscaled : scaled);
+            if (t.parent) continue;
+            // A tween whose owner went (or that died with it in this step) tells no one: drop it
+            // here.
+            if (!t.Alive() || !t.Advance(t.ignoreTimeScale ? unscaled : scaled)) MarkDirty();
         }
     }
 }

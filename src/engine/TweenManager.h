@@ -12,7 +12,8 @@ class TweenCore;
 }
 
 // Owns and runs every live tween of a world. The world advances it once per frame after the
-// timed routines, and kills the tweens of an object when the object is destroyed.
+// timed routines. A tween dies with its owner (TweenOwner) and is dropped at the next Update;
+// the world also kills the tweens that target an object or a component being destroyed.
 //
 // Tweens run in the order they were made. A tween made while the manager is updating (from a
 // callback) joins from the next Update. Callbacks may make, kill and complete tweens, the one
@@ -37,8 +38,8 @@ class TweenManager {
     // Whether an active tween of `target` runs here (at the top level or in a sequence).
     bool IsTweening(const void* target) const;
 
-    // The manager that the tween constructors without a manager argument use: the one of the
-    // world being stepped. Set by the world's owner; null when there is none.
+    // The manager of the world being stepped or built, set by the world; null when there is none.
+    // TweenManagerOf falls back on it for a scene part without a world.
     static TweenManager* Current();
     static void SetCurrent(TweenManager* manager);
 

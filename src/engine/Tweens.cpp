@@ -300,7 +300,7 @@ float NonNegative(float seconds) {
 }  // namespace
 
 template <class T>
-Tween MakeValue(TweenManager* manager, std::function<T()> getter, std::function<void(T)> setter,
+Tween MakeValue(const TweenOwner& owner, std::function<T()> getter, std::function<void(T)> setter,
                 const T* from, T end, float duration) {
     auto core = std::make_shared<ValueCore<T>>();
     core->getter = std::move(getter);
@@ -308,20 +308,20 @@ Tween MakeValue(TweenManager* manager, std::function<T()> getter, std::function<
     if (from) core->from = *from;
     core->value = end;
     core->duration = NonNegative(duration);
-    return Register(manager, std::move(core));
+    return Register(owner, std::move(core));
 }
 
-template Tween MakeValue<float>(TweenManager*, std::function<float()>, std::function<void(float)>,
-                                const float*, float, float);
-template Tween MakeValue<int>(TweenManager*, std::function<int()>, std::function<void(int)>,
+template Tween MakeValue<float>(const TweenOwner&, std::function<float()>,
+                                std::function<void(float)>, const float*, float, float);
+template Tween MakeValue<int>(const TweenOwner&, std::function<int()>, std::function<void(int)>,
                               const int*, int, float);
-template Tween MakeValue<Vector2>(TweenManager*, std::function<Vector2()>,
+template Tween MakeValue<Vector2>(const TweenOwner&, std::function<Vector2()>,
                                   std::function<void(Vector2)>, const Vector2*, Vector2, float);
-template Tween MakeValue<Vector3>(TweenManager*, std::function<Vector3()>,
+template Tween MakeValue<Vector3>(const TweenOwner&, std::function<Vector3()>,
                                   std::function<void(Vector3)>, const Vector3*, Vector3, float);
-template Tween MakeValue<Color>(TweenManager*, std::function<Color()>, std::function<void(Color)>,
-                                const Color*, Color, float);
-template Tween MakeValue<Quaternion>(TweenManager*, std::function<Quaternion()>,
+template Tween MakeValue<Color>(const TweenOwner&, std::function<Color()>,
+                                std::function<void(Color)>, const Color*, Color, float);
+template Tween MakeValue<Quaternion>(const TweenOwner&, std::function<Quaternion()>,
                                      std::function<void(Quaternion)>, const Quaternion*, Quaternion,
                                      float);
 
@@ -329,7 +329,7 @@ template Tween MakeValue<Quaternion>(TweenManager*, std::function<Quaternion()>,
 
 namespace Tweens {
 
-Tween ToAlpha(TweenManager& manager, std::function<Color()> getter,
+Tween ToAlpha(const TweenOwner& owner, std::function<Color()> getter,
               std::function<void(Color)> setter, float alpha, float duration) {
     std::function<float()> readAlpha;
     if (getter) readAlpha = [getter] { return getter().a; };
@@ -341,18 +341,11 @@ Tween ToAlpha(TweenManager& manager, std::function<Color()> getter,
             setter(c);
         };
     }
-    return detail::MakeValue<float>(&manager, std::move(readAlpha), std::move(writeAlpha), nullptr,
+    return detail::MakeValue<float>(owner, std::move(readAlpha), std::move(writeAlpha), nullptr,
                                     alpha, duration);
 }
 
-Tween ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
-              float duration) {
-    TweenManager* m = TweenManager::Current();
-    if (!m) return detail::Register(nullptr, std::make_shared<detail::EmptyCore>());
-    return ToAlpha(*m, std::move(getter), std::move(setter), alpha, duration);
-}
-
-Tween Rotate(TweenManager& manager, std::function<Quaternion()> getter,
+Tween Rotate(const TweenOwner& owner, std::function<Quaternion()> getter,
              std::function<void(Quaternion)> setter, Vector3 eulerDegrees, float duration,
              RotateMode mode) {
     auto core = std::make_shared<detail::RotateCore>();
@@ -361,14 +354,7 @@ Tween Rotate(TweenManager& manager, std::function<Quaternion()> getter,
     core->euler = eulerDegrees;
     core->mode = mode;
     core->duration = detail::NonNegative(duration);
-    return detail::Register(&manager, std::move(core));
-}
-
-Tween Rotate(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
-             Vector3 eulerDegrees, float duration, RotateMode mode) {
-    TweenManager* m = TweenManager::Current();
-    if (!m) return detail::Register(nullptr, std::make_shared<detail::EmptyCore>());
-    return Rotate(*m, std::move(getter), std::move(setter), eulerDegrees, duration, mode);
+    return detail::Register(owner, std::move(core));
 }
 
 namespace {
@@ -388,42 +374,26 @@ std::shared_ptr<detail::VibrationCore<T>> Vibration(std::function<T()> getter,
 
 }  // namespace
 
-Tween Punch(TweenManager& manager, std::function<Vector3()> getter,
+Tween Punch(const TweenOwner& owner, std::function<Vector3()> getter,
             std::function<void(Vector3)> setter, Vector3 punch, float duration, int vibrato,
             float elasticity, bool snapping) {
     auto core = Vibration<Vector3>(std::move(getter), std::move(setter), duration);
     core->offsets = detail::PunchOffsets(punch, core->duration, vibrato, elasticity);
     core->smooth = true;
     core->snapping = snapping;
-    return detail::Register(&manager, std::move(core));
+    return detail::Register(owner, std::move(core));
 }
 
-Tween Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch,
-            float duration, int vibrato, float elasticity, bool snapping) {
-    TweenManager* m = TweenManager::Current();
-    if (!m) return detail::Register(nullptr, std::make_shared<detail::EmptyCore>());
-    return Punch(*m, std::move(getter), std::move(setter), punch, duration, vibrato, elasticity,
-                 snapping);
-}
-
-Tween PunchRotation(TweenManager& manager, std::function<Quaternion()> getter,
+Tween PunchRotation(const TweenOwner& owner, std::function<Quaternion()> getter,
                     std::function<void(Quaternion)> setter, Vector3 punchDegrees, float duration,
                     int vibrato, float elasticity) {
     auto core = Vibration<Quaternion>(std::move(getter), std::move(setter), duration);
     core->offsets = detail::PunchOffsets(punchDegrees, core->duration, vibrato, elasticity);
     core->smooth = true;
-    return detail::Register(&manager, std::move(core));
+    return detail::Register(owner, std::move(core));
 }
 
-Tween PunchRotation(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
-                    Vector3 punchDegrees, float duration, int vibrato, float elasticity) {
-    TweenManager* m = TweenManager::Current();
-    if (!m) return detail::Register(nullptr, std::make_shared<detail::EmptyCore>());
-    return PunchRotation(*m, std::move(getter), std::move(setter), punchDegrees, duration, vibrato,
-                         elasticity);
-}
-
-Tween Shake(TweenManager& manager, std::function<Vector3()> getter,
+Tween Shake(const TweenOwner& owner, std::function<Vector3()> getter,
             std::function<void(Vector3)> setter, float duration, Vector3 strength, int vibrato,
             float randomness, bool snapping, bool fadeOut) {
     auto core = Vibration<Vector3>(std::move(getter), std::move(setter), duration);
@@ -433,18 +403,10 @@ Tween Shake(TweenManager& manager, std::function<Vector3()> getter,
     core->randomness = std::clamp(randomness, 0.0f, 180.0f);
     core->snapping = snapping;
     core->fadeOut = fadeOut;
-    return detail::Register(&manager, std::move(core));
+    return detail::Register(owner, std::move(core));
 }
 
-Tween Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
-            Vector3 strength, int vibrato, float randomness, bool snapping, bool fadeOut) {
-    TweenManager* m = TweenManager::Current();
-    if (!m) return detail::Register(nullptr, std::make_shared<detail::EmptyCore>());
-    return Shake(*m, std::move(getter), std::move(setter), duration, strength, vibrato, randomness,
-                 snapping, fadeOut);
-}
-
-Tween ShakeRotation(TweenManager& manager, std::function<Quaternion()> getter,
+Tween ShakeRotation(const TweenOwner& owner, std::function<Quaternion()> getter,
                     std::function<void(Quaternion)> setter, float duration, Vector3 strength,
                     int vibrato, float randomness, bool fadeOut) {
     auto core = Vibration<Quaternion>(std::move(getter), std::move(setter), duration);
@@ -453,18 +415,10 @@ Tween ShakeRotation(TweenManager& manager, std::function<Quaternion()> getter,
     core->vibrato = vibrato;
     core->randomness = std::clamp(randomness, 0.0f, 180.0f);
     core->fadeOut = fadeOut;
-    return detail::Register(&manager, std::move(core));
+    return detail::Register(owner, std::move(core));
 }
 
-Tween ShakeRotation(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
-                    float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
-    TweenManager* m = TweenManager::Current();
-    if (!m) return detail::Register(nullptr, std::make_shared<detail::EmptyCore>());
-    return ShakeRotation(*m, std::move(getter), std::move(setter), duration, strength, vibrato,
-                         randomness, fadeOut);
-}
-
-Tween Path(TweenManager& manager, std::function<Vector3()> getter,
+Tween Path(const TweenOwner& owner, std::function<Vector3()> getter,
            std::function<void(Vector3)> setter, std::vector<Vector3> waypoints, float duration,
            PathOptions options) {
     auto core = std::make_shared<detail::PathCore>();
@@ -473,38 +427,19 @@ Tween Path(TweenManager& manager, std::function<Vector3()> getter,
     core->waypoints = std::move(waypoints);
     core->options = options;
     core->duration = detail::NonNegative(duration);
-    return detail::Register(&manager, std::move(core));
+    return detail::Register(owner, std::move(core));
 }
 
-Tween Path(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-           std::vector<Vector3> waypoints, float duration, PathOptions options) {
-    TweenManager* m = TweenManager::Current();
-    if (!m) return detail::Register(nullptr, std::make_shared<detail::EmptyCore>());
-    return Path(*m, std::move(getter), std::move(setter), std::move(waypoints), duration, options);
-}
-
-Tween DelayedCall(TweenManager& manager, float delay, std::function<void()> fn) {
+Tween DelayedCall(const TweenOwner& owner, float delay, std::function<void()> fn) {
     auto core = std::make_shared<detail::EmptyCore>();
     core->delay = detail::NonNegative(delay);
     core->onComplete = std::move(fn);
-    return detail::Register(&manager, std::move(core));
+    return detail::Register(owner, std::move(core));
 }
 
-Tween DelayedCall(float delay, std::function<void()> fn) {
-    TweenManager* m = TweenManager::Current();
-    if (!m) return detail::Register(nullptr, std::make_shared<detail::EmptyCore>());
-    return DelayedCall(*m, delay, std::move(fn));
-}
-
-Sequence NewSequence(TweenManager& manager) {
+Sequence NewSequence(const TweenOwner& owner) {
     auto core = std::make_shared<detail::SequenceCore>();
-    detail::Register(&manager, core);
-    return Sequence(std::move(core));
-}
-
-Sequence NewSequence() {
-    auto core = std::make_shared<detail::SequenceCore>();
-    detail::Register(TweenManager::Current(), core);
+    detail::Register(owner, core);
     return Sequence(std::move(core));
 }
 

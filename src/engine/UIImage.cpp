@@ -4,7 +4,6 @@
 #include "engine/RectTransform.h"
 #include "engine/RenderContext.h"
 #include "engine/SpriteCollections.h"
-#include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 
 namespace engine {
@@ -34,31 +33,23 @@ void UIImage::Draw(RenderContext& context) const {
 }
 
 Tween DOColor(UIImage& image, Color to, float duration) {
-    TweenManager* manager = TweenManagerOf(image);
-    if (!manager) return Tween();
     UIImage* i = &image;
     return Tweens::To(
-               *manager, [i] { return i->color; }, [i](Color c) { i->color = c; }, to, duration)
-        .SetTarget(i);
+        Tweens::On(image), [i] { return i->color; }, [i](Color c) { i->color = c; }, to, duration);
 }
 
 Tween DOFade(UIImage& image, float alpha, float duration) {
-    TweenManager* manager = TweenManagerOf(image);
-    if (!manager) return Tween();
     UIImage* i = &image;
     return Tweens::ToAlpha(
-               *manager, [i] { return i->color; }, [i](Color c) { i->color = c; }, alpha, duration)
-        .SetTarget(i);
+        Tweens::On(image), [i] { return i->color; }, [i](Color c) { i->color = c; }, alpha,
+        duration);
 }
 
 Tween DOFillAmount(UIImage& image, float to, float duration) {
-    TweenManager* manager = TweenManagerOf(image);
-    if (!manager) return Tween();
     UIImage* i = &image;
     return Tweens::To(
-               *manager, [i] { return i->fillAmount; }, [i](float f) { i->fillAmount = f; }, to,
-               duration)
-        .SetTarget(i);
+        Tweens::On(image), [i] { return i->fillAmount; }, [i](float f) { i->fillAmount = f; }, to,
+        duration);
 }
 
 }  // namespace engine

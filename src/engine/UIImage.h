@@ -36,6 +36,7 @@ class UIImage final : public Cloneable<UIImage, Renderer> {
     void Draw(RenderContext& context) const override;
 };
 
+// Image tweens; they die with the image and have it as target.
 Tween DOColor(UIImage& image, Color to, float duration);
 Tween DOFade(UIImage& image, float alpha, float duration);
 Tween DOFillAmount(UIImage& image, float to, float duration);

@@ -1,6 +1,5 @@
 #include "ui/SimpleAnimationPosition.h"
 
-#include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 
 void SimpleAnimationPosition::Awake() {
@@ -23,13 +22,12 @@ void SimpleAnimationPosition::Hide(float delay) {
 void SimpleAnimationPosition::Move(PanelMotions::Kind kind, engine::Vector2 to, float duration,
                                    float delay) {
     engine::LayoutRect* rect = r;
-    engine::TweenManager* manager = engine::TweenManagerOf(*this);
-    if (!rect || !manager) return;
+    if (!rect) return;
     const bool show = kind == PanelMotions::Kind::Show;
     const int motion = motions_.Begin(kind);
     motions_.Add(motion,
                  engine::Tweens::To(
-                     *manager, [rect] { return rect->LayoutPosition(); },
+                     *this, [rect] { return rect->LayoutPosition(); },
                      [rect](engine::Vector2 p) { rect->SetLayoutPosition(p); }, to, duration)
                      .SetDelay(delay)
                      .SetEase(ease)

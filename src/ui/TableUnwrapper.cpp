@@ -1,6 +1,5 @@
 #include "ui/TableUnwrapper.h"
 
-#include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 
 void TableUnwrapper::Awake() {
@@ -23,11 +22,10 @@ void TableUnwrapper::Hide(float delay) {
 void TableUnwrapper::Resize(PanelMotions::Kind kind, float width, float duration,
                             engine::Ease easing, float delay) {
     engine::LayoutRect* rect = r;
-    engine::TweenManager* manager = engine::TweenManagerOf(*this);
-    if (!rect || !manager) return;
+    if (!rect) return;
     const int motion = motions_.Begin(kind);
     motions_.Add(motion, engine::Tweens::To(
-                             *manager, [rect] { return rect->LayoutSize(); },
+                             *this, [rect] { return rect->LayoutSize(); },
                              [rect](engine::Vector2 s) { rect->SetLayoutSize(s); },
                              engine::Vector2{width, tableHeight}, duration)
                              .SetDelay(delay)

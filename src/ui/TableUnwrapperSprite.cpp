@@ -34,14 +34,10 @@ void TableUnwrapperSprite::Show(float delay) {
     const auto shape = [delay](engine::Tween t) {
         return t.SetDelay(delay).SetEase(engine::Ease::OutElastic);
     };
-    engine::TweenManager* manager = engine::TweenManagerOf(*this);
-    if (sprTable && manager) {
-        engine::SlicedSprite* sprite = sprTable;
-        motions_.Add(motion, shape(engine::Tweens::To(
-                                       *manager, [sprite] { return sprite->dimensions; },
-                                       [sprite](engine::Vector2 s) { sprite->dimensions = s; },
-                                       engine::Vector2{unwrappedSize, kUnwrappedHeight}, duration)
-                                       .SetTarget(sprite)));
+    if (sprTable) {
+        motions_.Add(motion,
+                     shape(engine::DODimensions(
+                         *sprTable, engine::Vector2{unwrappedSize, kUnwrappedHeight}, duration)));
     }
     const float x = unwrappedSize / kPixelsPerUnit;
     if (leftPart) motions_.Add(motion, shape(engine::DOLocalMoveX(*leftPart, -x, duration)));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -290,6 +292,116 @@ TEST_F(PuzzleLevelLoadTest, BadFileIsLoggedWithItsNameAndGivesNothing) {
         << log.Lines()[0];
 }
 
+// A scratch folder of its own per test, removed afterwards.
+class ScratchFolder {
+  public:
+    explicit ScratchFolder(const std::string& name)
+        : path_(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    fs::path Write(const std::string& name, const std::string& text) const {
+        std::ofstream(path_ / name, std::ios::binary) << text;
+        return path_ / name;
+    }
+    // A sparse file: its size costs no disk space.
+    fs::path Sized(const std::string& name, std::uintmax_t bytes) const {
+        const fs::path file = Write(name, "");
+        fs::resize_file(file, bytes);
+        return file;
+    }
+
+  private:
+    fs::path path_;
+};
+
+// Only regular files of a level's size are read, and never by waiting; every refusal says why.
+TEST(LevelFileReadTest, ReadsOnlyRegularFilesOfALevelsSize) {
+    const ScratchFolder dir("mahjong-read");
+    const fs::path level = dir.Write("level.xml", "<level/>");
+    fs::create_symlink(level, dir.path() / "link.xml");
+    fs::create_directory(dir.path() / "folder.xml");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.xml").c_str(), 0600), 0) << std::strerror(errno);
+    fs::create_symlink(dir.path() / "loop-b", dir.path() / "loop-a");
+    fs::create_symlink(dir.path() / "loop-a", dir.path() / "loop-b");
+    const auto cap = PuzzleLevelFileHandler::kMaxLevelFileBytes;
+    dir.Sized("at-cap.xml", cap);
+    dir.Sized("over-cap.xml", cap + 1);
+    dir.Sized("huge.xml", std::uintmax_t{3} << 30);
+
+    struct Case {
+        fs::path file;
+        std::string reason;  // empty: it is read
+    } cases[] = {
+        {level, ""},
+        {dir.path() / "link.xml", ""},
+        {dir.path() / "at-cap.xml", ""},
+        {dir.path() / "missing.xml", "no such file"},
+        {dir.path() / "level.xml" / "inside", "no such file"},
+        {dir.path() / "folder.xml", "it is a folder"},
+        {dir.path() / "fifo.xml", "not a regular file (a FIFO)"},
+        {"/dev/zero", "not a regular file (a character device)"},
+        {dir.path() / "loop-a", "symlink loop (too many levels of symbolic links)"},
+        {dir.path() / "over-cap.xml",
+         "too large for a level file (" + std::to_string(cap + 1) + " bytes, at most 16 MB)"},
+        {dir.path() / "huge.xml", "too large for a level file (3221225472 bytes, at most 16 MB)"},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        const auto text = PuzzleLevelFileHandler::ReadLevelFile(c.file, reason);
+        EXPECT_EQ(text.has_value(), c.reason.empty()) << c.file;
+        EXPECT_EQ(reason, c.reason) << c.file;
+    }
+    std::string reason;
+    EXPECT_EQ(PuzzleLevelFileHandler::ReadLevelFile(level, reason).value_or(""), "<level/>");
+    EXPECT_EQ(PuzzleLevelFileHandler::ReadLevelFile(dir.path() / "at-cap.xml", reason)
+                  .value_or("")
+                  .size(),
+              cap);
+}
+
+TEST(LevelFileReadTest, AFileItMayNotReadIsPermissionDenied) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root, which may read any file";
+    const ScratchFolder dir("mahjong-read-mode");
+    const fs::path file = dir.Write("level.xml", "<level/>");
+    fs::permissions(file, fs::perms::none);
+    std::string reason;
+    EXPECT_FALSE(PuzzleLevelFileHandler::ReadLevelFile(file, reason).has_value());
+    EXPECT_EQ(reason, "permission denied");
+}
+
+// A level file the game cannot read is named in the log, and the files after it keep their ids.
+TEST(PuzzleLevelLoadUnreadableTest, IsLoggedByNameAndLeavesTheOtherIds) {
+    const ScratchFolder root("mahjong-content");
+    fs::create_directory(root.path() / "Puzzles");
+    const std::string tile =
+        "<layers><layer><t><r>0</r><c>0</c><l/><v/><g>0</g><y>STANDARD</y>"
+        "</t></layer></layers>";
+    root.Write("Puzzles/level_000.xml", Level("<levelName>First</levelName>"));
+    root.Sized("Puzzles/level_001.xml", PuzzleLevelFileHandler::kMaxLevelFileBytes + 1);
+    root.Write("Puzzles/level_002.xml",
+               Level("<levelName>Third</levelName><pattern>" + tile + "</pattern>"));
+    engine::Resources::SetRoot(root.path());
+    struct RestoreRoot {
+        ~RestoreRoot() { engine::Resources::SetRoot(MAHJONG_CONTENT_DIR); }
+    } restore;
+
+    EXPECT_EQ(PuzzleLevelFileHandler::CountLevelFiles(), 3);
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(PuzzleLevelFileHandler::LoadXML(1).has_value());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0],
+              "Puzzles/level_001.xml: cannot read the level file: too large for a level file "
+              "(16777217 bytes, at most 16 MB)");
+    EXPECT_EQ(PuzzleLevelFileHandler::LoadXML(2).value_or(PuzzleLevel{}).levelName, "Third");
+    EXPECT_EQ(PuzzleLevelFileHandler::LoadXML(0).value_or(PuzzleLevel{}).levelName, "First");
+}
+
 // ---- the .puzzle form ----
 
 std::string RandomText(std::mt19937& rng) {
@@ -515,6 +627,13 @@ TEST_F(PuzzleFileLoadTest, LoadsByIdFromTheDataFolder) {
     EXPECT_FALSE(PuzzleLevelFileHandler::Load(4).has_value());
     ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_NE(log.Lines()[1].find("4.puzzle: name: "), std::string::npos) << log.Lines()[1];
+
+    // Present but unreadable is not "not found": the log says what is wrong with which file.
+    fs::create_directory(data_ / "Resources" / "Puzzles" / "6.puzzle");
+    EXPECT_FALSE(PuzzleLevelFileHandler::Load(6).has_value());
+    ASSERT_EQ(log.Lines().size(), 3u);
+    EXPECT_EQ(log.Lines()[2], (data_ / "Resources" / "Puzzles" / "6.puzzle").string() +
+                                  ": cannot read the level file: it is a folder");
 }
 
 }  // namespace

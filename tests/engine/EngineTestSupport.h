@@ -61,6 +61,16 @@ inline void StepFrames(engine::World& world, int frames, float dt = kFrame) {
         world.Step(dt);
 }
 
+// A world with one object, stepped in frames of 0.1 s so that tween durations count in frames.
+class OneTileWorld : public ::testing::Test {
+  protected:
+    void Step(int frames) { StepFrames(world, frames, 0.1f); }
+
+    engine::World world;
+    engine::GameObject* tile = world.CreateGameObject("Tile");
+    engine::Transform& tr = *tile->transform();
+};
+
 MATCHER_P2(Near3, expected, eps, "") {
     return std::fabs(arg.x - expected.x) <= eps && std::fabs(arg.y - expected.y) <= eps &&
            std::fabs(arg.z - expected.z) <= eps;

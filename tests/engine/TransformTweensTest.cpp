@@ -22,15 +22,7 @@ class Waiter : public Cloneable<Waiter> {
     }
 };
 
-class TransformTweensTest : public ::testing::Test {
-  protected:
-    // Frames of 0.1 s, so that durations count in frames.
-    void Step(int frames) { enginetest::StepFrames(world, frames, 0.1f); }
-
-    World world;
-    GameObject* tile = world.CreateGameObject("Tile");
-    Transform& tr = *tile->transform();
-};
+using TransformTweensTest = enginetest::OneTileWorld;
 
 TEST_F(TransformTweensTest, MovesScalesAndRotatesInTheObjectsWorld) {
     GameObject* parent = world.CreateGameObject("Area");
@@ -146,12 +138,13 @@ namespace {
 
 using namespace engine;
 
-// Makes a tween with no manager named, the way component code often does.
+// Makes a tween of its own in its first step.
 class FadeOnStart : public Cloneable<FadeOnStart> {
   public:
     float value = 0;
     void Start() override {
-        Tweens::To([this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.2f)
+        Tweens::To(
+            *this, [this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.2f)
             .SetEase(Ease::Linear);
     }
 };

@@ -370,7 +370,8 @@ TEST_F(TweenTest, HandlesSurviveTheirManager) {
     {
         TweenManager m;
         TweenManager::SetCurrent(&m);
-        t = Tweens::To([&] { return p.value; }, [&](float v) { p.value = v; }, 1.0f, 1.0f)
+        t = Tweens::To(
+                m, [&] { return p.value; }, [&](float v) { p.value = v; }, 1.0f, 1.0f)
                 .OnComplete([] { FAIL(); });
         // Callbacks that hold the tween's own handle must not keep it alive for ever (the
         // leak checker of the sanitizer build sees it).
@@ -389,25 +390,6 @@ TEST_F(TweenTest, HandlesSurviveTheirManager) {
     EXPECT_FALSE(t.IsActive());
     t.Complete();
     EXPECT_LT(p.value, 1.0f);
-}
-
-TEST_F(TweenTest, ConstructorsWithoutAManagerUseTheCurrentOne) {
-    Property p;
-    {
-        TweenManager::CurrentScope scope(manager);
-        EXPECT_EQ(TweenManager::Current(), &manager);
-        Tweens::To([&] { return p.value; }, [&](float v) { p.value = v; }, 1.0f, 0.1f);
-    }
-    EXPECT_EQ(TweenManager::Current(), nullptr);
-    Step(1);
-    EXPECT_EQ(p.value, 1.0f);
-
-    ScopedLogCapture log;
-    Tween orphan = Tweens::To([&] { return p.value; }, [&](float v) { p.value = v; }, 5.0f, 0.1f);
-    EXPECT_FALSE(orphan.IsActive());
-    EXPECT_TRUE(log.Contains("without a current tween manager"));
-    Step(2);
-    EXPECT_EQ(p.value, 1.0f);
 }
 
 TEST_F(TweenTest, RealTimeTweensIgnoreTheTimeScale) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -25,22 +27,23 @@ struct Outcome {
     std::string err;
 };
 
-Outcome Check(std::vector<std::string> args) {
+using Command = std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)>;
+
+Outcome RunCommand(const Command& command, const std::vector<std::string>& args) {
     std::ostringstream out, err;
     Outcome r;
-    r.status = leveltool::RunCheck(args, out, err);
+    r.status = command(args, out, err);
     r.out = out.str();
     r.err = err.str();
     return r;
 }
 
+Outcome Check(std::vector<std::string> args) {
+    return RunCommand(leveltool::RunCheck, args);
+}
+
 Outcome Deal(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    Outcome r;
-    r.status = leveltool::RunDeal(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return RunCommand(leveltool::RunDeal, args);
 }
 
 bool Has(const std::string& text, const std::string& fragment) {
@@ -172,6 +175,165 @@ TEST(LevelCheckTest, StuckAndFailedDealsAreProblems) {
     EXPECT_EQ(fail.status, 1);
     EXPECT_TRUE(Has(fail.out, "  deals: 3 tried, 0 succeeded, 0 stuck, 3 failed\n")) << fail.out;
     EXPECT_TRUE(Has(fail.err, "fail.xml: 3 of 3 deals failed")) << fail.err;
+}
+
+TEST(LevelCheckTest, TooFewValuesIsTheNamedCauseOfTheFailedDeals) {
+    const Outcome r = Check({Fixture("fewvalues.xml"), "--deals", "20", "--seed", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err,
+                    "fewvalues.xml: 20 of 20 deals refused: not enough tile values for the "
+                    "deal: 4 pairs need a value, the value list holds 3\n"))
+        << r.err;
+    EXPECT_FALSE(Has(r.err, "gave up")) << r.err;
+
+    const Outcome deal = Deal({Fixture("fewvalues.xml"), "--seed", "1"});
+    EXPECT_EQ(deal.status, 1);
+    EXPECT_TRUE(Has(deal.err, "no deal: the generator refused it: not enough tile values"))
+        << deal.err;
+}
+
+// Layouts that load and deal, but cannot be played as the file says.
+TEST(LevelCheckTest, EmptyAndOffTheBoardLayoutsAreProblems) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"empty.xml",
+         {"the layout has no tile to remove: the level would be won as soon as it starts"}},
+        {"outside.xml",
+         {"2 tiles outside the declared pattern (rows 0..3, columns 0..7), the first at "
+          "r2147483647 c4 L0"}},
+        {"far.xml",
+         {"tiles at r-2000000000 c2000000000 L0 and r2000000000 c-2000000000 L0 are 4000000000 "
+          "rows apart, more than the game can place (16777216)",
+          "4000000000 columns apart"}},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = Check({Fixture(c.file), "--deals", "3", "--seed", "1"});
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_EQ(CountOf(r.err, "\n"), static_cast<int>(c.problems.size())) << r.err;
+        for (const std::string& problem : c.problems) {
+            EXPECT_TRUE(Has(r.err, c.file + ": ")) << r.err;
+            EXPECT_TRUE(Has(r.err, problem)) << problem << "\n" << r.err;
+        }
+    }
+}
+
+// Run under the sanitizers, this shows that nothing past the check overflows on coordinates at
+// the 32-bit limits.
+TEST(LevelCheckTest, TilesAtTheIntegerLimitsAreDealtAndPlayed) {
+    const Outcome deal = Deal({Fixture("outside.xml"), "--seed", "4"});
+    EXPECT_EQ(deal.status, 0) << deal.err;
+    EXPECT_EQ(MoveLines(deal.out).size(), 2u) << deal.out;
+    const Outcome played =
+        RunCommand(leveltool::RunSimulate, {Fixture("outside.xml"), "--runs", "5"});
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_TRUE(Has(played.out, "outside.xml  Off the board  CLASSIC  4 tiles")) << played.out;
+}
+
+TEST(LevelCheckTest, ProgressIsShownOnRequestAndErasedBeforeTheReport) {
+    const std::vector<std::string> args{Fixture("sound.xml"), "--deals", "40", "--seed", "7"};
+    std::vector<std::string> withProgress = args;
+    withProgress.push_back("--progress");
+    const Outcome quiet = Check(args);
+    const Outcome shown = Check(withProgress);
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, quiet.out);
+    EXPECT_TRUE(quiet.err.empty()) << quiet.err;
+    const std::string line = Fixture("sound.xml") + ": deal 1 of 40";
+    EXPECT_EQ(shown.err.rfind("\r" + line, 0), 0u) << shown.err;
+    // Blanked to its full width and the cursor back at the start of the line.
+    EXPECT_TRUE(Has(shown.err, "\r" + std::string(line.size(), ' ') + "\r")) << shown.err;
+    EXPECT_EQ(shown.err.back(), '\r');
+}
+
+// Files that are not level files are named with the reason, promptly, by every command.
+class HostileFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("mahjong-hostile-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_EQ(::mkfifo((dir_ / "fifo.xml").c_str(), 0600), 0);
+        fs::create_symlink(dir_ / "loop-b.xml", dir_ / "loop-a.xml");
+        fs::create_symlink(dir_ / "loop-a.xml", dir_ / "loop-b.xml");
+        std::ofstream(dir_ / "huge.xml");
+        fs::resize_file(dir_ / "huge.xml", std::uintmax_t{3} << 30);  // sparse
+        fs::copy_file(Fixture("sound.xml"), dir_ / "sound.xml");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(HostileFileTest, CheckNamesTheCauseAndGoesOn) {
+    const struct {
+        std::string path, reason;
+    } cases[] = {
+        {Path("fifo.xml"), "not a regular file (a FIFO)"},
+        {"/dev/zero", "not a regular file (a character device)"},
+        {Path("loop-a.xml"), "symlink loop (too many levels of symbolic links)"},
+        {Path("huge.xml"), "too large for a level file (3221225472 bytes, at most 16 MB)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = Check({c.path, Fixture("sound.xml"), "--deals", "1"});
+        EXPECT_EQ(r.status, 1) << c.path;
+        EXPECT_TRUE(Has(r.err, "cannot read '" + c.path + "': " + c.reason + "\n"))
+            << c.path << "\n"
+            << r.err;
+        EXPECT_TRUE(Has(r.out, "2 checked, 1 sound, 1 with problems")) << r.out;
+    }
+    // In a folder too: every *.xml entry is a level file to the author, whatever it is.
+    const Outcome folder = Check({dir_.string(), "--deals", "1"});
+    EXPECT_EQ(folder.status, 1);
+    for (const char* name : {"fifo.xml", "huge.xml", "loop-a.xml", "loop-b.xml"}) {
+        EXPECT_TRUE(Has(folder.err, "cannot read '" + (dir_ / name).generic_string() + "': "))
+            << name << "\n"
+            << folder.err;
+    }
+    EXPECT_TRUE(Has(folder.out, "5 checked, 1 sound, 4 with problems")) << folder.out;
+}
+
+TEST_F(HostileFileTest, EveryCommandNamesTheCause) {
+    const std::string fifo = Path("fifo.xml");
+    const std::string reason = "not a regular file (a FIFO)";
+    const struct {
+        const char* name;
+        Command command;
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {"deal", leveltool::RunDeal, {fifo}, 2},
+        {"simulate", leveltool::RunSimulate, {fifo, "--runs", "1"}, 1},
+        {"build", leveltool::RunBuild, {fifo, "--out", Path("out")}, 1},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = RunCommand(c.command, c.args);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_TRUE(Has(r.err, fifo) && Has(r.err, reason)) << c.name << "\n" << r.err;
+    }
+}
+
+TEST(LevelToolHelpTest, EveryCommandPrintsItsUsageAndExitsZero) {
+    const struct {
+        const char* name;
+        Command command;
+    } commands[] = {
+        {"check", leveltool::RunCheck},
+        {"deal", leveltool::RunDeal},
+        {"build", leveltool::RunBuild},
+        {"simulate", leveltool::RunSimulate},
+    };
+    for (const auto& c : commands) {
+        for (const char* flag : {"--help", "-h"}) {
+            const Outcome r = RunCommand(c.command, {flag});
+            EXPECT_EQ(r.status, 0) << c.name << " " << flag << "\n" << r.err;
+            EXPECT_TRUE(Has(r.out, std::string("mahjong-levels ") + c.name)) << r.out;
+            EXPECT_TRUE(r.err.empty()) << c.name << "\n" << r.err;
+        }
+    }
 }
 
 TEST(LevelCheckTest, UnloadableFileIsAProblemAndTheOthersAreStillChecked) {

@@ -23,19 +23,23 @@ constexpr const char* kUsage =
     "usage: mahjong-levels build [SOURCES...] [--out DIR] [--check]\n"
     "  SOURCES  level sources or folders of them (default: content/levels-src)\n"
     "  --out    folder of the built level files (default: content/Puzzles)\n"
-    "  --check  write nothing; report every built file that differs from the one in DIR\n";
+    "  --check  write nothing; report every built file that differs from the one in DIR\n"
+    "  --help   print this text\n";
 
 struct BuildOptions {
     std::vector<std::string> sources;
     std::string out = "content/Puzzles";
     bool check = false;
+    bool help = false;
 };
 
 std::optional<BuildOptions> ParseArgs(const std::vector<std::string>& args, std::ostream& err) {
     BuildOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--check") {
+        if (a == "--help" || a == "-h") {
+            options.help = true;
+        } else if (a == "--check") {
             options.check = true;
         } else if (a == "--out") {
             if (i + 1 >= args.size()) {
@@ -75,6 +79,10 @@ bool WriteText(const fs::path& file, const std::string& text) {
 int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const auto options = ParseArgs(args, err);
     if (!options) return 2;
+    if (options->help) {
+        out << kUsage;
+        return 0;
+    }
 
     std::vector<std::string> problems;
     const SourceList list = CollectLevelSources(options->sources, problems);
@@ -85,9 +93,10 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
     };
     std::vector<Built> built;
     for (const auto& file : list.files) {
-        const auto text = ReadTextFile(file);
+        std::string reason;
+        const auto text = ReadTextFile(file, &reason);
         if (!text) {
-            problems.push_back(file.string() + ": cannot read the file");
+            problems.push_back(file.string() + ": cannot read the file: " + reason);
             continue;
         }
         std::vector<SourceProblem> sourceProblems;

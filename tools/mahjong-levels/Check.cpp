@@ -1,10 +1,13 @@
 // mahjong-levels check: loads level files and reports what a level author needs to know
 // before a level ships: its make-up, whether its tile sets cover its layout, whether its lock
 // groups and mode fit its tiles, and how the deal generator fares on it.
+#include <unistd.h>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <ostream>
 #include <random>
@@ -28,8 +31,12 @@ constexpr std::uint64_t kMaxDeals = 100'000'000;
 // bury the other problems.
 constexpr int kMaxOverlapLines = 10;
 
+// The game places tiles by float offsets from the pattern's origin; above this many cells two
+// neighbouring rows or columns round to the same place.
+constexpr std::int64_t kMaxPlaceableSpan = std::int64_t{1} << 24;
+
 void CheckUsage(std::ostream& out) {
-    out << "Usage: mahjong-levels check PATH... [--deals N] [--seed S]\n"
+    out << "Usage: mahjong-levels check PATH... [--deals N] [--seed S] [--progress]\n"
            "\n"
            "Loads each level file (a folder stands for its *.xml files in name order) and\n"
            "reports its name, mode, tiles per type, layers, the value entries its tile sets\n"
@@ -39,6 +46,8 @@ void CheckUsage(std::ostream& out) {
            "  --deals N   deal attempts per level (default 1000; 0 skips dealing)\n"
            "  --seed S    seed of the deals, for a reproducible report (default: random,\n"
            "              printed in the report)\n"
+           "  --progress  show the progress of the deals on stderr even when it is not a\n"
+           "              terminal (on a terminal it is always shown)\n"
            "\n"
            "Exit status: 0 every file is sound, 1 a problem was found, 2 bad usage.\n";
 }
@@ -47,14 +56,58 @@ struct DealFigures {
     std::uint64_t succeeded = 0;
     std::uint64_t stuck = 0;
     std::uint64_t failed = 0;
+    // Of the failed, those the generator refused outright; refusal is its reason for the first.
+    std::uint64_t refused = 0;
+    std::string refusal;
+};
+
+// One line on stderr that counts the deals of a level, rewritten a few times a second and
+// erased when the level is done, so that a long check shows it is alive.
+class DealProgress {
+  public:
+    DealProgress(std::ostream* err, std::string label, std::uint64_t total)
+        : err_(err), label_(std::move(label)), total_(total) {}
+    DealProgress(const DealProgress&) = delete;
+    DealProgress& operator=(const DealProgress&) = delete;
+    ~DealProgress() { Erase(); }
+
+    // Before the report goes on: the report's lines share the terminal with this one.
+    void Erase() {
+        if (err_ != nullptr && shown_ > 0) {
+            *err_ << "\r" << std::string(shown_, ' ') << "\r" << std::flush;
+        }
+        shown_ = 0;
+    }
+
+    void Show(std::uint64_t done) {
+        if (err_ == nullptr) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (shown_ > 0 && now < next_) return;
+        next_ = now + std::chrono::milliseconds(200);
+        const std::string line =
+            label_ + ": deal " + std::to_string(done + 1) + " of " + std::to_string(total_);
+        // Blanks over the rest of a longer line before it.
+        *err_ << "\r" << line << std::string(shown_ > line.size() ? shown_ - line.size() : 0, ' ')
+              << std::flush;
+        shown_ = std::max(shown_, line.size());
+    }
+
+  private:
+    std::ostream* err_;
+    std::string label_;
+    std::uint64_t total_;
+    std::size_t shown_ = 0;
+    std::chrono::steady_clock::time_point next_{};
 };
 
 // Every deal starts from a fresh copy, as the game deals a fresh copy of the loaded level.
-DealFigures TryDeals(const PuzzleLevel& level, std::uint64_t deals, std::uint32_t seed) {
+DealFigures TryDeals(const PuzzleLevel& level, std::uint64_t deals, std::uint32_t seed,
+                     DealProgress& progress) {
     PuzzleOperations::SeedRandom(seed);
     engine::Random::Seed(seed);
     DealFigures figures;
     for (std::uint64_t i = 0; i < deals; ++i) {
+        progress.Show(i);
         PuzzleLevel copy = PuzzleOperations::CopyLevel(level);
         const DealOutcome deal = DealLevel(copy);
         figures.stuck += deal.stuck;
@@ -63,7 +116,12 @@ DealFigures TryDeals(const PuzzleLevel& level, std::uint64_t deals, std::uint32_
         } else {
             ++figures.failed;
         }
+        if (!deal.refusal.empty()) {
+            ++figures.refused;
+            if (figures.refusal.empty()) figures.refusal = deal.refusal;
+        }
     }
+    progress.Erase();
     return figures;
 }
 
@@ -103,6 +161,56 @@ void OverlapProblems(const PuzzleLevel& level, std::vector<std::string>& problem
     }
 }
 
+// The extents of the pattern: rows minRow..Rows-1 and columns minColumn..Columns-1, where the
+// file gives them (every shipped level does). A tile outside lies off the board the game lays
+// out. Whatever the file gives, tiles spread wider than the game can place are a problem.
+void ExtentProblems(const PuzzleLevel& level, std::vector<std::string>& problems) {
+    const PuzzlePattern& p = level.pattern;
+    const bool declared = p.Rows != 0 || p.Columns != 0;
+    std::uint64_t outside = 0;
+    const PuzzleTile* firstOutside = nullptr;
+    const PuzzleTile* minRow = nullptr;
+    const PuzzleTile* maxRow = nullptr;
+    const PuzzleTile* minColumn = nullptr;
+    const PuzzleTile* maxColumn = nullptr;
+    for (const PuzzleLayer& layer : p.Layers) {
+        for (const PuzzleTile& tile : layer.tiles) {
+            // In 64 bits: a tile anchored at the largest 32-bit row still covers the row below.
+            const std::int64_t row = tile.row, column = tile.column;
+            if (declared &&
+                (row < p.minRow || column < p.minColumn || row + 2 > std::int64_t{p.Rows} ||
+                 column + 2 > std::int64_t{p.Columns})) {
+                if (outside++ == 0) firstOutside = &tile;
+            }
+            if (minRow == nullptr || tile.row < minRow->row) minRow = &tile;
+            if (maxRow == nullptr || tile.row > maxRow->row) maxRow = &tile;
+            if (minColumn == nullptr || tile.column < minColumn->column) minColumn = &tile;
+            if (maxColumn == nullptr || tile.column > maxColumn->column) maxColumn = &tile;
+        }
+    }
+    if (outside > 0) {
+        problems.push_back(std::to_string(outside) + " tile" + (outside == 1 ? "" : "s") +
+                           " outside the declared pattern (rows " + std::to_string(p.minRow) +
+                           ".." + std::to_string(std::int64_t{p.Rows} - 1) + ", columns " +
+                           std::to_string(p.minColumn) + ".." +
+                           std::to_string(std::int64_t{p.Columns} - 1) + "), the first at " +
+                           Position(*firstOutside));
+    }
+    auto spread = [&problems](const char* what, const PuzzleTile* low, const PuzzleTile* high,
+                              std::int64_t from, std::int64_t to) {
+        if (to - from <= kMaxPlaceableSpan) return;
+        problems.push_back("tiles at " + Position(*low) + " and " + Position(*high) + " are " +
+                           std::to_string(to - from) + " " + what +
+                           " apart, more than the game can place (" +
+                           std::to_string(kMaxPlaceableSpan) + ")");
+    };
+    // Tiles off the declared pattern are the slip to mend; how far apart they lie follows.
+    if (minRow != nullptr && outside == 0) {
+        spread("rows", minRow, maxRow, minRow->row, maxRow->row);
+        spread("columns", minColumn, maxColumn, minColumn->column, maxColumn->column);
+    }
+}
+
 struct GroupTiles {
     int unlocking = 0;
     int locked = 0;
@@ -110,7 +218,7 @@ struct GroupTiles {
 
 // Checks one loaded level; writes its report to out and returns its problems.
 std::vector<std::string> CheckLevel(const PuzzleLevel& level, std::uint64_t deals,
-                                    std::uint32_t seed, std::ostream& out) {
+                                    std::uint32_t seed, std::ostream& out, DealProgress& progress) {
     std::vector<std::string> problems;
 
     std::array<std::int64_t, 6> perType{};
@@ -146,6 +254,11 @@ std::vector<std::string> CheckLevel(const PuzzleLevel& level, std::uint64_t deal
     out << "  values: " << values << " value entr" << (values == 1 ? "y" : "ies") << " for "
         << ordinaryPairs << " ordinary pair" << (ordinaryPairs == 1 ? "" : "s") << "\n";
 
+    if (paired + count(TileType::FIND) == 0) {
+        problems.push_back(
+            "the layout has no tile to remove: the level would be won as soon as "
+            "it starts");
+    }
     if (paired % 2 != 0) {
         problems.push_back("odd number of tiles to remove in pairs (" + std::to_string(paired) +
                            "): one tile can never be matched");
@@ -170,14 +283,20 @@ std::vector<std::string> CheckLevel(const PuzzleLevel& level, std::uint64_t deal
                                std::to_string(group) + " without an UNLOCKING pair to open them");
         }
     }
+    ExtentProblems(level, problems);
     OverlapProblems(level, problems);
 
     if (deals > 0) {
-        const DealFigures f = TryDeals(level, deals, seed);
+        const DealFigures f = TryDeals(level, deals, seed, progress);
         out << "  deals: " << deals << " tried, " << f.succeeded << " succeeded, " << f.stuck
             << " stuck, " << f.failed << " failed\n";
-        if (f.failed > 0) {
-            problems.push_back(std::to_string(f.failed) + " of " + std::to_string(deals) +
+        if (f.refused > 0) {
+            problems.push_back(std::to_string(f.refused) + " of " + std::to_string(deals) +
+                               " deals refused: " + f.refusal);
+        }
+        if (f.failed > f.refused) {
+            problems.push_back(std::to_string(f.failed - f.refused) + " of " +
+                               std::to_string(deals) +
                                " deals failed (the generator gave up after its attempts)");
         }
         if (f.stuck > 0) {
@@ -194,7 +313,7 @@ std::vector<std::string> CheckLevel(const PuzzleLevel& level, std::uint64_t deal
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ParsedArgs parsed;
     std::string error;
-    if (!ParseArgs(args, {"--deals", "--seed"}, parsed, error)) {
+    if (!ParseArgs(args, {"--deals", "--seed"}, parsed, error, {"--progress"})) {
         err << "mahjong-levels check: " << error << "\n";
         CheckUsage(err);
         return 2;
@@ -223,6 +342,9 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     out << "Checking " << files.size() << " level file" << (files.size() == 1 ? "" : "s") << ", "
         << *deals << " deals each, seed " << seed << "\n";
+    // Only a terminal shows progress: in a log or a pipe the rewritten line would be noise.
+    const bool showProgress = parsed.flags.count("--progress") != 0 ||
+                              (&err == &std::cerr && ::isatty(STDERR_FILENO) == 1);
     std::size_t unsound = 0;
     for (const std::string& note : notes) {
         err << note << "\n";
@@ -240,7 +362,10 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         // Each file is dealt from the same seed, so its figures do not depend on the files
         // checked before it.
-        problems = CheckLevel(*level, *deals, seed, out);
+        {
+            DealProgress progress(showProgress ? &err : nullptr, file.display, *deals);
+            problems = CheckLevel(*level, *deals, seed, out, progress);
+        }
         out << "  "
             << (problems.empty() ? "sound"
                                  : std::to_string(problems.size()) + " problem" +

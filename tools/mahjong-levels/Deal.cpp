@@ -233,7 +233,7 @@ int RunDeal(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     PuzzleOperations::SeedRandom(seed);
     engine::Random::Seed(seed);
-    const auto [solution, stuck] = DealLevel(*level);
+    const auto [solution, stuck, refusal] = DealLevel(*level);
 
     std::size_t tiles = 0;
     for (const PuzzleLayer& layer : level->pattern.Layers)
@@ -249,8 +249,10 @@ int RunDeal(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     int status = 0;
     if (!solution) {
-        err << file.display << ": no deal: every attempt of the generator failed; the board "
-            << "above shows the file's values\n";
+        err << file.display << ": no deal: "
+            << (refusal.empty() ? "every attempt of the generator failed"
+                                : "the generator refused it: " + refusal)
+            << "; the board above shows the file's values\n";
         status = 1;
     } else {
         PrintSolution(*level, *solution, out);

@@ -14,7 +14,7 @@ namespace leveltool {
 namespace fs = std::filesystem;
 
 bool ParseArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
-               ParsedArgs& parsed, std::string& error) {
+               ParsedArgs& parsed, std::string& error, const std::set<std::string>& flagOptions) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -28,6 +28,10 @@ bool ParseArgs(const std::vector<std::string>& args, const std::set<std::string>
         }
         if (arg == "--help" || arg == "-h") {
             parsed.help = true;
+            continue;
+        }
+        if (flagOptions.count(arg) != 0) {
+            parsed.flags.insert(arg);
             continue;
         }
         const auto equals = arg.find('=');
@@ -76,6 +80,9 @@ DealOutcome DealLevel(PuzzleLevel& level) {
     outcome.solution = PuzzleOperations::GenerateSolvablePuzzle(level, false);
     for (const std::string& line : log.Lines()) {
         if (line.rfind("No more selectables, ", 0) == 0) ++outcome.stuck;
+        if (!outcome.solution && line.rfind("Not enough tile values", 0) == 0) {
+            outcome.refusal = "n" + line.substr(1);
+        }
     }
     return outcome;
 }
@@ -91,24 +98,36 @@ bool HasXmlExtension(const fs::path& path) {
 }
 
 // Expands one folder; the game loads every regular file of its "Puzzles" folder as a level,
-// so a stray file there shifts every level id after it.
+// so a stray file there shifts every level id after it. An *.xml entry that is no regular file
+// (a symlink loop, a FIFO) is listed all the same, so that its read reports it.
 bool ExpandFolder(const std::string& arg, std::vector<LevelFile>& files,
                   std::vector<std::string>& notes, std::string& error) {
     const fs::path folder(arg);
-    std::vector<std::string> names;
+    struct Entry {
+        std::string name;
+        bool regular = false;
+        bool folder = false;
+    };
+    std::vector<Entry> entries;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+        // An entry that cannot be looked at must not end the listing.
+        std::error_code entryError;
+        entries.push_back({it->path().filename().string(), it->is_regular_file(entryError),
+                           it->is_directory(entryError)});
     }
     if (ec) {
         error = "cannot read folder " + Quoted(folder) + ": " + ec.message();
         return false;
     }
-    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
     const bool gameFolder = fs::weakly_canonical(folder, ec).filename() == "Puzzles";
     std::size_t found = 0;
-    for (const std::string& name : names) {
+    for (const auto& [name, regular, isFolder] : entries) {
+        if (isFolder) continue;
         if (!HasXmlExtension(name)) {
+            if (!regular) continue;
             if (gameFolder) {
                 notes.push_back(Quoted(folder / name) +
                                 " is not a level file, but the game loads every file of its "
@@ -135,22 +154,19 @@ bool ExpandLevelPaths(const std::vector<std::string>& paths, std::vector<LevelFi
         const fs::file_status status = fs::status(arg, ec);
         if (fs::is_directory(status)) {
             if (!ExpandFolder(arg, files, notes, error)) return false;
-        } else if (fs::exists(status)) {
-            files.push_back({arg, fs::path(arg).generic_string()});
-        } else {
+        } else if (status.type() == fs::file_type::not_found) {
             error = "cannot read " + Quoted(arg) + ": no such file or folder";
             return false;
+        } else {
+            // Anything else (a symlink loop, a FIFO, a file it may not read) is a file that does
+            // not load, and its read names the cause.
+            files.push_back({arg, fs::path(arg).generic_string()});
         }
     }
     return true;
 }
 
 std::optional<PuzzleLevel> LoadLevelFile(const LevelFile& file, std::string& problem) {
-    std::error_code ec;
-    if (fs::is_directory(file.path, ec)) {
-        problem = "cannot read " + Quoted(file.display) + ": it is a folder";
-        return std::nullopt;
-    }
     std::string reason;
     const auto text = ReadTextFile(file.path, &reason);
     if (!text) {

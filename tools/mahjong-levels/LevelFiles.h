@@ -17,17 +17,20 @@
 // and dealing them.
 namespace leveltool {
 
-// Arguments split into positional ones and "--name value" / "--name=value" options.
+// Arguments split into positional ones, "--name value" / "--name=value" options and flags.
 struct ParsedArgs {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;
+    std::set<std::string> flags;
     bool help = false;
 };
 
 // Fills parsed; on an unknown option or one without its value returns false with a message.
-// valueOptions are the options that take a value (given with their leading "--").
+// valueOptions are the options that take a value, flagOptions those that take none (both given
+// with their leading "--").
 bool ParseArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
-               ParsedArgs& parsed, std::string& error);
+               ParsedArgs& parsed, std::string& error,
+               const std::set<std::string>& flagOptions = {});
 
 // A whole number in [0, max]; nothing when the text is not one.
 std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t max);
@@ -41,10 +44,13 @@ std::optional<std::uint64_t> CountOption(const ParsedArgs& parsed, const std::st
 
 // One deal of the level in place, as the game deals it. stuck counts the times the generator's
 // simulation ran out of free tiles (it logs each; the tiles it never reached keep their file
-// values). The generator's log lines are kept off the console.
+// values). refusal is the generator's reason, such as "not enough tile values for the deal: ...",
+// when it refused the deal outright rather than giving up after its attempts; otherwise empty. The
+// generator's log lines are kept off the console.
 struct DealOutcome {
     std::optional<Solution> solution;
     std::size_t stuck = 0;
+    std::string refusal;
 };
 DealOutcome DealLevel(PuzzleLevel& level);
 

@@ -1,11 +1,9 @@
 #include "mahjong-levels/LevelSourceFiles.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "board/PuzzleLevelFileHandler.h"
 
 namespace leveltool {
 
@@ -21,20 +19,10 @@ bool IsLevelFileName(std::string_view name, std::string_view extension) {
 }
 
 std::optional<std::string> ReadTextFile(const fs::path& file, std::string* reason) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        const int err = errno;  // before anything else can change it
-        std::error_code ec;
-        if (reason) *reason = fs::exists(file, ec) ? std::strerror(err) : "no such file";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (stream.bad()) {
-        if (reason) *reason = "read error";
-        return std::nullopt;
-    }
-    return text.str();
+    std::string why;
+    auto text = PuzzleLevelFileHandler::ReadLevelFile(file, why);
+    if (!text && reason) *reason = std::move(why);
+    return text;
 }
 
 SourceList CollectLevelSources(const std::vector<std::string>& args,
@@ -42,11 +30,13 @@ SourceList CollectLevelSources(const std::vector<std::string>& args,
     SourceList list;
     for (const auto& arg : args) {
         std::error_code ec;
-        if (!fs::is_directory(arg, ec)) {
-            if (!fs::is_regular_file(arg, ec)) {
-                problems.push_back(arg + ": no such file or folder");
-                continue;
-            }
+        const fs::file_status status = fs::status(arg, ec);
+        if (status.type() == fs::file_type::not_found) {
+            problems.push_back(arg + ": no such file or folder");
+            continue;
+        }
+        if (!fs::is_directory(status)) {
+            // Anything else is read as a file, and the read names what is wrong with it.
             list.files.emplace_back(arg);
             continue;
         }

@@ -22,9 +22,9 @@ SourceList CollectLevelSources(const std::vector<std::string>& args,
 // "level_" + three digits + extension.
 bool IsLevelFileName(std::string_view name, std::string_view extension);
 
-// The whole file, byte for byte; nothing when it cannot be read, and then, when reason is
-// given, why: "no such file", the system's message (such as "Permission denied") or
-// "read error".
+// The whole file, byte for byte, read as the game reads a level file (a regular file of at most
+// PuzzleLevelFileHandler::kMaxLevelFileBytes); nothing when it cannot be read, and then, when
+// reason is given, why ("no such file", "not a regular file (a FIFO)", ...).
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file,
                                         std::string* reason = nullptr);
 

@@ -39,7 +39,8 @@ constexpr const char* kUsage =
     "  --think SECONDS   extra time per move for every free tile on the board (default 0.06)\n"
     "  --seed S          seed of the deals and of the player's choices (default 1)\n"
     "  --markdown        write the report as a Markdown table\n"
-    "  --update-sources  write the proposed medal times into the sources' times: lines\n";
+    "  --update-sources  write the proposed medal times into the sources' times: lines\n"
+    "  --help            print this text\n";
 
 struct SimulateOptions {
     std::vector<std::string> inputs;
@@ -48,6 +49,7 @@ struct SimulateOptions {
     std::uint32_t seed = 1;
     bool markdown = false;
     bool updateSources = false;
+    bool help = false;
 };
 
 template <class T>
@@ -79,6 +81,8 @@ std::optional<SimulateOptions> ParseArgs(const std::vector<std::string>& args, s
             o.markdown = true;
         } else if (a == "--update-sources") {
             o.updateSources = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
         } else if (a.starts_with("--")) {
             err << "simulate: unknown option " << a << "\n" << kUsage;
             return std::nullopt;
@@ -90,7 +94,7 @@ std::optional<SimulateOptions> ParseArgs(const std::vector<std::string>& args, s
             return std::nullopt;
         }
     }
-    if (o.inputs.empty()) {
+    if (o.inputs.empty() && !o.help) {
         err << "simulate: no level given\n" << kUsage;
         return std::nullopt;
     }
@@ -130,9 +134,10 @@ std::vector<fs::path> ExpandInputs(const std::vector<std::string>& inputs,
 }
 
 std::optional<LoadedLevel> Load(const fs::path& file, std::vector<std::string>& problems) {
-    const auto text = ReadTextFile(file);
+    std::string reason;
+    const auto text = ReadTextFile(file, &reason);
     if (!text) {
-        problems.push_back(file.string() + ": cannot read the file");
+        problems.push_back(file.string() + ": cannot read the file: " + reason);
         return std::nullopt;
     }
     LoadedLevel loaded{file, {}, std::nullopt, *text};
@@ -316,6 +321,10 @@ void WriteReport(const std::vector<LevelReport>& reports, const SimulateOptions&
 int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const auto options = ParseArgs(args, err);
     if (!options) return 2;
+    if (options->help) {
+        out << kUsage;
+        return 0;
+    }
 
     std::vector<std::string> problems;
     std::vector<LoadedLevel> levels;
