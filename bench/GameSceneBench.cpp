@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "app/AppSetup.h"
-#include "app/SceneRegistry.h"
 #include "board/PuzzleOperations.h"
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/PlaceholderArt.h"
@@ -16,6 +15,7 @@
 #include "play/GameManager.h"
 #include "play/GameOptions.h"
 #include "play/PuzzleTileView.h"
+#include "scenes/SceneRegistry.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "app/Log.h"
+#include "base/Log.h"
+#include "base/SceneIndex.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
 

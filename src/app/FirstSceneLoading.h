@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/SceneIndex.h"
 #include "engine/Component.h"
 #include "engine/SceneManager.h"
 
@@ -13,7 +14,6 @@ class SlicedSprite;
 // with the load's progress. The bars and maxWidth are set by the scene.
 class FirstSceneLoading final : public engine::Cloneable<FirstSceneLoading> {
   public:
-    static constexpr int kMenuSceneIndex = 1;
     static constexpr float kStartWidth = 10;
     static constexpr float kBarHeight = 30;
     static constexpr float kDefaultMaxWidth = 750;

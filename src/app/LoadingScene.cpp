@@ -1,12 +1,13 @@
 #include "app/LoadingScene.h"
+#include "base/SceneIndex.h"
 
 #include <string>
 
 #include "app/AudioManagerCreation.h"
 #include "app/FirstSceneLoading.h"
-#include "app/Log.h"
 #include "app/SceneChange.h"
 #include "app/ViewFit.h"
+#include "base/Log.h"
 #include "data/X.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
@@ -54,7 +55,7 @@ void CreateLoadingBars(engine::World& world, std::int32_t startLevel) {
     auto* driver = loading->AddComponent<FirstSceneLoading>();
     if (startLevel > 0) {
         GameManager::selectedLevel = startLevel;
-        driver->sceneIndex = X::kGameSceneIndex;
+        driver->sceneIndex = kGameSceneIndex;
     }
     // Behind the bars, back to front: the background, the emblem and the bars' track.
     auto addPicture = [&](const char* name, int id, engine::Vector3 at) {

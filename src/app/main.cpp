@@ -2,7 +2,7 @@
 // scene, which exercises every renderer; --game starts the game's scenes instead. The options
 // are in ProgramOptions (mahjong --help lists them).
 //
-// The showcase shows the game's art (T switches the tile theme) and plays its sound.
+// The showcase shows the game's art and plays its sound.
 
 #include <algorithm>
 #include <chrono>
@@ -19,9 +19,7 @@
 
 #include "app/AppSetup.h"
 #include "app/GameAssets.h"
-#include "app/HeadlessScript.h"
 #include "app/ProgramOptions.h"
-#include "app/SceneRegistry.h"
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseScene.h"
 #include "assets/art/ArtBook.h"
@@ -30,12 +28,12 @@
 #include "assets/art/GameArt.h"
 #include "assets/art/PngFile.h"
 #include "audio/AM.h"
+#include "base/Paths.h"
+#include "base/Random.h"
 #include "board/PuzzleOperations.h"
 #include "engine/DeviceLanguage.h"
 #include "engine/MemoryKeyValueStore.h"
-#include "engine/Paths.h"
 #include "engine/PlaceholderArt.h"
-#include "engine/Random.h"
 #include "engine/SceneRenderer.h"
 #include "engine/SpriteAtlasBuilder.h"
 #include "engine/TileRenderer.h"
@@ -47,6 +45,8 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "localization/LocalizationManager.h"
 #include "play/GameOptions.h"
+#include "scenes/HeadlessScript.h"
+#include "scenes/SceneRegistry.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     // The real art over the placeholders, drawn for this drawable (or read from the cache):
     // what the first scene shows before the first frame, the rest on another thread.
     const Clock::time_point artStart = Clock::now();
-    art::TileTheme theme = options->theme;
+    const art::TileTheme theme = options->theme;
     const double artScale =
         art::GameArtScale(platform->Renderer(), platform->Renderer().PixelDensity());
     const std::filesystem::path artCache = art::ArtCache::DefaultFolder();
@@ -213,14 +213,6 @@ int main(int argc, char** argv) {
     showcase.audio = setup.audio;
     showcase.clips = setup.clips;
     showcase.store = &showcaseStore;
-    showcase.switchTheme = [&renderer, &theme, &world] {
-        const art::TileTheme next =
-            theme == art::TileTheme::Classic ? art::TileTheme::Lacquer : art::TileTheme::Classic;
-        // Until the other theme's art has come in there is nothing to switch to.
-        if (!UseShowcaseTileTheme(renderer.collections(), next)) return;
-        theme = next;
-        PaintTileSides(world, theme);
-    };
     world.scenes().RegisterScene(
         kShowcaseSceneIndex, [showcase](engine::World& w) { BuildShowcaseScene(w, showcase); },
         "Showcase");

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "engine/Transform.h"
 #include "engine/TransformTweens.h"
 #include "play/ObjectAABB.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "engine/Camera.h"
 #include "engine/Screen.h"
 #include "engine/World.h"

@@ -8,15 +8,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/Log.h"
+#include "base/Log.h"
+#include "base/PlatformLog.h"
+#include "base/Random.h"
 #include "board/PuzzleLevelFileHandler.h"
 #include "data/X.h"
 #include "engine/BlurEffect.h"
 #include "engine/Camera.h"
 #include "engine/Label.h"
 #include "engine/ParticleSystem.h"
-#include "engine/PlatformLog.h"
-#include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/TileRenderer.h"
 #include "engine/TransformTweens.h"

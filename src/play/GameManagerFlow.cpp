@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "app/Log.h"
 #include "app/SceneChange.h"
+#include "base/Log.h"
+#include "base/SceneIndex.h"
 #include "data/X.h"
 #include "engine/Camera.h"
 #include "engine/Label.h"
@@ -119,24 +120,24 @@ engine::Routine GameManager::enShowGameWon() {
 
 void GameManager::OnMenuClicked() {
     ButtonSound();
-    ChangeScene(*world(), X::kMenuSceneIndex);
+    ChangeScene(*world(), kMenuSceneIndex);
 }
 
 void GameManager::OnRestartClicked() {
     ButtonSound();
-    ChangeScene(*world(), X::kGameSceneIndex);
+    ChangeScene(*world(), kGameSceneIndex);
 }
 
 void GameManager::OnNextClicked() {
     ButtonSound();
-    ChangeScene(*world(), X::kMenuSceneIndex);
+    ChangeScene(*world(), kMenuSceneIndex);
 }
 
 engine::Routine GameManager::RateUsContinueLoading(float delay) {
     if (RETURNING_FROM_RATE) co_return;
     RETURNING_FROM_RATE = true;
     co_await engine::wait::realtime(delay);
-    ChangeScene(*world(), X::kMenuSceneIndex);
+    ChangeScene(*world(), kMenuSceneIndex);
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {

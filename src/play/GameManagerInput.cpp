@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "data/X.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "base/Random.h"
 #include "engine/Animator.h"
 #include "engine/BoxCollider.h"
-#include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/TileRenderer.h"
 #include "engine/TransformTweens.h"

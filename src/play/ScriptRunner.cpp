@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/SceneChange.h"
+#include "base/Random.h"
 #include "board/PuzzleOperations.h"
 #include "data/X.h"
 #include "engine/GameObject.h"
@@ -15,7 +16,6 @@
 #include "engine/InputBridge.h"
 #include "engine/Label.h"
 #include "engine/PlatformEvent.h"
-#include "engine/Random.h"
 #include "engine/SceneHarness.h"
 #include "engine/World.h"
 #include "play/GameManager.h"

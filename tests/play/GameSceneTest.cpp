@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/PlatformLog.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/Label.h"
-#include "engine/PlatformLog.h"
 #include "engine/Sprite.h"
 #include "engine/TileRenderer.h"
 #include "play/PlayTestSupport.h"

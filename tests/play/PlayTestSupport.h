@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Resources.h"
 #include "board/BoardTestUtil.h"
 #include "board/PuzzleLevelFileHandler.h"
 #include "data/X.h"
 #include "engine/MemoryKeyValueStore.h"
-#include "engine/Resources.h"
 #include "engine/SceneHarness.h"
 #include "localization/LocalizationManager.h"
 #include "play/GameManager.h"

@@ -5,14 +5,14 @@
 #include <sstream>
 
 #include "app/AppSetup.h"
-#include "app/SceneRegistry.h"
+#include "base/Resources.h"
 #include "engine/MemoryKeyValueStore.h"
-#include "engine/Resources.h"
 #include "engine/SceneHarness.h"
 #include "localization/LocalizationManager.h"
 #include "play/GameManager.h"
 #include "play/GameOptions.h"
 #include "play/ScriptRunner.h"
+#include "scenes/SceneRegistry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 #include <cstdio>
 

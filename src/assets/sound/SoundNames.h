@@ -4,8 +4,8 @@
 #include <string_view>
 
 // The names of the sound ids, in id order (entry n names id n). One table for the audio
-// manager's `S` and the synthesiser's `SoundId`, which render and play the same clips; header
-// only, so the synthesiser needs no link to the audio manager.
+// manager's `S` and the synthesiser's `SoundId`, which play and render the same clips. It lives
+// with the synthesiser, which stands below the audio manager.
 inline constexpr std::array<std::string_view, 29> kSoundIdNames{
     "CLICK",
     "PLAY",

@@ -1,13 +1,13 @@
-#include "app/HeadlessScript.h"
+#include "scenes/HeadlessScript.h"
 
 #include <fstream>
 #include <ostream>
 
 #include "app/AppSetup.h"
-#include "app/SceneRegistry.h"
 #include "engine/SceneHarness.h"
 #include "play/GameOptions.h"
 #include "play/ScriptRunner.h"
+#include "scenes/SceneRegistry.h"
 
 int RunHeadlessScript(const std::string& file, int width, int height, std::ostream& out,
                       std::ostream& err) {

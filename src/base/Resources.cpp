@@ -1,4 +1,4 @@
-#include "engine/Resources.h"
+#include "base/Resources.h"
 
 #include <unistd.h>
 #include <algorithm>

@@ -1,19 +1,15 @@
 #pragma once
 
 #include "app/AppSetup.h"
+#include "base/SceneIndex.h"
 
 namespace engine {
 class SceneManager;
 class World;
 }  // namespace engine
 
-// The game's scenes by index: 0 loading, 1 menu, 2 game.
-inline constexpr int kLoadingSceneIndex = 0;
-inline constexpr int kMenuSceneIndex = 1;
-inline constexpr int kGameSceneIndex = 2;
-
-// Registers the builders of all three scenes. The menu scene is a placeholder until its
-// subsystem registers its real builder here.
+// Registers the builders of all three scenes. The menu scene is a placeholder until
+// its subsystem registers its real builder here.
 void RegisterScenes(engine::SceneManager& scenes, AppSetup setup = {});
 
 // An empty stand-in for scene 1 or 2: only its camera, "Cameras/MenuCamera" or

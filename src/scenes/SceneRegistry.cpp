@@ -1,4 +1,4 @@
-#include "app/SceneRegistry.h"
+#include "scenes/SceneRegistry.h"
 
 #include <utility>
 
