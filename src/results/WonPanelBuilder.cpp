@@ -142,7 +142,7 @@ void BuildLeftPanel(const Parts& p, GameObject* whole, WonPanel& panel, GameMana
     title->text = texts.GetText("LEVEL_COMPLETE_1");
     title->fontStyle = engine::FontStyle::Bold;
 
-    GameObject* holder = p.Make("CoinBigHolder", left, {0, 1.05f, 0});
+    GameObject* holder = p.Make("CoinBigHolder", left, {0, 1.2f, 0});
     holder->transform()->SetLocalScale({0.85f, 0.85f, 1});
     engine::Sprite* medal = p.Picture("CoinBig", holder, "ui.panels", 11);
     panel.sprCoinBig = medal;
@@ -158,19 +158,19 @@ void BuildLeftPanel(const Parts& p, GameObject* whole, WonPanel& panel, GameMana
     animator->clips = MedalClips();
     panel.animCoinBig = animator;
 
-    panel.txtMedal = p.Text("txtMedal", left, {0, -0.45f, 0}, {4.4f, 0.6f}, 4.8f,
+    panel.txtMedal = p.Text("txtMedal", left, {0, -0.3f, 0}, {4.4f, 0.6f}, 4.8f,
                             HorizontalAlignment::Center, kGoldText);
     panel.txtMedal->fontStyle = engine::FontStyle::Bold;
-    panel.txtTime = p.Text("txtTime", left, {0, -1.05f, 0}, {4.4f, 0.5f}, 3.8f,
+    panel.txtTime = p.Text("txtTime", left, {0, -0.9f, 0}, {4.4f, 0.5f}, 3.8f,
                            HorizontalAlignment::Center, Color::white());
-    panel.txtScore = p.Text("txtScore", left, {0, -1.6f, 0}, {4.4f, 0.5f}, 3.8f,
+    panel.txtScore = p.Text("txtScore", left, {0, -1.42f, 0}, {4.4f, 0.5f}, 3.8f,
                             HorizontalAlignment::Center, Color::white());
 
-    panel.btnRestart = p.Button("btnRestart", left, "ui.buttons", 3, {-1.1f, -2.55f, -0.1f}, 0.9f,
+    panel.btnRestart = p.Button("btnRestart", left, "ui.buttons", 3, {-1.1f, -2.35f, -0.1f}, 0.9f,
                                 [&gm] { gm.OnRestartClicked(); });
-    panel.btnNext = p.Button("btnNext", left, "ui.buttons", 5, {1.1f, -2.55f, -0.1f}, 0.9f,
+    panel.btnNext = p.Button("btnNext", left, "ui.buttons", 5, {1.1f, -2.35f, -0.1f}, 0.9f,
                              [&gm] { gm.OnNextClicked(); });
-    panel.txtNext = p.Text("txtNext", panel.btnNext, {0, -0.66f, 0}, {1.6f, 0.34f}, 2.6f,
+    panel.txtNext = p.Text("txtNext", panel.btnNext, {0, -0.62f, 0}, {1.6f, 0.34f}, 2.6f,
                            HorizontalAlignment::Center, Color::white());
     panel.txtNext->text = texts.GetText("NEXT");
 }
@@ -180,10 +180,10 @@ void BuildRightPanel(const Parts& p, GameObject* whole, WonPanel& panel) {
     right->transform()->SetLocalScale({0.8f, 1, 1});
     panel.rightPanel = right;
     p.Plate(right, 3, {460, 600});
-    panel.txtAwardsTitle = p.Text("txtAwardsTitle", right, {0.35f, 2.45f, 0}, {3.2f, 0.6f}, 4.8f);
+    panel.txtAwardsTitle = p.Text("txtAwardsTitle", right, {0.15f, 2.45f, 0}, {3.2f, 0.6f}, 4.8f);
     panel.txtAwardsTitle->fontStyle = engine::FontStyle::Bold;
 
-    GameObject* received = p.Make("AwardsReceived", right, {0.35f, 0, 0});
+    GameObject* received = p.Make("AwardsReceived", right, {0.1f, 0, 0});
     panel.awardsReceived = received;
     struct Slot {
         const char* name;
@@ -247,7 +247,7 @@ void BuildRightPanel(const Parts& p, GameObject* whole, WonPanel& panel) {
         *s.sparks = AwardSparks(p, slot, {-0.45f, 0, -0.1f}, s.spark, s.tint);
     }
 
-    GameObject* notReceived = p.Make("AwardsNotReceived", right, {0.35f, 0, 0});
+    GameObject* notReceived = p.Make("AwardsNotReceived", right, {0.15f, 0, 0});
     panel.awardsNotReceived = notReceived;
     panel.txtNoAwards = p.Text("txtNoAwards", notReceived, {0, 0, 0}, {3.2f, 3.6f}, 4.2f);
     panel.txtNoAwards->wordWrap = true;
