@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+struct GameOptions;
+
 namespace engine {
 class AudioClipLibrary;
 class AudioDevice;
@@ -15,8 +17,13 @@ struct AppSetup {
     engine::KeyValueStore* store = nullptr;
     // The number of level files; empty counts the packaged level files.
     std::function<std::int32_t()> countLevelFiles;
-    // Where the audio manager plays, and the loaded clips; both must outlive the run. Without a
-    // device the game runs silent and has no audio manager.
+    // Where the audio manager plays (the platform's device, a silent one on a run without
+    // sound), and the loaded clips; both must outlive the run. The manager exists either way;
+    // without them it plays nothing.
     engine::AudioDevice* audio = nullptr;
     const engine::AudioClipLibrary* clips = nullptr;
+    // Shared with every game scene of the run (the seed of the next deal); may be null.
+    GameOptions* game = nullptr;
+    // A level to open straight from the loading scene instead of the menu.
+    std::int32_t startLevel = 0;
 };

@@ -1,11 +1,13 @@
 #include "app/LoadingScene.h"
+#include "base/SceneIndex.h"
 
 #include <string>
 
 #include "app/AudioManagerCreation.h"
 #include "app/FirstSceneLoading.h"
-#include "app/Log.h"
 #include "app/SceneChange.h"
+#include "app/ViewFit.h"
+#include "base/Log.h"
 #include "data/X.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
@@ -14,6 +16,7 @@
 #include "engine/Sprite.h"
 #include "engine/World.h"
 #include "localization/LocalizationManager.h"
+#include "play/GameManager.h"
 
 namespace {
 
@@ -24,6 +27,10 @@ constexpr float kOverlayCover = 10000;
 // The art's collections and picture numbers the loading scene and the overlay show.
 constexpr const char* kLoadingArt = "ui.loading";
 constexpr int kBarTrack = 1, kBarFill = 2, kBarGlow = 3, kEmblem = 4, kBackground = 5;
+// The loading pictures' size in world units at scale 1, and the track's width in pixels.
+constexpr float kPixelsPerUnit = 100;
+constexpr engine::Vector2 kBackgroundSize{1800 / kPixelsPerUnit, 1000 / kPixelsPerUnit};
+constexpr float kTrackWidth = FirstSceneLoading::kDefaultMaxWidth + 20;
 constexpr const char* kOverlayArt = "ui.overlay";
 constexpr int kOverlayTint = 1;
 constexpr const char* kParticleArt = "ui.particles";
@@ -38,7 +45,7 @@ void CreateApp(engine::World& world, const AppSetup& setup) {
     x->logError = [](std::string_view line) { Log::Error(line); };
 }
 
-void CreateLoadingBars(engine::World& world) {
+void CreateLoadingBars(engine::World& world, std::int32_t startLevel) {
     engine::GameObject* cameras = world.CreateGameObject("Cameras");
     auto* camera = world.CreateGameObject("LoadingCamera", cameras)->AddComponent<engine::Camera>();
     camera->transform()->SetLocalPosition({0, 0, -10});
@@ -46,8 +53,11 @@ void CreateLoadingBars(engine::World& world) {
 
     engine::GameObject* loading = world.CreateGameObject("Loading");
     auto* driver = loading->AddComponent<FirstSceneLoading>();
-    // Behind the bars, back to front: the background (wide enough for any window shape up to
-    // 2.4:1), the emblem and the bars' track.
+    if (startLevel > 0) {
+        GameManager::selectedLevel = startLevel;
+        driver->sceneIndex = kGameSceneIndex;
+    }
+    // Behind the bars, back to front: the background, the emblem and the bars' track.
     auto addPicture = [&](const char* name, int id, engine::Vector3 at) {
         engine::GameObject* object = world.CreateGameObject(name, loading);
         object->transform()->SetLocalPosition(at);
@@ -56,14 +66,15 @@ void CreateLoadingBars(engine::World& world) {
         sprite->spriteId = id;
         return object;
     };
-    addPicture("Background", kBackground, {0, 0, 2})->transform()->SetLocalScale({1.35f, 1.05f, 1});
+    engine::GameObject* background = addPicture("Background", kBackground, {0, 0, 2});
+    background->transform()->SetLocalScale({1.35f, 1.05f, 1});
     addPicture("Emblem", kEmblem, {0, 0.6f, 1});
     engine::GameObject* track = world.CreateGameObject("Track", loading);
     track->transform()->SetLocalPosition({0, -3.0f, 0.5f});
     auto* trackSprite = track->AddComponent<engine::SlicedSprite>();
     trackSprite->collection = kLoadingArt;
     trackSprite->spriteId = kBarTrack;
-    trackSprite->dimensions = {FirstSceneLoading::kDefaultMaxWidth + 20, 50};
+    trackSprite->dimensions = {kTrackWidth, 50};
 
     // The fill and, over it, its glow: both grow with the progress.
     const char* names[] = {"ProgressBar", "ProgressBar2"};
@@ -78,6 +89,14 @@ void CreateLoadingBars(engine::World& world) {
     }
     driver->progressBar = bars[0];
     driver->progressBar2 = bars[1];
+
+    // The emblem and the whole track stay in view in a narrow or tall window; the background
+    // covers every shape.
+    auto* fit = camera->gameObject()->AddComponent<ViewFit>();
+    fit->camera = camera;
+    fit->content = {kTrackWidth / kPixelsPerUnit + 0.8f, 7.0f};
+    fit->background = background->transform();
+    fit->backgroundSize = kBackgroundSize;
 }
 
 }  // namespace
@@ -107,7 +126,7 @@ void BuildLoadingScene(engine::World& world, const AppSetup& setup) {
     CreateApp(world, setup);
     CreateAudioManager(world, setup);
     CreateSceneChange(world);
-    CreateLoadingBars(world);
+    CreateLoadingBars(world, setup.startLevel);
 }
 
 void SetUpLanguage() {

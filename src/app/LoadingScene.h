@@ -8,7 +8,8 @@ class World;
 
 // The loading scene (index 0): the persistent objects X, AM and SceneChange, then the progress
 // bars of FirstSceneLoading, which load the menu. Objects: "X", "SceneChange" (children
-// "Overlay", "Particles"), "Cameras/LoadingCamera", "Loading" (children "ProgressBar",
+// "Overlay", "Particles"), "Cameras/LoadingCamera" (with the ViewFit that keeps the bars in
+// view in any window shape), "Loading" (children "ProgressBar",
 // "ProgressBar2"), and whatever CreateAudioManager makes.
 void BuildLoadingScene(engine::World& world, const AppSetup& setup);
 

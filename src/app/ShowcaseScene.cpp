@@ -6,6 +6,7 @@
 
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseDirector.h"
+#include "app/ShowcaseLayout.h"
 #include "app/ShowcaseTile.h"
 #include "audio/AM.h"
 #include "data/X.h"
@@ -41,10 +42,11 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::World;
 
-// Where things lie in the board camera's view (10 units high, about 17.8 wide at 16:9).
-constexpr Vector2 kBoardCentre{-2.9f, -0.45f};
+// Where things lie in the board camera's view (10 units high, about 17.8 wide at 16:9);
+// ShowcaseLayout moves them for other shapes.
+constexpr Vector2 kBoardCentre = ShowcaseLayout::kBoardBeside;
 constexpr Vector2 kBoardRoom{11.2f, 8.4f};
-constexpr Vector2 kPanelCentre{6.15f, -0.35f};
+constexpr Vector2 kPanelCentre{ShowcaseLayout::kPanelBeside.x, -0.35f};
 
 // Tiles in a pyramid with a base of cols x rows tiles: each layer up is 4 tiles narrower and 3
 // rows shorter.
@@ -245,6 +247,12 @@ engine::RectTransform* AddRect(World& world, GameObject* parent, const std::stri
     return r;
 }
 
+// A rectangle of the HUD that ShowcaseLayout places for the window's shape.
+engine::RectTransform* Placed(World& world, GameObject* parent, const std::string& name) {
+    GameObject* o = world.CreateGameObject(name, parent);
+    return o->AddComponent<engine::RectTransform>();
+}
+
 // A sliced picture of the game's art; its borders scaled to the canvas's smaller sizes.
 engine::UIImage* AddImage(GameObject* o, const char* collection, int picture, Color colour,
                           float borderScale) {
@@ -268,9 +276,8 @@ engine::Label* AddCanvasLabel(GameObject* o, const std::string& text, float size
 }
 
 engine::Button* AddButton(World& world, GameObject* parent, const std::string& name,
-                          const std::string& caption, Vector2 position, int picture,
-                          Color captionColour) {
-    auto* r = AddRect(world, parent, name, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {120, 46}, position);
+                          const std::string& caption, int picture, Color captionColour) {
+    auto* r = Placed(world, parent, name);
     AddImage(r->gameObject(), kButtonArt, picture, Color::white(), 0.48f);
     auto* button = r->gameObject()->AddComponent<engine::Button>();
     auto* text =
@@ -284,49 +291,46 @@ engine::Button* AddButton(World& world, GameObject* parent, const std::string& n
 
 void BuildHud(World& world, ShowcaseDirector& director) {
     GameObject* hud = world.CreateGameObject("HUD");
-    auto* canvas = hud->AddComponent<engine::Canvas>();
-    canvas->referenceResolution = {1280, 720};
+    // Its reference resolution and the places of its bars and their parts are ShowcaseLayout's.
+    hud->AddComponent<engine::Canvas>();
 
-    auto* bar = AddRect(world, hud, "TopBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 64}, {0, 0});
+    auto* bar = Placed(world, hud, "TopBar");
     AddImage(bar->gameObject(), kHudArt, kTopPanel, Color::white(), 0.5f);
 
-    auto* score =
-        AddRect(world, bar->gameObject(), "Score", {0, 0}, {0, 1}, {0, 0.5f}, {320, 0}, {24, 0});
+    auto* score = Placed(world, bar->gameObject(), "Score");
     director.scoreLabel =
         AddCanvasLabel(score->gameObject(), "Score: 0", 28, engine::HorizontalAlignment::Left);
     director.scoreLabel->fontStyle = engine::FontStyle::Bold;
 
-    auto* time =
-        AddRect(world, bar->gameObject(), "Time", {1, 0}, {1, 1}, {1, 0.5f}, {120, 0}, {-300, 0});
+    auto* time = Placed(world, bar->gameObject(), "Time");
     director.timeLabel =
         AddCanvasLabel(time->gameObject(), "00:00", 28, engine::HorizontalAlignment::Right);
     director.timeLabel->color = {1, 0.9f, 0.6f, 1};
 
-    auto* timeBar = AddRect(world, bar->gameObject(), "TimeBar", {0.5f, 0.5f}, {0.5f, 0.5f},
-                            {0.5f, 0.5f}, {420, 30}, {-40, 0});
+    auto* timeBar = Placed(world, bar->gameObject(), "TimeBar");
     AddImage(timeBar->gameObject(), kTimeBarArt, kBarFrame, Color::white(), 0.5f);
     auto* fill =
         AddRect(world, timeBar->gameObject(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     fill->Stretch(9, 8, 9, 8);
     director.timeFill = AddImage(fill->gameObject(), kTimeBarArt, kBarFill, Color::white(), 1);
 
-    engine::Button* blurButton = AddButton(world, bar->gameObject(), "BlurButton", "Blur",
-                                           {-150, 0}, kGreenButton, Color::white());
+    engine::Button* blurButton =
+        AddButton(world, bar->gameObject(), "BlurButton", "Blur", kGreenButton, Color::white());
     blurButton->onClick.AddListener([&director] {
         if (AM::i != nullptr) AM::i->PlayButtonSound();
         director.ToggleBlur();
     });
     engine::Button* burstButton = AddButton(world, bar->gameObject(), "BurstButton", "Burst",
-                                            {-20, 0}, kGoldButton, {0.22f, 0.12f, 0.02f, 1});
+                                            kGoldButton, {0.22f, 0.12f, 0.02f, 1});
     burstButton->onClick.AddListener([&director] {
         if (AM::i != nullptr) AM::i->PlayButtonSound();
         director.Burst();
     });
 
-    auto* help = AddRect(world, hud, "Help", {0, 0}, {1, 0}, {0.5f, 0}, {-40, 30}, {0, 8});
+    auto* help = Placed(world, hud, "Help");
     auto* helpLabel = AddCanvasLabel(help->gameObject(),
                                      "Tap a tile to select it · right-drag moves the board · wheel "
-                                     "zooms · B blurs · T theme · Esc quits",
+                                     "zooms · B blurs · Esc quits",
                                      18, engine::HorizontalAlignment::Left);
     helpLabel->color = {1, 1, 1, 0.75f};
 }
@@ -350,7 +354,6 @@ void BuildShowcaseScene(World& world, const ShowcaseOptions& options) {
     director->camera = camera;
     director->blur = blur;
     director->still = options.still;
-    director->switchTheme = options.switchTheme;
     if (options.audio != nullptr && options.clips != nullptr) {
         // AM reads the sound and music switches of the app object.
         X* x = world.CreateGameObject("X")->AddComponent<X>();
@@ -376,4 +379,22 @@ void BuildShowcaseScene(World& world, const ShowcaseOptions& options) {
     director->particles = ps;
 
     BuildHud(world, *director);
+
+    auto* layout = root->AddComponent<ShowcaseLayout>();
+    layout->camera = camera;
+    layout->board = world.Find("Board")->transform();
+    for (const char* part : {"Panel", "Texts", "Specials"})
+        layout->panel.push_back(world.Find(part)->transform());
+    layout->hud = world.Find("HUD")->GetComponent<engine::Canvas>();
+    auto rect = [&world](const char* path) {
+        return world.Find(path)->GetComponent<engine::RectTransform>();
+    };
+    layout->bar = rect("HUD/TopBar");
+    layout->score = rect("HUD/TopBar/Score");
+    layout->time = rect("HUD/TopBar/Time");
+    layout->timeBar = rect("HUD/TopBar/TimeBar");
+    layout->blurButton = rect("HUD/TopBar/BlurButton");
+    layout->burstButton = rect("HUD/TopBar/BurstButton");
+    layout->help = rect("HUD/Help");
+    layout->helpLabel = world.Find("HUD/Help")->GetComponent<engine::Label>();
 }

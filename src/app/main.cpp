@@ -1,26 +1,8 @@
 // mahjong: the game's program. Until the game's own scenes are in place it opens the showcase
-// scene, which exercises every renderer; --game starts the game's scenes instead.
+// scene, which exercises every renderer; --game starts the game's scenes instead. The options
+// are in ProgramOptions (mahjong --help lists them).
 //
-//   --fullscreen                         start full screen (F11 and Alt+Enter toggle)
-//   --size WxH                           window size instead of 80% of the desktop
-//   --screenshot FILE --after SECONDS    write a PNG of the frame shown after SECONDS, then exit
-//   --bench-frames N                     print frame-time percentiles over N frames, then exit
-//   --data-dir DIR                       keep the player's data in DIR
-//   --lang CODE                          use this language instead of the system's (en, de, ...)
-//   --showcase                           open the showcase scene (the default for now)
-//   --game                               open the game's scenes (loading scene first)
-//   --tiles N                            tiles on the showcase board (default 48; 144: a full
-//   board)
-//   --still                              showcase without motion (the program idles)
-//   --blur                               showcase with the board blurred
-//   --no-vsync, --fps N                  pacing (default: vsync, at most 60 frames a second)
-//   --no-audio                           do not open a sound device
-//   --theme classic|lacquer              the tiles' theme to start with (T switches it)
-//   --startup-time                       print how long start-up took to the first frame
-//   --contact-sheet FILE                 write every picture of the game's art to a PNG, then
-//                                        exit (no window)
-//
-// The showcase shows the game's art (T switches the tile theme) and plays its sound.
+// The showcase shows the game's art and plays its sound.
 
 #include <algorithm>
 #include <chrono>
@@ -29,15 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/AppSetup.h"
 #include "app/GameAssets.h"
-#include "app/SceneRegistry.h"
+#include "app/ProgramOptions.h"
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseScene.h"
 #include "assets/art/ArtBook.h"
@@ -46,147 +28,27 @@
 #include "assets/art/GameArt.h"
 #include "assets/art/PngFile.h"
 #include "audio/AM.h"
+#include "base/Paths.h"
+#include "base/Random.h"
+#include "board/PuzzleOperations.h"
 #include "engine/DeviceLanguage.h"
 #include "engine/MemoryKeyValueStore.h"
-#include "engine/Paths.h"
 #include "engine/PlaceholderArt.h"
 #include "engine/SceneRenderer.h"
 #include "engine/SpriteAtlasBuilder.h"
 #include "engine/TileRenderer.h"
 #include "engine/World.h"
 #include "engine/WorldRunner.h"
+#include "engine/headless/HeadlessLoop.h"
+#include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlImageFiles.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "localization/LocalizationManager.h"
+#include "play/GameOptions.h"
+#include "scenes/HeadlessScript.h"
+#include "scenes/SceneRegistry.h"
 
 namespace {
-
-struct Options {
-    std::optional<std::string> screenshot;
-    double after = 1.0;
-    int benchFrames = 0;
-    bool fullscreen = false;
-    std::optional<std::string> dataDir;
-    std::optional<std::string> language;
-    int width = 0, height = 0;
-    bool game = false;
-    int tiles = 48;
-    bool still = false;
-    bool blur = false;
-    bool vsync = true;
-    int fps = 60;
-    bool audio = true;
-    bool startupTime = false;
-    art::TileTheme theme = art::TileTheme::Classic;
-    std::optional<std::string> contactSheet;
-};
-
-int Usage(const std::string& error) {
-    std::fprintf(stderr,
-                 "mahjong: %s\n"
-                 "usage: mahjong [--fullscreen] [--size WxH] [--screenshot FILE --after SECONDS] "
-                 "[--bench-frames N] [--data-dir DIR] [--lang CODE] [--showcase | --game] "
-                 "[--tiles N] [--still] [--blur] [--no-vsync] [--fps N] [--no-audio] "
-                 "[--theme classic|lacquer] [--startup-time] [--contact-sheet FILE]\n",
-                 error.c_str());
-    return 2;
-}
-
-std::optional<Options> Parse(int argc, char** argv, std::string& error) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                error = std::string(a) + " needs a value";
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        auto number = [&](double& out) {
-            const char* v = value();
-            if (v == nullptr) return false;
-            char* end = nullptr;
-            out = std::strtod(v, &end);
-            if (end == v || *end != '\0' || !std::isfinite(out) || out < 0) {
-                error = std::string(a) + ": not a number: " + v;
-                return false;
-            }
-            return true;
-        };
-        double n = 0;
-        if (a == "--screenshot") {
-            const char* v = value();
-            if (v == nullptr) return std::nullopt;
-            o.screenshot = v;
-        } else if (a == "--after") {
-            if (!number(o.after)) return std::nullopt;
-        } else if (a == "--bench-frames") {
-            if (!number(n)) return std::nullopt;
-            o.benchFrames = static_cast<int>(n);
-        } else if (a == "--data-dir") {
-            const char* v = value();
-            if (v == nullptr) return std::nullopt;
-            o.dataDir = v;
-        } else if (a == "--lang") {
-            const char* v = value();
-            if (v == nullptr) return std::nullopt;
-            o.language = v;
-        } else if (a == "--size") {
-            const char* v = value();
-            if (v == nullptr) return std::nullopt;
-            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
-                o.height <= 0) {
-                error = std::string("--size: expected WxH, got ") + v;
-                return std::nullopt;
-            }
-        } else if (a == "--tiles") {
-            if (!number(n)) return std::nullopt;
-            o.tiles = static_cast<int>(n);
-        } else if (a == "--fps") {
-            if (!number(n)) return std::nullopt;
-            o.fps = static_cast<int>(n);
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--showcase") {
-            o.game = false;
-        } else if (a == "--game") {
-            o.game = true;
-        } else if (a == "--still") {
-            o.still = true;
-        } else if (a == "--blur") {
-            o.blur = true;
-        } else if (a == "--no-vsync") {
-            o.vsync = false;
-        } else if (a == "--no-audio") {
-            o.audio = false;
-        } else if (a == "--theme") {
-            const char* v = value();
-            if (v == nullptr) return std::nullopt;
-            bool known = false;
-            for (art::TileTheme t : art::kTileThemes) {
-                if (art::ThemeName(t) == v) {
-                    o.theme = t;
-                    known = true;
-                }
-            }
-            if (!known) {
-                error = std::string("--theme: expected classic or lacquer, got ") + v;
-                return std::nullopt;
-            }
-        } else if (a == "--startup-time") {
-            o.startupTime = true;
-        } else if (a == "--contact-sheet") {
-            const char* v = value();
-            if (v == nullptr) return std::nullopt;
-            o.contactSheet = v;
-        } else {
-            error = "unknown option " + std::string(a);
-            return std::nullopt;
-        }
-    }
-    return o;
-}
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
@@ -201,14 +63,38 @@ double MillisecondsSince(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
 
+// A window (SDL), or with --headless none: `window` or `headless` tells which.
+std::unique_ptr<engine::Platform> MakePlatform(const ProgramOptions& options,
+                                               engine::SdlPlatform*& window,
+                                               engine::HeadlessPlatform*& headless,
+                                               std::string& error) {
+    if (options.headless) {
+        auto platform = std::make_unique<engine::HeadlessPlatform>(engine::PixelSize{
+            options.width > 0 ? options.width : 1280, options.height > 0 ? options.height : 720});
+        headless = platform.get();
+        return platform;
+    }
+    engine::SdlPlatformOptions platformOptions;
+    platformOptions.title = "Mahjong";
+    platformOptions.fullscreen = options.fullscreen;
+    platformOptions.width = options.width;
+    platformOptions.height = options.height;
+    platformOptions.vsync = options.vsync;
+    platformOptions.audio = options.audio;
+    auto platform = engine::SdlPlatform::Create(platformOptions, error);
+    window = platform.get();
+    return platform;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Start-up is timed from here: what runs before main is the loader and a few statics.
     const Clock::time_point processStart = Clock::now();
+    const CommandLine command = CommandLine::Parse(argc, argv);
+    if (command.action != CommandLine::Action::Run) return command.Report();
+    const ProgramOptions* const options = &command.options;
     std::string error;
-    const std::optional<Options> options = Parse(argc, argv, error);
-    if (!options) return Usage(error);
 
     if (options->contactSheet) {
         art::ArtBook book(1.0, art::ArtCache::DefaultFolder());
@@ -226,14 +112,15 @@ int main(int argc, char** argv) {
         LocalizationManager::SetLanguageOverride(*options->language);
     }
 
-    engine::SdlPlatformOptions platformOptions;
-    platformOptions.title = "Mahjong";
-    platformOptions.fullscreen = options->fullscreen;
-    platformOptions.width = options->width;
-    platformOptions.height = options->height;
-    platformOptions.vsync = options->vsync;
-    platformOptions.audio = options->audio;
-    auto platform = engine::SdlPlatform::Create(platformOptions, error);
+    if (options->script) {
+        return RunHeadlessScript(*options->script, options->width, options->height, std::cout,
+                                 std::cerr);
+    }
+
+    engine::SdlPlatform* window = nullptr;
+    engine::HeadlessPlatform* headless = nullptr;
+    const std::unique_ptr<engine::Platform> platform =
+        MakePlatform(*options, window, headless, error);
     if (!platform) {
         std::fprintf(stderr, "mahjong: %s\n", error.c_str());
         return 1;
@@ -260,7 +147,7 @@ int main(int argc, char** argv) {
     // The real art over the placeholders, drawn for this drawable (or read from the cache):
     // what the first scene shows before the first frame, the rest on another thread.
     const Clock::time_point artStart = Clock::now();
-    art::TileTheme theme = options->theme;
+    const art::TileTheme theme = options->theme;
     const double artScale =
         art::GameArtScale(platform->Renderer(), platform->Renderer().PixelDensity());
     const std::filesystem::path artCache = art::ArtCache::DefaultFolder();
@@ -307,24 +194,25 @@ int main(int argc, char** argv) {
     // The showcase's app object keeps its settings here, away from the player's data.
     engine::MemoryKeyValueStore showcaseStore;
 
-    AppSetup setup;
-    if (options->audio) {
-        setup.audio = &platform->Audio();
-        setup.clips = &sounds.clips();
+    // The platform's device is silent with --no-audio or without a sound device; the audio
+    // manager plays on it all the same, so that no scene special-cases sound.
+    // The deal and every random draw follow --seed; each deal logs the seed it was made with.
+    GameOptions game;
+    if (options->seed) {
+        game.nextSeed = options->seed;
+        PuzzleOperations::SeedRandom(*options->seed);
+        engine::Random::Seed(*options->seed);
     }
+    AppSetup setup;
+    setup.game = &game;
+    setup.startLevel = options->level;
+    setup.audio = &platform->Audio();
+    setup.clips = &sounds.clips();
     RegisterScenes(world.scenes(), setup);
     ShowcaseOptions showcase{options->tiles, options->still, options->blur};
     showcase.audio = setup.audio;
     showcase.clips = setup.clips;
     showcase.store = &showcaseStore;
-    showcase.switchTheme = [&renderer, &theme, &world] {
-        const art::TileTheme next =
-            theme == art::TileTheme::Classic ? art::TileTheme::Lacquer : art::TileTheme::Classic;
-        // Until the other theme's art has come in there is nothing to switch to.
-        if (!UseShowcaseTileTheme(renderer.collections(), next)) return;
-        theme = next;
-        PaintTileSides(world, theme);
-    };
     world.scenes().RegisterScene(
         kShowcaseSceneIndex, [showcase](engine::World& w) { BuildShowcaseScene(w, showcase); },
         "Showcase");
@@ -333,7 +221,15 @@ int main(int argc, char** argv) {
     runnerOptions.targetFrameRate = options->fps;
     // A benchmark measures every frame; idling would leave out the still ones.
     runnerOptions.idle = options->benchFrames <= 0;
-    engine::WorldRunner runner(*platform, world, renderer, runnerOptions);
+    // Without a window the same runner goes in the headless loop, which hands out the frames.
+    std::optional<engine::WorldRunner> windowRunner;
+    std::optional<engine::HeadlessLoop> headlessLoop;
+    if (headless != nullptr) {
+        headlessLoop.emplace(*headless, world, renderer);
+    } else {
+        windowRunner.emplace(*platform, world, renderer, runnerOptions);
+    }
+    engine::WorldRunner& runner = headlessLoop ? headlessLoop->runner() : *windowRunner;
 
     const int firstScene = options->game ? kLoadingSceneIndex : kShowcaseSceneIndex;
     if (options->game) {
@@ -347,12 +243,27 @@ int main(int argc, char** argv) {
 
     const double start = platform->Now();
     std::vector<double> intervals, work;
-    double previous = start;
+    // Headless time is simulated; the benchmark's figures are the machine's.
+    const Clock::time_point wallStart = Clock::now();
+    auto benchNow = [&] {
+        return headless ? MillisecondsSince(wallStart) / 1000.0 : platform->Now();
+    };
+    double previous = benchNow();
     int frame = 0;
+    // From the first frame's start to the last one's, by the world's clock and the platform's.
+    double firstWorld = 0, firstBegin = 0, lastBegin = 0;
+    int exitCode = 0;
     constexpr int kWarmUp = 10;
-    while (runner.RunFrame()) {
+    // After each frame; false ends the run.
+    auto frameDone = [&]() -> bool {
         ++frame;
         const double now = platform->Now();
+        const double benchTime = benchNow();
+        lastBegin = runner.loop().LastFrameBegin();
+        if (frame == 1) {
+            firstBegin = lastBegin;
+            firstWorld = world.time().timeAsDouble();
+        }
         if (sounds.Poll() && AM::i != nullptr) AM::i->PlayMenuMusic(1.0f);
         // The rest of the art when it is ready, and at the latest before another scene shows.
         if (laterArt.valid() &&
@@ -366,8 +277,8 @@ int main(int argc, char** argv) {
         if (frame == 1) {
             const engine::PixelSize d = platform->Renderer().DrawableSize();
             std::printf("renderer %s (%s video), drawable %dx%d\n",
-                        platform->RendererName().c_str(), platform->VideoDriver().c_str(), d.width,
-                        d.height);
+                        window ? window->RendererName().c_str() : "none",
+                        window ? window->VideoDriver().c_str() : "headless", d.width, d.height);
             if (options->startupTime || options->benchFrames > 0) {
                 std::printf(
                     "start-up ms: first frame %.1f (window %.1f, placeholder and showcase "
@@ -379,20 +290,22 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
         if (frame > kWarmUp && runner.loop().LastFrameDrawn()) {
-            intervals.push_back((now - previous) * 1000.0);
-            work.push_back(runner.loop().LastWorkSeconds() * 1000.0);
+            intervals.push_back((benchTime - previous) * 1000.0);
+            work.push_back(headless ? (benchTime - previous) * 1000.0
+                                    : runner.loop().LastWorkSeconds() * 1000.0);
         }
-        previous = now;
+        previous = benchTime;
 
         if (options->screenshot && now - start >= options->after) {
             const engine::Image shot = platform->Renderer().ReadPixels();
             if (!engine::SavePng(shot, *options->screenshot, error)) {
                 std::fprintf(stderr, "mahjong: %s\n", error.c_str());
-                return 1;
+                exitCode = 1;
+                return false;
             }
             std::printf("screenshot %s (%dx%d)\n", options->screenshot->c_str(), shot.width,
                         shot.height);
-            break;
+            return false;
         }
         if (options->benchFrames > 0 && static_cast<int>(work.size()) >= options->benchFrames) {
             const engine::SceneRenderer::Stats& s = renderer.stats();
@@ -404,8 +317,18 @@ int main(int argc, char** argv) {
             std::printf("frame interval ms: p50 %.2f  p90 %.2f  p99 %.2f\n",
                         Percentile(intervals, 0.5), Percentile(intervals, 0.9),
                         Percentile(intervals, 0.99));
-            break;
+            return false;
+        }
+        return true;
+    };
+    if (headlessLoop) {
+        headlessLoop->Run(0, engine::HeadlessLoop::kFrame, [&](int) { return frameDone(); });
+    } else {
+        while (runner.RunFrame() && frameDone()) {
         }
     }
-    return 0;
+    // The world's clock sums its frame times; idle or not, it keeps to the time that passed.
+    std::printf("clock: world %.3f s, real %.3f s, %d frames\n",
+                world.time().timeAsDouble() - firstWorld, lastBegin - firstBegin, frame);
+    return exitCode;
 }

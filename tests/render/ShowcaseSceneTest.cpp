@@ -3,23 +3,30 @@
 #include "app/GameAssets.h"
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseDirector.h"
+#include "app/ShowcaseLayout.h"
 #include "app/ShowcaseScene.h"
 #include "assets/art/GameArt.h"
+#include "base/PlatformLog.h"
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Label.h"
 #include "engine/PlaceholderArt.h"
-#include "engine/PlatformLog.h"
 #include "engine/SpriteAtlasBuilder.h"
 #include "engine/TileRenderer.h"
 #include "engine/World.h"
+#include "support/SceneTest.h"
 
 namespace {
 
 // The showcase scene run headless, as the program runs it: every picture it names exists, it
 // draws, and a tap selects a tile.
-class ShowcaseSceneTest : public ::testing::Test {
+class ShowcaseSceneTest : public scenetest::SceneTest {
   protected:
-    ShowcaseSceneTest() : harness(Options()), device({1280, 720}), renderer(device, text) {
+    ShowcaseSceneTest()
+        : SceneTest(Options()),
+          device(harness.platform().Renderer()),
+          text(harness.platform().Text()),
+          renderer(harness.renderer()) {
         engine::SpriteAtlasBuilder atlas("art");
         engine::PlaceholderArt::AddTo(atlas);
         AddShowcaseArt(atlas, text);
@@ -42,10 +49,9 @@ class ShowcaseSceneTest : public ::testing::Test {
         harness.LoadScene(kShowcaseSceneIndex);
     }
 
-    engine::SceneHarness harness;
-    engine::HeadlessRenderDevice device;
-    engine::HeadlessTextRasterizer text;
-    engine::SceneRenderer renderer;
+    engine::HeadlessRenderDevice& device;
+    engine::HeadlessTextRasterizer& text;
+    engine::SceneRenderer& renderer;
     engine::RenderList list;
 };
 
@@ -85,6 +91,57 @@ TEST_F(ShowcaseSceneTest, TapSelectsATileAndCountsTheScore) {
     EXPECT_EQ(director->selected(), &tile) << "the tap went to the button, not the board";
     renderer.Render(harness.world(), list);
     EXPECT_TRUE(list.HasBlur());
+}
+
+// A window that changes shape gets the scene laid out again: every tile of the board and of the
+// panel stays in the camera's view, the board goes above the panel in a tall window, and the
+// player's zoom is kept.
+TEST_F(ShowcaseSceneTest, ChangeOfShapeKeepsEveryTileInView) {
+    Load({144, true});
+    harness.Step();
+    auto* director = harness.FindComponent<ShowcaseDirector>();
+    auto* layout = harness.FindComponent<ShowcaseLayout>();
+    ASSERT_NE(director, nullptr);
+    ASSERT_NE(layout, nullptr);
+    engine::Camera& camera = *director->camera;
+    std::vector<const ShowcaseTile*> tiles;
+    for (const ShowcaseTile& t : director->board)
+        tiles.push_back(&t);
+    for (const ShowcaseTile* t : {&director->turning[0], &director->faceDown, &director->hint,
+                                  &director->immobile, &director->shaking, &director->unlocking})
+        tiles.push_back(t);
+
+    struct Shape {
+        int width, height;
+        bool stacked;
+    };
+    for (const Shape& shape :
+         {Shape{960, 720, false}, Shape{720, 1280, true}, Shape{1680, 720, false},
+          Shape{1152, 720, false}, Shape{1280, 720, false}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        harness.world().screen().SetResolution(shape.width, shape.height, false);
+        harness.Step();
+        EXPECT_EQ(layout->stacked(), shape.stacked);
+        int outside = 0;
+        for (const ShowcaseTile* t : tiles) {
+            const engine::Vector3 v =
+                camera.WorldToViewportPoint(t->object->transform()->position());
+            outside += v.x < 0.03f || v.x > 0.97f || v.y < 0.03f || v.y > 0.97f ? 1 : 0;
+        }
+        EXPECT_EQ(outside, 0) << "of " << tiles.size() << " tiles";
+    }
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 5) << "16:9 is laid out as it always was";
+
+    harness.world().screen().SetResolution(720, 1280, false);
+    harness.Step();
+    const float fitted = camera.orthographicSize;
+    camera.orthographicSize *= 1.5f;  // as the wheel zooms out
+    harness.world().screen().SetResolution(1280, 720, false);
+    harness.Step();
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 7.5f);
+    harness.world().screen().SetResolution(720, 1280, false);
+    harness.Step();
+    EXPECT_FLOAT_EQ(camera.orthographicSize, fitted * 1.5f);
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 
+#include "ProgramClock.h"
 #include "engine/Image.h"
 #include "engine/sdl/SdlImageFiles.h"
 
@@ -34,8 +38,8 @@ class ProgramScreenshotTest : public ::testing::Test {
         if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
     }
 
-    // Runs the program with `arguments` in a window of `size` ("" lets the program choose) and
-    // reads its screenshot.
+    // Runs the program with `arguments` in a window of `size` ("" lets the program choose, on a
+    // 1280 x 720 screen) and reads its screenshot.
     engine::Image Shoot(const std::string& name, const std::string& arguments,
                         const std::string& size = "1280x720") {
         const fs::path shot = dir / (name + ".png");
@@ -46,8 +50,9 @@ class ProgramScreenshotTest : public ::testing::Test {
             // sanitizers, the leak check at exit is off for this child: its tracer can crash
             // among the GL driver's threads, and the in-process tests check our leaks.
             "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=4 ASAN_OPTIONS=detect_leaks=0 "
-            "XDG_CACHE_HOME=" MAHJONG_BINARY_DIR
-            "/test-cache xvfb-run -a -s '-screen 0 1280x720x24' " +
+            "XDG_CACHE_HOME=" MAHJONG_BINARY_DIR "/test-cache xvfb-run -a -s '-screen 0 " +
+            // A window of its own size fits the screen whatever its shape.
+            std::string(size.empty() ? "1280x720" : "1920x1280") + "x24' " +
             std::string(MAHJONG_PROGRAM) + (size.empty() ? "" : " --size " + size) +
             " --data-dir " + (dir / "data").string() + " " + arguments + " --screenshot " +
             shot.string() + " > " + log.string() + " 2>&1";
@@ -121,11 +126,47 @@ TEST_F(ProgramScreenshotTest, ShowcaseShowsBoardPanelAndHud) {
     EXPECT_GT(Count(image, 20, 15, 160, 50, light), 300);
 }
 
+// A still screen idles, waiting up to a second between frames; the world's clock still keeps
+// to real time.
+TEST_F(ProgramScreenshotTest, IdleWindowKeepsRealTime) {
+#if defined(__SANITIZE_THREAD__)
+    // Under ThreadSanitizer busy frames outlast the frame-time cap, which drops time by design.
+    GTEST_SKIP() << "frame times under ThreadSanitizer are too slow for a real-time clock check";
+#endif
+    Shoot("idle", "--still --no-audio --after 3");
+    const auto clock = programtest::ClockIn(LogOf("idle"));
+    ASSERT_TRUE(clock.has_value()) << LogOf("idle");
+    EXPECT_LT(clock->frames, 30) << "the program idled";
+    EXPECT_GT(clock->real, 2.5);
+    EXPECT_NEAR(clock->world, clock->real, clock->real * 0.01);
+}
+
 // Without a size the window opens 16:9 at 80% of the screen (a 1280 x 720 screen here).
 TEST_F(ProgramScreenshotTest, WindowFitsTheScreenWhenNoSizeIsGiven) {
     const engine::Image image = Shoot("default", "--still --after 0.3", "");
     EXPECT_EQ(image.width, 1024);
     EXPECT_EQ(image.height, 576);
+}
+
+// --no-audio is a choice, not a fault: the game and the showcase run on a silent device with
+// their audio manager and say nothing about sound.
+TEST_F(ProgramScreenshotTest, NoAudioRunsSilentWithoutAWord) {
+    for (const char* scene : {"--game", "--showcase --still"}) {
+        SCOPED_TRACE(scene);
+        const std::string name = scene[2] == 'g' ? "silent-game" : "silent-showcase";
+        EXPECT_FALSE(Shoot(name, std::string(scene) + " --no-audio --after 0.3").Empty());
+        std::istringstream log(LogOf(name));
+        for (std::string line; std::getline(log, line);) {
+            // The program's own report of what it drew and wrote.
+            if (line.rfind("renderer ", 0) == 0 || line.rfind("screenshot ", 0) == 0) continue;
+            // Where the save lives: the path holds the test's own name.
+            if (line.rfind("Save store: ", 0) == 0) continue;
+            for (char& c : line)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (const char* word : {"audio", "sound", "clip"})
+                EXPECT_EQ(line.find(word), std::string::npos) << line;
+        }
+    }
 }
 
 // The board in the lacquer theme: dark faces where the classic theme has ivory ones (dark, and
@@ -163,6 +204,86 @@ TEST_F(ProgramScreenshotTest, BlurSoftensTheBoardButNotTheHud) {
     const double hudSharp = Detail(sharp, 0, 0, 1280, 64);
     const double hudBlurred = Detail(blurred, 0, 0, 1280, 64);
     EXPECT_GT(hudBlurred, hudSharp * 0.9) << "the HUD canvas draws after the blur";
+}
+
+// At 4:3 and in a tall window the showcase keeps everything inside: the board and the panel
+// leave the felt showing at both sides (nothing is cut at the window's edge), the HUD's bar
+// spans the top with the clock in its place at the right, and the help line stays at the foot.
+TEST_F(ProgramScreenshotTest, ShowcaseFitsNarrowAndTallWindows) {
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    struct Shape {
+        const char* size;
+        int width, height;
+        int barHeight, helpHeight;  // pixels the HUD's bars cover at the top and the foot
+        Box clock;
+    };
+    const Shape shapes[] = {
+        {"960x720", 960, 720, 48, 30, {640, 4, 740, 44}},
+        {"720x1280", 720, 1280, 120, 60, {530, 6, 700, 56}},
+    };
+    auto felt = [](engine::Color32 c) { return c.g > c.r + 20 && c.g > c.b + 10 && c.g < 120; };
+    auto notFelt = [&felt](engine::Color32 c) { return !felt(c); };
+    auto jade = [](engine::Color32 c) { return c.g > c.r + 40; };
+    auto clockGold = [](engine::Color32 c) {
+        return c.r > 220 && c.g > 190 && c.b > 110 && c.b < 185 && c.r > c.b + 60;
+    };
+    auto ivory = [](engine::Color32 c) {
+        return c.r > 180 && c.g > 175 && c.b > 150 && c.r >= c.b;
+    };
+    auto light = [](engine::Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.size);
+        const engine::Image image = Shoot(std::string("shape-") + shape.size,
+                                          "--still --tiles 144 --after 0.8", shape.size);
+        ASSERT_EQ(image.width, shape.width);
+        ASSERT_EQ(image.height, shape.height);
+        const int w = image.width, h = image.height;
+        EXPECT_TRUE(jade(image.At(12, shape.barHeight / 2))) << "the bar reaches the left edge";
+        EXPECT_TRUE(jade(image.At(w - 12, shape.barHeight / 2)))
+            << "the bar reaches the right edge";
+        const Box& c = shape.clock;
+        EXPECT_GT(Count(image, c.x0, c.y0, c.x1, c.y1, clockGold), 80) << "the clock's digits";
+        // Below the bar and above the help line, the outermost columns are felt.
+        const int top = shape.barHeight + 6, bottom = h - shape.helpHeight - 6;
+        EXPECT_EQ(Count(image, 0, top, 6, bottom, notFelt), 0) << "cut at the left edge";
+        EXPECT_EQ(Count(image, w - 6, top, w, bottom, notFelt), 0) << "cut at the right edge";
+        // And the board and the panel are there, at a readable size.
+        EXPECT_GT(Count(image, 0, top, w, bottom, ivory), w * h / 6);
+        EXPECT_GT(Count(image, 0, top, w, bottom, light), 3000);
+        // The help line: white at three quarters over the felt.
+        auto pale = [](engine::Color32 c) { return c.r > 150 && c.g > 150 && c.b > 150; };
+        EXPECT_GT(Count(image, 0, bottom, w, h, pale), 200) << "the help line";
+    }
+}
+
+// The loading scene's bar keeps its whole track (both rounded ends on the felt) and the
+// background covers the window, at 4:3, 21:9 and in a tall window.
+TEST_F(ProgramScreenshotTest, LoadingSceneFitsEveryShape) {
+    for (const char* size : {"960x720", "1680x720", "720x1280"}) {
+        SCOPED_TRACE(size);
+        const engine::Image image = Shoot(std::string("loading-") + size, "--game --after 0", size);
+        ASSERT_FALSE(image.Empty());
+        const int w = image.width, h = image.height;
+        // The background's green in every corner (no camera colour showing past it).
+        for (const auto& [x, y] : {std::pair{2, 2}, {w - 3, 2}, {2, h - 3}, {w - 3, h - 3}}) {
+            const engine::Color32 corner = image.At(x, y);
+            EXPECT_GT(corner.g, corner.r + 10) << x << "," << y;
+            EXPECT_GT(corner.g, corner.b + 5) << x << "," << y;
+        }
+        // The track's dark body ends inside the window on both sides: the outer columns at the
+        // bar's height are background, not track.
+        int trackRow = -1;
+        for (int y = h / 2; y < h && trackRow < 0; ++y) {
+            const engine::Color32 mid = image.At(w / 2 + 40, y);
+            if (mid.r + mid.g + mid.b < 90) trackRow = y;
+        }
+        ASSERT_GE(trackRow, 0) << "no track below the middle";
+        auto dark = [](engine::Color32 c) { return c.r + c.g + c.b < 90; };
+        EXPECT_EQ(Count(image, 0, trackRow, 8, trackRow + 1, dark), 0) << "cut at the left";
+        EXPECT_EQ(Count(image, w - 8, trackRow, w, trackRow + 1, dark), 0) << "cut at the right";
+    }
 }
 
 }  // namespace

@@ -1,16 +1,23 @@
 #include "engine/sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "engine/headless/HeadlessAudioDevice.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlRenderDevice.h"
 #include "engine/sdl/SdlTextRasterizer.h"
+// Last: Xlib defines names (None, Success, Window) that would clash with the engine's.
+#if defined(MAHJONG_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 namespace engine {
 
@@ -67,6 +74,48 @@ void KeepGlDriverLoaded() {
     (void)loaded;
 }
 
+// Whether the window's display has someone to carry out a full-screen request. On X that is a
+// window manager that supports the full-screen state; without one (a kiosk, a bare virtual
+// display) SDL's request goes unanswered: SDL takes the window for full screen while it stays as
+// it was. Other systems do it themselves.
+bool DisplayDoesFullscreen(SDL_Window* window) {
+#if defined(MAHJONG_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display* display = info.info.x11.display;
+    const ::Window root = DefaultRootWindow(display);
+    // Atoms on the root window: the window manager's own window, and the states it supports.
+    auto rootAtoms = [&](const char* name, Atom type) {
+        std::vector<unsigned long> values;
+        const Atom property = XInternAtom(display, name, True);
+        if (property == None) return values;
+        Atom actualType = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, root, property, 0, 1024, False, type, &actualType, &format,
+                               &count, &after, &data) == Success &&
+            actualType == type && format == 32 && data != nullptr) {
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            values.assign(items, items + count);
+        }
+        if (data != nullptr) XFree(data);
+        return values;
+    };
+    if (rootAtoms("_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) return false;
+    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    const std::vector<unsigned long> supported = rootAtoms("_NET_SUPPORTED", XA_ATOM);
+    return fullscreen != None &&
+           std::find(supported.begin(), supported.end(), fullscreen) != supported.end();
+#else
+    (void)window;
+    return true;
+#endif
+}
+
 PointerButton TranslateButton(Uint8 button) {
     switch (button) {
         case SDL_BUTTON_LEFT:
@@ -89,6 +138,10 @@ struct SdlPlatform::Impl {
     std::unique_ptr<AudioDevice> audio;
     bool minimised = false;
     double counterToSeconds = 1.0;
+    // Full screen done by hand where nobody does it for us: a borderless window over the
+    // display, and the window's place and size to go back to.
+    bool ownFullscreen = false;
+    SDL_Rect windowed{};
 
     ~Impl() {
         audio.reset();
@@ -224,6 +277,36 @@ struct SdlPlatform::Impl {
         }
     }
 
+    void SetFullscreen(bool on) {
+        if (on == IsFullscreen()) return;
+        if (!on && ownFullscreen) {
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+            ownFullscreen = false;
+            return;
+        }
+        if (on && !DisplayDoesFullscreen(window)) {
+            SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+            SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+            SDL_Rect display{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) !=
+                0) {
+                return;
+            }
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+            ownFullscreen = true;
+            return;
+        }
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
+    bool IsFullscreen() const {
+        return ownFullscreen || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+
     void Handle(SdlPlatform& self, const SDL_Event& e, std::vector<PlatformEvent>& out) {
         const std::size_t before = out.size();
         Translate(e, out);
@@ -265,7 +348,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (impl->window == nullptr) {
@@ -275,6 +357,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
     // An explicit smaller size (tests, tools) is its own minimum.
     SDL_SetWindowMinimumSize(impl->window, std::min(kMinWidth, width),
                              std::min(kMinHeight, height));
+
+    // Full screen once the window exists, so that it goes the way F11 goes (and comes back to
+    // the size asked for).
+    if (options.fullscreen) impl->SetFullscreen(true);
 
     impl->renderer = SdlRenderDevice::Create(impl->window, options.vsync, error);
     if (!impl->renderer) return nullptr;
@@ -319,11 +405,11 @@ bool SdlPlatform::WaitEvents(std::vector<PlatformEvent>& out, double timeoutSeco
 }
 
 void SdlPlatform::SetFullscreen(bool fullscreen) {
-    SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    impl_->SetFullscreen(fullscreen);
 }
 
 bool SdlPlatform::Fullscreen() const {
-    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return impl_->IsFullscreen();
 }
 
 bool SdlPlatform::HasVsync() const {
