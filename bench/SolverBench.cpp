@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "base/PlatformLog.h"
 #include "board/BoardTestUtil.h"
 #include "board/ExactSolver.h"
 #include "board/PuzzleLevelFileHandler.h"
 #include "board/PuzzleOperations.h"
 #include "board/RandomFaces.h"
-#include "engine/PlatformLog.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/PlatformLog.h"
 #include "board/BoardTestUtil.h"
 #include "board/ExactSolver.h"
 #include "board/RandomFaces.h"
-#include "engine/PlatformLog.h"
 
 namespace {
 
