@@ -30,7 +30,7 @@ namespace {
 
 constexpr std::uint64_t kDefaultDeals = 1000;
 constexpr std::uint64_t kMaxDeals = 100'000'000;
-constexpr std::uint64_t kDefaultBoards = 200;
+constexpr std::uint64_t kDefaultBoards = 100;
 // Overlap reports per file; a systematic slip (every tile one column apart) would otherwise
 // bury the other problems.
 constexpr int kMaxOverlapLines = 10;
@@ -56,7 +56,7 @@ void CheckUsage(std::ostream& out) {
            "  --solve     also give N boards of the layout uniformly random faces (not the\n"
            "              generator's deals, which can always be cleared) and report the\n"
            "              share the exact solver can clear, cannot clear, or gave up on\n"
-           "  --boards N  random boards per level for --solve (default 200)\n"
+           "  --boards N  random boards per level for --solve (default 100)\n"
            "\n"
            "Exit status: 0 every file is sound, 1 a problem was found, 2 bad usage.\n";
 }
