@@ -12,8 +12,8 @@ inline constexpr int kLoadingSceneIndex = 0;
 inline constexpr int kMenuSceneIndex = 1;
 inline constexpr int kGameSceneIndex = 2;
 
-// Registers the builders of all three scenes. The menu and game scenes are placeholders until
-// their subsystems register their real builders here.
+// Registers the builders of all three scenes. The game scene is a placeholder until its
+// subsystem registers its real builder here.
 void RegisterScenes(engine::SceneManager& scenes, AppSetup setup = {});
 
 // An empty stand-in for scene 1 or 2: only its camera, "Cameras/MenuCamera" or
