@@ -93,6 +93,8 @@ void ParallaxScrolling::HandleTouch() {
         currTouchPosition = w;
         const float dx = w.x - touchPosition.x;
         swipeLeft = dx > 0;
+        lastStep_ = dx;
+        lastStepFrame_ = frame;
         Shift(dx);
         const float x = cam ? cam->localPosition().x : currentPosition;
         if (x <= kHome) {
@@ -110,7 +112,10 @@ void ParallaxScrolling::HandleTouch() {
 void ParallaxScrolling::Release() {
     const float p = currentPosition;
     if (p >= kMapStart) {
+        // The finger's last step: the release's own movement, or else the step of the frame
+        // just before, since a finger usually lifts where its last move left it.
         inertia = GetWorldPosition().x - touchPosition.x;
+        if (inertia == 0 && lastStepFrame_ == world()->time().frameCount() - 1) inertia = lastStep_;
         return;
     }
     TOUCH_ENABLED = false;
@@ -130,12 +135,14 @@ void ParallaxScrolling::Release() {
 void ParallaxScrolling::Glide() {
     Shift(inertia);
     const float s = inertialDamping * world()->time().fixedDeltaTime();
+    // A tenth reached by float steps (1 - 50 x 0.018) still counts as a tenth, not below it.
+    constexpr float kRounding = 1e-5f;
     if (inertia > 0) {
         inertia -= s;
-        if (inertia < kInertiaCutoff) inertia = 0;
+        if (inertia < kInertiaCutoff - kRounding) inertia = 0;
     } else {
         inertia += s;
-        if (inertia > -kInertiaCutoff) inertia = 0;
+        if (inertia > -kInertiaCutoff + kRounding) inertia = 0;
     }
     const float x = cam ? cam->localPosition().x : currentPosition;
     if (x <= kMapStart) {

@@ -18,7 +18,8 @@ class Transform;
 //
 // The finger is read once per frame, in the frame's first fixed step (or, in a frame without a
 // fixed step, in the frame step), so a release is never missed and a second fixed step in the
-// same frame does not read the same touch again.
+// same frame does not read the same touch again. A release on the map glides on with the
+// finger's last step.
 class ParallaxScrolling final : public engine::Cloneable<ParallaxScrolling> {
   public:
     // Map positions (the camera's local x).
@@ -94,4 +95,7 @@ class ParallaxScrolling final : public engine::Cloneable<ParallaxScrolling> {
     // The frame whose touch has been handled, and the frame whose fixed steps have run.
     int touchFrame_ = -1;
     int fixedFrame_ = -1;
+    // The finger's last drag step and the frame it was made in.
+    float lastStep_ = 0;
+    int lastStepFrame_ = -1;
 };
