@@ -30,6 +30,7 @@ void ParallaxScrolling::SetPositionDirty(float pos) {
 }
 
 void ParallaxScrolling::MoveToPosition(float pos, float seconds, std::function<void()> callback) {
+    requestFrame_ = world() ? world()->time().frameCount() : -1;
     move = true;
     time = seconds;
     t = 0;
@@ -118,6 +119,9 @@ void ParallaxScrolling::Release() {
         if (inertia == 0 && lastStepFrame_ == world()->time().frameCount() - 1) inertia = lastStep_;
         return;
     }
+    // A move the menu asked for in this frame (a tap on its play button) wins over the snap, as
+    // it does when the finger is read in a fixed step, before the frame's clicks.
+    if (move && requestFrame_ == world()->time().frameCount()) return;
     TOUCH_ENABLED = false;
     bool toMap = false;
     if (swipeLeft) {

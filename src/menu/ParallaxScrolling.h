@@ -98,4 +98,6 @@ class ParallaxScrolling final : public engine::Cloneable<ParallaxScrolling> {
     // The finger's last drag step and the frame it was made in.
     float lastStep_ = 0;
     int lastStepFrame_ = -1;
+    // The frame of the last requested move.
+    int requestFrame_ = -1;
 };

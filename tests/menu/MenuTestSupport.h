@@ -60,13 +60,23 @@ class MenuLaunch {
     }
     void WaitForBuild() {
         // The build ends with the level sets laid out and the blocker off.
+        // The build ends by laying out the level sets.
         ASSERT_TRUE(harness_.StepUntil(
-            [this] {
-                MenuManager* m = menu();
-                return m && m->fullscreenBlocker && !m->fullscreenBlocker->activeSelf();
-            },
-            3))
+            [this] { return menu() && !set(0)->txtLevelInfo->text.empty(); }, 3))
             << "the menu's build never ended";
+    }
+
+    // The play button, then the map once the move has ended.
+    void GoToMap() {
+        ASSERT_TRUE(harness_.Tap("Home/Play"));
+        harness_.StepSeconds(1.1f);
+    }
+    // A tap on the level's button, then the prompt once it is shown.
+    void OpenPrompt(std::int32_t levelID) {
+        ASSERT_TRUE(harness_.Tap(button(levelID)->gameObject()));
+        ASSERT_TRUE(harness_.StepUntil(
+            [this] { return prompt()->visible && !menu()->fullscreenBlocker->activeSelf(); }, 2))
+            << "the prompt never came in";
     }
 
     MenuManager* menu() { return harness_.Get<MenuManager>("Managers"); }

@@ -20,10 +20,26 @@ using ::testing::IsEmpty;
 
 constexpr float kFloat = 1e-3f;
 
+// Asks for a move when the pointer is let go, from its frame step, as a button's click does.
+class ReleaseMover final : public engine::Cloneable<ReleaseMover> {
+  public:
+    ParallaxScrolling** scroll = nullptr;
+
+  protected:
+    void Update() override {
+        if (world()->input().GetMouseButtonUp(0) && *scroll)
+            (*scroll)->MoveToPosition(19.2f, 1, {});
+    }
+};
+
 class ScrollingScene {
   public:
-    explicit ScrollingScene(SceneHarness::Options options = {}) : harness(options) {
-        harness.RegisterScene(1, [this](engine::World& world) {
+    explicit ScrollingScene(SceneHarness::Options options = {}, bool moveOnRelease = false)
+        : harness(options) {
+        harness.RegisterScene(1, [this, moveOnRelease](engine::World& world) {
+            if (moveOnRelease) {
+                world.CreateGameObject("Button")->AddComponent<ReleaseMover>()->scroll = &scroll;
+            }
             engine::GameObject* cameras = world.CreateGameObject("Cameras");
             cameras->transform()->SetLocalPosition({0, 0, -10});
             engine::GameObject* cam = world.CreateGameObject("Cam", cameras);
@@ -227,6 +243,20 @@ TEST(ParallaxScrollingTest, ScreensNearFourThirdsShowTheLayersOneUnitHigher) {
         EXPECT_EQ(scene.scroll->yPos, c.y);
         EXPECT_EQ(scene.scroll->secondLayer->localPosition().y, c.y);
         EXPECT_EQ(scene.scroll->thirdLayer->localPosition().y, c.y);
+    }
+}
+
+// A tap at home on a button that moves the map: the button's move wins over the snap home that
+// the same release asks for, whichever frame the finger is read in.
+TEST(ParallaxScrollingTest, AMoveAskedForByTheReleasingTapWinsOverTheSnap) {
+    for (int offset : {0, 1}) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        ScrollingScene scene({}, true);
+        scene.harness.SetFrameTime(0.01f);
+        scene.harness.StepFrames(offset, 0.01f);
+        scene.harness.TapScreen({640, 360});
+        scene.harness.StepSeconds(1.1f, 0.01f);
+        ExpectPlacedAt(*scene.scroll, 19.2f);
     }
 }
 
