@@ -15,8 +15,9 @@ struct AppSetup {
     engine::KeyValueStore* store = nullptr;
     // The number of level files; empty counts the packaged level files.
     std::function<std::int32_t()> countLevelFiles;
-    // Where the audio manager plays, and the loaded clips; both must outlive the run. Without a
-    // device the game runs silent and has no audio manager.
+    // Where the audio manager plays (the platform's device, a silent one on a run without
+    // sound), and the loaded clips; both must outlive the run. The manager exists either way;
+    // without them it plays nothing.
     engine::AudioDevice* audio = nullptr;
     const engine::AudioClipLibrary* clips = nullptr;
 };

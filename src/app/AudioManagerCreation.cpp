@@ -3,17 +3,12 @@
 #include "app/AppSetup.h"
 #include "audio/AM.h"
 #include "engine/AudioClipLibrary.h"
-#include "engine/PlatformLog.h"
 #include "engine/World.h"
 
 void CreateAudioManager(engine::World& world, const AppSetup& setup) {
-    if (setup.audio == nullptr) {
-        engine::PlatformLog::Write("No audio device: the game runs without sound");
-        return;
-    }
-    // A run without loaded clips still gets a manager: every request then plays nothing and
-    // names the missing clip once.
+    // Always a manager, so that no scene checks for one: without clips every request plays
+    // nothing, and without a device its players are silent.
     static const engine::AudioClipLibrary kNoClips;
-    AM::AddTo(*world.CreateGameObject("AM"), *setup.audio,
+    AM::AddTo(*world.CreateGameObject("AM"), setup.audio,
               setup.clips != nullptr ? *setup.clips : kNoClips);
 }

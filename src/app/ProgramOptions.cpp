@@ -166,13 +166,18 @@ const std::vector<Option>& Options() {
          IntOption(&ProgramOptions::fps, 0, kMaxFps)},
         {"--screenshot", "FILE", "write a PNG of the frame shown after --after seconds, then exit",
          TextOption(&ProgramOptions::screenshot)},
-        {"--after", "SECONDS", "when --screenshot takes its picture (default 1)", ReadSeconds},
+        {"--after", "SECONDS",
+         "when --screenshot takes its picture, or a --headless run stops (default 1)", ReadSeconds},
         {"--bench-frames", "N", "print frame-time percentiles over N frames, then exit",
          IntOption(&ProgramOptions::benchFrames, 1, kMaxBenchFrames)},
         {"--startup-time", "", "print how long start-up took to the first frame",
          Switch(&ProgramOptions::startupTime, true)},
         {"--contact-sheet", "FILE", "write every picture of the game's art to a PNG and exit",
          TextOption(&ProgramOptions::contactSheet)},
+        {"--headless", "",
+         "no window and no sound device: fixed 1/60 s frames as fast as the machine runs, until "
+         "--bench-frames, --after or the game ends the run (--size sets the screen)",
+         Switch(&ProgramOptions::headless, true)},
         {"--help", "", "print this help and exit", nullptr},
         {"--version", "", "print the version and exit", nullptr},
     };
@@ -216,7 +221,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string_view>& arguments) {
         }
         afterGiven = afterGiven || a == "--after";
     }
-    if (afterGiven && !c.options.screenshot) return Failed("--after needs --screenshot FILE");
+    if (afterGiven && !c.options.screenshot && !c.options.headless)
+        return Failed("--after needs --screenshot FILE or --headless");
     return c;
 }
 

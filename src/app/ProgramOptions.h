@@ -28,6 +28,8 @@ struct ProgramOptions {
     bool startupTime = false;
     art::TileTheme theme = art::TileTheme::Classic;
     std::optional<std::string> contactSheet;
+    // No window and no sound device: fixed 1/60 s frames as fast as the machine runs.
+    bool headless = false;
 };
 
 // The program's command line: the options to run with, or the help, the version or what was

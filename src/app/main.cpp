@@ -37,6 +37,8 @@
 #include "engine/TileRenderer.h"
 #include "engine/World.h"
 #include "engine/WorldRunner.h"
+#include "engine/headless/HeadlessLoop.h"
+#include "engine/headless/HeadlessPlatform.h"
 #include "engine/sdl/SdlImageFiles.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "localization/LocalizationManager.h"
@@ -54,6 +56,29 @@ using Clock = std::chrono::steady_clock;
 
 double MillisecondsSince(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+// A window (SDL), or with --headless none: `window` or `headless` tells which.
+std::unique_ptr<engine::Platform> MakePlatform(const ProgramOptions& options,
+                                               engine::SdlPlatform*& window,
+                                               engine::HeadlessPlatform*& headless,
+                                               std::string& error) {
+    if (options.headless) {
+        auto platform = std::make_unique<engine::HeadlessPlatform>(engine::PixelSize{
+            options.width > 0 ? options.width : 1280, options.height > 0 ? options.height : 720});
+        headless = platform.get();
+        return platform;
+    }
+    engine::SdlPlatformOptions platformOptions;
+    platformOptions.title = "Mahjong";
+    platformOptions.fullscreen = options.fullscreen;
+    platformOptions.width = options.width;
+    platformOptions.height = options.height;
+    platformOptions.vsync = options.vsync;
+    platformOptions.audio = options.audio;
+    auto platform = engine::SdlPlatform::Create(platformOptions, error);
+    window = platform.get();
+    return platform;
 }
 
 }  // namespace
@@ -82,14 +107,10 @@ int main(int argc, char** argv) {
         LocalizationManager::SetLanguageOverride(*options->language);
     }
 
-    engine::SdlPlatformOptions platformOptions;
-    platformOptions.title = "Mahjong";
-    platformOptions.fullscreen = options->fullscreen;
-    platformOptions.width = options->width;
-    platformOptions.height = options->height;
-    platformOptions.vsync = options->vsync;
-    platformOptions.audio = options->audio;
-    auto platform = engine::SdlPlatform::Create(platformOptions, error);
+    engine::SdlPlatform* window = nullptr;
+    engine::HeadlessPlatform* headless = nullptr;
+    const std::unique_ptr<engine::Platform> platform =
+        MakePlatform(*options, window, headless, error);
     if (!platform) {
         std::fprintf(stderr, "mahjong: %s\n", error.c_str());
         return 1;
@@ -163,11 +184,11 @@ int main(int argc, char** argv) {
     // The showcase's app object keeps its settings here, away from the player's data.
     engine::MemoryKeyValueStore showcaseStore;
 
+    // The platform's device is silent with --no-audio or without a sound device; the audio
+    // manager plays on it all the same, so that no scene special-cases sound.
     AppSetup setup;
-    if (options->audio) {
-        setup.audio = &platform->Audio();
-        setup.clips = &sounds.clips();
-    }
+    setup.audio = &platform->Audio();
+    setup.clips = &sounds.clips();
     RegisterScenes(world.scenes(), setup);
     ShowcaseOptions showcase{options->tiles, options->still, options->blur};
     showcase.audio = setup.audio;
@@ -189,7 +210,15 @@ int main(int argc, char** argv) {
     runnerOptions.targetFrameRate = options->fps;
     // A benchmark measures every frame; idling would leave out the still ones.
     runnerOptions.idle = options->benchFrames <= 0;
-    engine::WorldRunner runner(*platform, world, renderer, runnerOptions);
+    // Without a window the same runner goes in the headless loop, which hands out the frames.
+    std::optional<engine::WorldRunner> windowRunner;
+    std::optional<engine::HeadlessLoop> headlessLoop;
+    if (headless != nullptr) {
+        headlessLoop.emplace(*headless, world, renderer);
+    } else {
+        windowRunner.emplace(*platform, world, renderer, runnerOptions);
+    }
+    engine::WorldRunner& runner = headlessLoop ? headlessLoop->runner() : *windowRunner;
 
     const int firstScene = options->game ? kLoadingSceneIndex : kShowcaseSceneIndex;
     if (options->game) {
@@ -203,12 +232,27 @@ int main(int argc, char** argv) {
 
     const double start = platform->Now();
     std::vector<double> intervals, work;
-    double previous = start;
+    // Headless time is simulated; the benchmark's figures are the machine's.
+    const Clock::time_point wallStart = Clock::now();
+    auto benchNow = [&] {
+        return headless ? MillisecondsSince(wallStart) / 1000.0 : platform->Now();
+    };
+    double previous = benchNow();
     int frame = 0;
+    // From the first frame's start to the last one's, by the world's clock and the platform's.
+    double firstWorld = 0, firstBegin = 0, lastBegin = 0;
+    int exitCode = 0;
     constexpr int kWarmUp = 10;
-    while (runner.RunFrame()) {
+    // After each frame; false ends the run.
+    auto frameDone = [&]() -> bool {
         ++frame;
         const double now = platform->Now();
+        const double benchTime = benchNow();
+        lastBegin = runner.loop().LastFrameBegin();
+        if (frame == 1) {
+            firstBegin = lastBegin;
+            firstWorld = world.time().timeAsDouble();
+        }
         if (sounds.Poll() && AM::i != nullptr) AM::i->PlayMenuMusic(1.0f);
         // The rest of the art when it is ready, and at the latest before another scene shows.
         if (laterArt.valid() &&
@@ -222,8 +266,8 @@ int main(int argc, char** argv) {
         if (frame == 1) {
             const engine::PixelSize d = platform->Renderer().DrawableSize();
             std::printf("renderer %s (%s video), drawable %dx%d\n",
-                        platform->RendererName().c_str(), platform->VideoDriver().c_str(), d.width,
-                        d.height);
+                        window ? window->RendererName().c_str() : "none",
+                        window ? window->VideoDriver().c_str() : "headless", d.width, d.height);
             if (options->startupTime || options->benchFrames > 0) {
                 std::printf(
                     "start-up ms: first frame %.1f (window %.1f, placeholder and showcase "
@@ -235,20 +279,22 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
         if (frame > kWarmUp && runner.loop().LastFrameDrawn()) {
-            intervals.push_back((now - previous) * 1000.0);
-            work.push_back(runner.loop().LastWorkSeconds() * 1000.0);
+            intervals.push_back((benchTime - previous) * 1000.0);
+            work.push_back(headless ? (benchTime - previous) * 1000.0
+                                    : runner.loop().LastWorkSeconds() * 1000.0);
         }
-        previous = now;
+        previous = benchTime;
 
         if (options->screenshot && now - start >= options->after) {
             const engine::Image shot = platform->Renderer().ReadPixels();
             if (!engine::SavePng(shot, *options->screenshot, error)) {
                 std::fprintf(stderr, "mahjong: %s\n", error.c_str());
-                return 1;
+                exitCode = 1;
+                return false;
             }
             std::printf("screenshot %s (%dx%d)\n", options->screenshot->c_str(), shot.width,
                         shot.height);
-            break;
+            return false;
         }
         if (options->benchFrames > 0 && static_cast<int>(work.size()) >= options->benchFrames) {
             const engine::SceneRenderer::Stats& s = renderer.stats();
@@ -260,8 +306,18 @@ int main(int argc, char** argv) {
             std::printf("frame interval ms: p50 %.2f  p90 %.2f  p99 %.2f\n",
                         Percentile(intervals, 0.5), Percentile(intervals, 0.9),
                         Percentile(intervals, 0.99));
-            break;
+            return false;
+        }
+        return true;
+    };
+    if (headlessLoop) {
+        headlessLoop->Run(0, engine::HeadlessLoop::kFrame, [&](int) { return frameDone(); });
+    } else {
+        while (runner.RunFrame() && frameDone()) {
         }
     }
-    return 0;
+    // The world's clock sums its frame times; idle or not, it keeps to the time that passed.
+    std::printf("clock: world %.3f s, real %.3f s, %d frames\n",
+                world.time().timeAsDouble() - firstWorld, lastBegin - firstBegin, frame);
+    return exitCode;
 }

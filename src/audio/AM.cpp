@@ -47,15 +47,15 @@ AM::AM(const AM& other)
       sounds(other.sounds),
       clips(other.clips) {}
 
-AM* AM::AddTo(engine::GameObject& object, engine::AudioDevice& device,
+AM* AM::AddTo(engine::GameObject& object, engine::AudioDevice* device,
               const engine::AudioClipLibrary& library) {
     const bool laterCopy = i != nullptr;
     AM* manager = nullptr;
     {
         engine::World::CreationBatch batch(*object.world());
-        auto* first = object.AddComponent<engine::AudioSource>(&device);
-        auto* second = object.AddComponent<engine::AudioSource>(&device);
-        auto* effects = object.AddComponent<engine::AudioSource>(&device);
+        auto* first = object.AddComponent<engine::AudioSource>(device);
+        auto* second = object.AddComponent<engine::AudioSource>(device);
+        auto* effects = object.AddComponent<engine::AudioSource>(device);
         first->SetLoop(true);
         second->SetLoop(true);
         manager = object.AddComponent<AM>();
@@ -109,7 +109,9 @@ bool AM::MusicOn() const {
 }
 
 engine::AudioClipHandle AM::Clip(const std::string& id) {
-    const engine::AudioClipHandle clip = clips ? clips->Find(id) : engine::AudioClipHandle{};
+    // Nothing loaded is a run without sound, not a clip that went missing.
+    if (clips == nullptr || clips->size() == 0) return {};
+    const engine::AudioClipHandle clip = clips->Find(id);
     if (!clip && missingLogged_.insert(id).second) {
         engine::PlatformLog::Write("Audio clip \"" + id + "\" is missing: it does not play");
     }

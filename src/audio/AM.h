@@ -19,8 +19,10 @@
 // object made in the loading scene; the first instance is kept across scene loads and reached
 // through `i`, later copies destroy themselves. The sound and music switches are X's.
 //
-// Clips are named by id in a clip library filled by the asset loader; an id without a clip
-// plays nothing and is logged once.
+// The manager lives for the whole run, also without sound (--no-audio, no sound device): its
+// players then sit on a silent device, so that callers never check for it. Clips are named by
+// id in a clip library filled by the asset loader; an id without a clip plays nothing and is
+// logged once, unless no clip was loaded at all (a run without sound has no gap to report).
 class AM final : public engine::Cloneable<AM> {
   public:
     static AM* i;
@@ -52,11 +54,15 @@ class AM final : public engine::Cloneable<AM> {
     AM(const AM& other);
 
     // Puts a complete manager on `object`: the three players on `device` and the manager
-    // linked to them and to `clips`, which must both outlive the object. Returns the new
-    // manager, or nullptr when an instance already exists: the object then destroys itself at
-    // its creation step.
-    static AM* AddTo(engine::GameObject& object, engine::AudioDevice& device,
+    // linked to them and to `clips`, which must both outlive the object (no device: players
+    // that play nothing). Returns the new manager, or nullptr when an instance already exists:
+    // the object then destroys itself at its creation step.
+    static AM* AddTo(engine::GameObject& object, engine::AudioDevice* device,
                      const engine::AudioClipLibrary& clips);
+    static AM* AddTo(engine::GameObject& object, engine::AudioDevice& device,
+                     const engine::AudioClipLibrary& clips) {
+        return AddTo(object, &device, clips);
+    }
 
     // Music players on when X's music is on, the effect player when its sounds are.
     void InitAudio();

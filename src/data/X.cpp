@@ -1,6 +1,7 @@
 #include "data/X.h"
 
 #include <array>
+#include <limits>
 #include <string>
 
 #include "board/PuzzleLevelFileHandler.h"
@@ -35,6 +36,9 @@ constexpr const char* kRatedKey = "rated";
 constexpr const char* kInShopKey = "inShop";
 constexpr const char* kSessionKey = "session";
 constexpr const char* kGameCameraPath = "Cameras/GameCamera";
+// The counts of "Save_tls" in their stored order, as the log names them.
+constexpr const char* kToolNames[] = {"coins",         "undo",       "shuffle",    "hint",
+                                      "dragon breath", "smoke bomb", "lucky charm"};
 
 // Lesson flags by key, in the order of the record.
 struct TutorialKey {
@@ -54,11 +58,53 @@ constexpr std::array<TutorialKey, 10> kTutorialKeys{{
     {"tutorial7", &X::seventhTutorial},
 }};
 
-// Flags are stored as 1 and 0; any other stored value reads as false. A missing key (a damaged
-// store) keeps the value in memory.
-bool ReadFlag(const engine::KeyValueStore& store, const char* key, bool current) {
-    if (!store.HasKey(key)) return current;
+enum class StoredKind { kAbsent, kInteger, kOther };
+
+StoredKind KindOf(const engine::KeyValueStore& store, const char* key) {
+    if (!store.HasKey(key)) return StoredKind::kAbsent;
+    // GetInt gives its default for a value of the other kind, so two defaults tell them apart.
+    return store.GetInt(key, 0) == store.GetInt(key, 1) ? StoredKind::kInteger : StoredKind::kOther;
+}
+
+void ReportFirstRunValue(const char* key, const std::string& problem, std::int32_t firstRun) {
+    engine::PlatformLog::Write("Player data: \"" + std::string(key) + "\" " + problem +
+                               "; it reads as the first-run value " + std::to_string(firstRun));
+}
+
+// Flags are stored as 1 and 0; any other stored integer reads as false. A missing key (a
+// damaged store) keeps the value in memory; a value of the wrong kind (text) reads as the
+// first-run value.
+bool ReadFlag(const engine::KeyValueStore& store, const char* key, bool current, bool firstRun) {
+    switch (KindOf(store, key)) {
+        case StoredKind::kAbsent:
+            return current;
+        case StoredKind::kOther:
+            ReportFirstRunValue(key, "holds text instead of a flag", firstRun ? 1 : 0);
+            return firstRun;
+        case StoredKind::kInteger:
+            break;
+    }
     return store.GetInt(key, 0) == 1;
+}
+
+// A counter that only grows; text or a negative value reads as the first-run value.
+std::int32_t ReadCounter(const engine::KeyValueStore& store, const char* key, std::int32_t current,
+                         std::int32_t firstRun) {
+    switch (KindOf(store, key)) {
+        case StoredKind::kAbsent:
+            return current;
+        case StoredKind::kOther:
+            ReportFirstRunValue(key, "holds text instead of a number", firstRun);
+            return firstRun;
+        case StoredKind::kInteger:
+            break;
+    }
+    const std::int32_t value = store.GetInt(key, firstRun);
+    if (value < 0) {
+        ReportFirstRunValue(key, "holds the negative count " + std::to_string(value), firstRun);
+        return firstRun;
+    }
+    return value;
 }
 
 void WriteFlag(engine::KeyValueStore& store, const char* key, bool value) {
@@ -118,10 +164,10 @@ void X::LoadOrCreateFirstHalf() {
 
 // One session per launch. The rate-us keys are read back first: without that a player who has
 // rated (or been sent to the store) would be asked again after every restart. The prompt is
-// then decided once, for this launch.
+// then decided once, for this launch. The counter stops at the largest value it can hold.
 void X::CountLaunch() {
     LoadRateUs();
-    ++session;
+    if (session < std::numeric_limits<std::int32_t>::max()) ++session;
     SaveRateUs();
     CheckRateUs();
 }
@@ -173,31 +219,62 @@ void X::SaveMinimal() {
 }
 
 void X::LoadMinimal() {
-    sounds = ReadFlag(*store, kSoundsKey, sounds);
-    music = ReadFlag(*store, kMusicKey, music);
-    classicTileset = ReadFlag(*store, kTilesetKey, classicTileset);
+    sounds = ReadFlag(*store, kSoundsKey, sounds, kStartSounds);
+    music = ReadFlag(*store, kMusicKey, music, kStartMusic);
+    classicTileset = ReadFlag(*store, kTilesetKey, classicTileset, kStartClassicTileset);
 }
 
+std::array<std::int32_t*, 7> X::ToolCounts() {
+    return {&coins, &undoCount, &shuffleCount, &hintCount, &dragonCount, &smokeCount, &luckCount};
+}
+
+// A count below zero is a fault of whoever spent it; storing it would make it the player's.
 void X::SaveTools() {
-    const std::int32_t tools[] = {coins,       undoCount,  shuffleCount, hintCount,
-                                  dragonCount, smokeCount, luckCount};
+    std::array<std::int32_t, 7> tools{};
+    std::string negative;
+    const auto counts = ToolCounts();
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (*counts[k] < 0) {
+            negative += std::string(negative.empty() ? "" : ", ") + kToolNames[k] + " " +
+                        std::to_string(*counts[k]);
+            *counts[k] = 0;
+        }
+        tools[k] = *counts[k];
+    }
+    if (!negative.empty()) {
+        engine::PlatformLog::Write("Player data: negative counts (" + negative +
+                                   ") are stored as 0");
+    }
     IntArray::Write(*store, kToolsKey, tools);
     Flush();
 }
 
 // A short array (a damaged store) fills the counts it holds and leaves the others as they are;
-// extra elements are ignored.
+// extra elements are ignored. A count below 0 or above kMaxCount reads as the first-run value.
 void X::LoadTools() {
-    std::int32_t* const counts[] = {&coins,       &undoCount,  &shuffleCount, &hintCount,
-                                    &dragonCount, &smokeCount, &luckCount};
+    const auto counts = ToolCounts();
     const auto tools = IntArray::Read(*store, kToolsKey);
-    if (tools.size() < std::size(counts)) {
+    if (tools.size() < counts.size()) {
         engine::PlatformLog::Write("Player data: " + std::string(kToolsKey) + " holds " +
                                    std::to_string(tools.size()) +
                                    " of 7 counts; the others keep their values");
     }
-    for (std::size_t k = 0; k < std::size(counts) && k < tools.size(); ++k)
-        *counts[k] = tools[k];
+    std::string rejected;
+    for (std::size_t k = 0; k < counts.size() && k < tools.size(); ++k) {
+        const std::int32_t firstRun = k == 0 ? kStartCoins : kStartToolCount;
+        if (tools[k] < 0 || tools[k] > kMaxCount) {
+            rejected += std::string(rejected.empty() ? "" : ", ") + kToolNames[k] + " " +
+                        std::to_string(tools[k]);
+            *counts[k] = firstRun;
+        } else {
+            *counts[k] = tools[k];
+        }
+    }
+    if (!rejected.empty()) {
+        engine::PlatformLog::Write("Player data: " + std::string(kToolsKey) +
+                                   " holds counts out of range 0 to " + std::to_string(kMaxCount) +
+                                   " (" + rejected + "); they read as the first-run values");
+    }
 }
 
 void X::SaveTutorial() {
@@ -208,7 +285,7 @@ void X::SaveTutorial() {
 
 void X::LoadTutorial() {
     for (const TutorialKey& entry : kTutorialKeys)
-        this->*entry.flag = ReadFlag(*store, entry.key, this->*entry.flag);
+        this->*entry.flag = ReadFlag(*store, entry.key, this->*entry.flag, false);
 }
 
 void X::SaveRateUs() {
@@ -219,9 +296,9 @@ void X::SaveRateUs() {
 }
 
 void X::LoadRateUs() {
-    rated = ReadFlag(*store, kRatedKey, rated);
-    inShop = ReadFlag(*store, kInShopKey, inShop);
-    session = store->GetInt(kSessionKey, session);
+    rated = ReadFlag(*store, kRatedKey, rated, false);
+    inShop = ReadFlag(*store, kInShopKey, inShop, false);
+    session = ReadCounter(*store, kSessionKey, session, kStartSession);
 }
 
 // Due every second session until the player has rated, every twentieth after that, never once

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,14 @@ class X final : public engine::Cloneable<X> {
     // First-run values: the settings and counts a new player starts with (see X.cpp).
     static constexpr std::int32_t kStartCoins = 150;
     static constexpr std::int32_t kStartToolCount = 0;
+    static constexpr bool kStartSounds = true;
+    static constexpr bool kStartMusic = true;
+    static constexpr bool kStartClassicTileset = true;
+    static constexpr std::int32_t kStartSession = 0;
+    // The most of coins or of one tool a store may hold; more is no result of play (a damaged
+    // or edited store) and reads as the first-run value. Far enough below the 32-bit limit that
+    // adding any award to a count cannot overflow it.
+    static constexpr std::int32_t kMaxCount = 999'999'999;
     static constexpr std::int32_t kDefaultLuckDuration = 30;
     static constexpr std::int32_t kDefaultSmokeSeconds = 30;
     // The game's package identifier in the store; a placeholder until the game is published.
@@ -65,15 +74,15 @@ class X final : public engine::Cloneable<X> {
     std::int32_t luckCount = kStartToolCount;
     std::int32_t luckDuration = kDefaultLuckDuration;  // seconds
     std::int32_t smokeSeconds = kDefaultSmokeSeconds;  // seconds
-    bool sounds = true;
-    bool music = true;
-    bool classicTileset = true;
+    bool sounds = kStartSounds;
+    bool music = kStartMusic;
+    bool classicTileset = kStartClassicTileset;
     std::int32_t screenWidth = 0;
     std::int32_t screenHeight = 0;
     bool showRateUs = false;
     bool rated = false;
     bool inShop = false;
-    std::int32_t session = 0;
+    std::int32_t session = kStartSession;
     // The level record; made by the start step (or by the first GetSave before it).
     std::optional<Save> _save;
 
@@ -100,7 +109,7 @@ class X final : public engine::Cloneable<X> {
     // Settings: "sounds", "music", "tileset".
     void SaveMinimal();
     void LoadMinimal();
-    // Coins and the six tool counts: "Save_tls".
+    // Coins and the six tool counts: "Save_tls". A negative count in memory is stored as 0.
     void SaveTools();
     void LoadTools();
     // The three menu and seven game lesson flags.
@@ -141,6 +150,8 @@ class X final : public engine::Cloneable<X> {
     static constexpr bool kStoreAvailableByDefault = false;
 #endif
 
+    // The seven counts of "Save_tls", in their stored order.
+    std::array<std::int32_t*, 7> ToolCounts();
     void OpenStore();
     void LoadOrCreateFirstHalf();
     void CountLaunch();

@@ -24,8 +24,10 @@ bool FrameLoop::RunFrame() {
     if (quit_) return false;
     events_.clear();
     const bool idle = started_ && (waitForEvents_ || minimised_);
+    lastWait_ = 0;
     if (idle) {
-        platform_.WaitEvents(events_, minimised_ && !waitForEvents_ ? kMinimisedWait : maxWait_);
+        lastWait_ = minimised_ && !waitForEvents_ ? kMinimisedWait : maxWait_;
+        platform_.WaitEvents(events_, lastWait_);
     } else {
         platform_.PollEvents(events_);
     }
@@ -41,8 +43,9 @@ bool FrameLoop::RunFrame() {
     }
     if (quit_) return false;
 
-    const double dt = started_ ? frameBegin - lastUpdate_ : 0.0;
+    const double dt = timed_ ? frameBegin - lastUpdate_ : 0.0;
     lastUpdate_ = frameBegin;
+    timed_ = true;
     if (!started_) deadline_ = frameBegin;
     started_ = true;
     if (hooks_.update) hooks_.update(dt);
@@ -60,6 +63,11 @@ bool FrameLoop::RunFrame() {
 
     if (lastDrawn_) Pace(frameBegin);
     return !quit_;
+}
+
+void FrameLoop::CountFromNow() {
+    lastUpdate_ = platform_.Now();
+    timed_ = true;
 }
 
 void FrameLoop::Run() {

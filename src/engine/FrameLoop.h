@@ -43,6 +43,9 @@ class FrameLoop {
     bool RunFrame();
     // Frames until quit.
     void Run();
+    // Times the next frame from now instead of giving the first frame no time: for a driver
+    // that moves the platform's clock by each frame's time before running it.
+    void CountFromNow();
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
 
@@ -50,8 +53,13 @@ class FrameLoop {
     // Seconds spent on the last frame's update, drawing and presenting (without idle waits and
     // pacing sleeps).
     double LastWorkSeconds() const { return lastWork_; }
+    // When the last frame began (after its events came in), on the platform's clock.
+    double LastFrameBegin() const { return lastUpdate_; }
     // Whether the last frame was drawn.
     bool LastFrameDrawn() const { return lastDrawn_; }
+    // The longest the last frame's start waited for events (0 when it did not wait): the time a
+    // waited frame hands to its update is that wait, not a stall.
+    double LastWaitTimeout() const { return lastWait_; }
     const RenderList& LastList() const { return list_; }
 
   private:
@@ -67,11 +75,13 @@ class FrameLoop {
     bool quit_ = false;
     bool minimised_ = false;
     bool started_ = false;
+    bool timed_ = false;  // lastUpdate_ holds the moment the next frame's time counts from
     bool redraw_ = false;
     bool lastDrawn_ = false;
     double lastUpdate_ = 0;
     double deadline_ = 0;
     double lastWork_ = 0;
+    double lastWait_ = 0;
 };
 
 }  // namespace engine

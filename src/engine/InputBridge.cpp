@@ -70,6 +70,14 @@ KeyCode InputBridge::ToKeyCode(Key key) {
     return KeyCode::None;
 }
 
+Key InputBridge::ToKey(KeyCode code) {
+    if (code == KeyCode::None) return Key::Unknown;
+    for (int k = static_cast<int>(Key::Unknown) + 1; k <= static_cast<int>(Key::Num9); ++k) {
+        if (ToKeyCode(static_cast<Key>(k)) == code) return static_cast<Key>(k);
+    }
+    return Key::Unknown;
+}
+
 int InputBridge::FingerId(std::int64_t platformId, bool create) {
     const auto it = fingers_.find(platformId);
     if (it != fingers_.end()) return it->second;

@@ -31,6 +31,8 @@ class InputBridge {
     void Apply(World& world, const PlatformEvent& event);
 
     static KeyCode ToKeyCode(Key key);
+    // A platform key that gives `code`; Unknown when none does.
+    static Key ToKey(KeyCode code);
     std::size_t pending() const { return queue_.size(); }
 
   private:

@@ -7,6 +7,14 @@
 
 namespace engine {
 
+namespace {
+
+bool Blank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
 const std::vector<std::string>& LocalizationResourceReader::LanguageElements() {
     static const std::vector<std::string> languages{"en", "sk", "es",  "pt",  "it",
                                                     "de", "fr", "chn", "chns"};
@@ -29,10 +37,16 @@ LocalizationResource LocalizationResourceReader::Read(
     resource.entries.reserve(set.records.size());
     for (XmlRecord& record : set.records) {
         for (const std::string& code : requiredLanguages) {
-            if (!record.fields.contains(code)) {
+            // An element without text would show nothing (the game puts English in its place):
+            // as much a gap in the content as a missing element.
+            const auto found = record.fields.find(code);
+            const char* gap = found == record.fields.end() ? "\" has no \""
+                              : Blank(found->second)       ? "\" has an empty \""
+                                                           : nullptr;
+            if (gap != nullptr) {
                 resource.problems.push_back(std::string(sourceName) + ": line " +
                                             std::to_string(record.line) + ": \"" + record.key +
-                                            "\" has no \"" + code + "\" text");
+                                            gap + code + "\" text");
             }
         }
         resource.entries.push_back({std::move(record.key), std::move(record.fields), record.line});

@@ -32,7 +32,8 @@ class LocalizationResourceReader {
     // Every language element the resource may carry.
     static const std::vector<std::string>& LanguageElements();
 
-    // Entries lacking one of `requiredLanguages` are kept and reported.
+    // Entries lacking one of `requiredLanguages`, or holding it empty or blank, are kept and
+    // reported.
     static LocalizationResource Read(std::string_view text, std::string_view sourceName,
                                      const std::vector<std::string>& requiredLanguages);
     // Reads the packaged resource; a missing resource is reported as a problem.

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/Component.h"
-#include "engine/PlatformLog.h"
 
 namespace engine {
 
@@ -13,16 +12,6 @@ namespace {
 // A frame that lands within a microsecond of a wait's end counts as reaching it, so 50 frames
 // of 0.02 s finish a 1 s wait despite rounding in the sums.
 constexpr double kWakeSlack = 1e-6;
-
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
@@ -33,9 +22,10 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-void RoutineScheduler::ReportFailure(const RoutineTask& task, const std::exception_ptr& error) {
+void RoutineScheduler::ReportFailure(const RoutineTask& task,
+                                     const std::exception_ptr& error) const {
     const std::string owner = task.owner ? task.owner->typeName() : std::string("?");
-    PlatformLog::Write("Routine of " + owner + " failed: " + Describe(error));
+    errors_.Report("Routine of " + owner + " failed: " + ErrorLog::Describe(error));
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ErrorLog.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 
@@ -40,7 +41,7 @@ struct RoutineTask {
 // routines due in a frame wake in the same step.
 class RoutineScheduler {
   public:
-    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    RoutineScheduler(const Time& time, const ErrorLog& errors) : time_(time), errors_(errors) {}
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
@@ -59,9 +60,9 @@ class RoutineScheduler {
     // Called by the world when a frame begins, before its events.
     void BeginFrame() { endOfFrameStarted_ = false; }
 
-    // Errors that escape a routine are written to the platform log with this prefix and end
-    // the routine; the frame goes on.
-    static void ReportFailure(const RoutineTask& task, const std::exception_ptr& error);
+    // An error that escapes a routine goes to the error log ("Routine of <owner> failed: ...")
+    // and ends the routine; the frame goes on.
+    void ReportFailure(const RoutineTask& task, const std::exception_ptr& error) const;
 
   private:
     friend struct wait::Wait;
@@ -74,6 +75,7 @@ class RoutineScheduler {
     RoutineTask* FindTask(RoutineHandle handle) const;
 
     const Time& time_;
+    const ErrorLog& errors_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;  // start order
     std::uint64_t nextId_ = 1;
     int depth_ = 0;  // passes and resumes on the stack; finished tasks are dropped at 0

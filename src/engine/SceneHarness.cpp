@@ -1,20 +1,29 @@
 #include "engine/SceneHarness.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
+#include "engine/InputBridge.h"
 
 namespace engine {
 
-SceneHarness::SceneHarness(Options options) : options_(options), world_(std::make_unique<World>()) {
-    world_->screen().SetSize(options.screenWidth, options.screenHeight);
+SceneHarness::SceneHarness(Options options)
+    : options_(options),
+      platform_(PixelSize{options.screenWidth, options.screenHeight}),
+      world_(std::make_unique<World>()),
+      renderer_(std::make_unique<SceneRenderer>(platform_.Renderer(), platform_.Text())) {
     world_->screen().SetDpi(options.dpi);
-    backend_ = std::make_unique<HeadlessBackend>(*world_);
+    world_->errors().SetListener([this](std::string_view line) { errors_.emplace_back(line); });
+    HeadlessLoop::Options loop;
+    loop.idle = options.idle;
+    loop_ = std::make_unique<HeadlessLoop>(platform_, *world_, *renderer_, loop);
 }
 
 SceneHarness::~SceneHarness() {
-    backend_.reset();
+    loop_.reset();
+    world_->errors().SetListener(nullptr);
     world_.reset();
 }
 
@@ -29,7 +38,7 @@ void SceneHarness::LoadScene(int index) {
 }
 
 void SceneHarness::Step(float seconds) {
-    world_->Step(seconds);
+    loop_->Step(seconds);
     elapsed_ += seconds;
 }
 
@@ -54,6 +63,35 @@ bool SceneHarness::StepUntil(const std::function<bool()>& condition, float maxSe
         waited += frameSeconds;
     }
     return true;
+}
+
+// --- errors ------------------------------------------------------------------------------------
+
+namespace {
+
+// The entries of `from` that match no entry of `against`: lines against fragments when
+// `fromLines`, fragments against lines otherwise.
+std::vector<std::string> Unmatched(const std::vector<std::string>& from,
+                                   const std::vector<std::string>& against, bool fromLines) {
+    std::vector<std::string> out;
+    for (const std::string& entry : from) {
+        const bool matched = std::any_of(against.begin(), against.end(), [&](const auto& other) {
+            const std::string& line = fromLines ? entry : other;
+            return line.find(fromLines ? other : entry) != std::string::npos;
+        });
+        if (!matched) out.push_back(entry);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> SceneHarness::UnexpectedErrors() const {
+    return Unmatched(errors_, expected_, true);
+}
+
+std::vector<std::string> SceneHarness::MissingErrors() const {
+    return Unmatched(expected_, errors_, false);
 }
 
 // --- where things are on screen -----------------------------------------------------------------
@@ -93,9 +131,56 @@ std::optional<Vector2> SceneHarness::ScreenPointOf(const GameObject& object) con
 
 // --- hands -------------------------------------------------------------------------------------
 
-void SceneHarness::Deliver(HeadlessBackend::Event event) {
-    backend_->Post(std::move(event));
+void SceneHarness::Deliver(std::vector<PlatformEvent> events) {
+    for (PlatformEvent& e : events)
+        platform_.Push(std::move(e));
     Step(frameTime_);
+}
+
+Vector2 SceneHarness::ToDrawable(Vector2 screen) const {
+    return {screen.x, static_cast<float>(world_->screen().height()) - screen.y};
+}
+
+PlatformEvent SceneHarness::Touch(int finger, Vector2 screen, TouchEventPhase phase) const {
+    TouchEvent e;
+    e.fingerId = finger;
+    e.phase = phase;
+    e.position = ToDrawable(screen);
+    return e;
+}
+
+PlatformEvent SceneHarness::Pointer(Vector2 screen, PointerAction action, int button) const {
+    PointerEvent e;
+    e.action = action;
+    e.button = button == 1   ? PointerButton::Right
+               : button == 2 ? PointerButton::Middle
+                             : PointerButton::Left;
+    e.position = ToDrawable(screen);
+    return e;
+}
+
+PlatformEvent SceneHarness::PointerDown(Vector2 screen, int button) const {
+    return Pointer(screen, PointerAction::Down, button);
+}
+
+PlatformEvent SceneHarness::PointerUp(Vector2 screen, int button) const {
+    return Pointer(screen, PointerAction::Up, button);
+}
+
+PlatformEvent SceneHarness::PointerMove(Vector2 screen) const {
+    return Pointer(screen, PointerAction::Move, 0);
+}
+
+PlatformEvent SceneHarness::TouchDown(int finger, Vector2 screen) const {
+    return Touch(finger, screen, TouchEventPhase::Began);
+}
+
+PlatformEvent SceneHarness::TouchMove(int finger, Vector2 screen) const {
+    return Touch(finger, screen, TouchEventPhase::Moved);
+}
+
+PlatformEvent SceneHarness::TouchUp(int finger, Vector2 screen) const {
+    return Touch(finger, screen, TouchEventPhase::Ended);
 }
 
 bool SceneHarness::Tap(const GameObject* object) {
@@ -120,32 +205,28 @@ bool SceneHarness::TapWorldPoint(Vector3 world, std::string_view cameraPath) {
 
 void SceneHarness::TapScreen(Vector2 screen) {
     if (options_.tapWithTouch) {
-        Deliver([screen](World& w) { w.input().PushTouchDown(0, screen); });
-        Deliver([screen](World& w) { w.input().PushTouchUp(0, screen); });
+        Deliver(TouchDown(0, screen));
+        Deliver(TouchUp(0, screen));
     } else {
-        Deliver([screen](World& w) { w.input().PushPointerDown(screen, 0); });
-        Deliver([screen](World& w) { w.input().PushPointerUp(screen, 0); });
+        Deliver(PointerDown(screen));
+        Deliver(PointerUp(screen));
     }
 }
 
 void SceneHarness::Drag(Vector2 from, Vector2 to, int frames, int fingerId) {
     frames = frames < 1 ? 1 : frames;
-    Deliver([=](World& w) { w.input().PushTouchDown(fingerId, from); });
-    for (int i = 1; i <= frames; ++i) {
-        const Vector2 p = Vector2::Lerp(from, to, static_cast<float>(i) / frames);
-        Deliver([=](World& w) { w.input().PushTouchMove(fingerId, p); });
-    }
-    Deliver([=](World& w) { w.input().PushTouchUp(fingerId, to); });
+    Deliver(TouchDown(fingerId, from));
+    for (int i = 1; i <= frames; ++i)
+        Deliver(TouchMove(fingerId, Vector2::Lerp(from, to, static_cast<float>(i) / frames)));
+    Deliver(TouchUp(fingerId, to));
 }
 
 void SceneHarness::MouseDrag(Vector2 from, Vector2 to, int frames, int button) {
     frames = frames < 1 ? 1 : frames;
-    Deliver([=](World& w) { w.input().PushPointerDown(from, button); });
-    for (int i = 1; i <= frames; ++i) {
-        const Vector2 p = Vector2::Lerp(from, to, static_cast<float>(i) / frames);
-        Deliver([=](World& w) { w.input().PushPointerMove(p); });
-    }
-    Deliver([=](World& w) { w.input().PushPointerUp(to, button); });
+    Deliver(PointerDown(from, button));
+    for (int i = 1; i <= frames; ++i)
+        Deliver(PointerMove(Vector2::Lerp(from, to, static_cast<float>(i) / frames)));
+    Deliver(PointerUp(to, button));
 }
 
 void SceneHarness::Pinch(Vector2 centre, float startDistance, float endDistance, int frames) {
@@ -154,52 +235,45 @@ void SceneHarness::Pinch(Vector2 centre, float startDistance, float endDistance,
         const Vector2 half{distance * 0.5f, 0};
         return std::pair{centre - half, centre + half};
     };
-    // Named pairs rather than structured bindings: clang 14 cannot capture bindings in lambdas.
     const auto start = fingers(startDistance);
-    Deliver([=](World& w) {
-        w.input().PushTouchDown(0, start.first);
-        w.input().PushTouchDown(1, start.second);
-    });
+    Deliver({TouchDown(0, start.first), TouchDown(1, start.second)});
     for (int i = 1; i <= frames; ++i) {
         const auto step = fingers(Lerp(startDistance, endDistance, static_cast<float>(i) / frames));
-        Deliver([=](World& w) {
-            w.input().PushTouchMove(0, step.first);
-            w.input().PushTouchMove(1, step.second);
-        });
+        Deliver({TouchMove(0, step.first), TouchMove(1, step.second)});
     }
     const auto end = fingers(endDistance);
-    Deliver([=](World& w) {
-        w.input().PushTouchUp(0, end.first);
-        w.input().PushTouchUp(1, end.second);
-    });
+    Deliver({TouchUp(0, end.first), TouchUp(1, end.second)});
 }
 
 void SceneHarness::Scroll(Vector2 wheel) {
-    Deliver([=](World& w) { w.input().PushWheel(wheel); });
+    WheelEvent e;
+    e.dx = wheel.x;
+    e.dy = wheel.y;
+    Deliver(e);
 }
 
-void SceneHarness::PressKey(KeyCode key) {
-    Deliver([=](World& w) { w.input().PushKey(key, true); });
-    Deliver([=](World& w) { w.input().PushKey(key, false); });
+bool SceneHarness::PressKey(KeyCode code) {
+    const Key key = InputBridge::ToKey(code);
+    if (key == Key::Unknown) return false;
+    Deliver(KeyEvent{key, true});
+    Deliver(KeyEvent{key, false});
+    return true;
 }
 
 void SceneHarness::LoseFocus() {
-    Deliver([](World& w) {
-        w.input().ReleaseAll();
-        w.SetApplicationFocus(false);
-    });
+    Deliver(WindowEvent{WindowEventKind::FocusLost});
 }
 
 void SceneHarness::GainFocus() {
-    Deliver([](World& w) { w.SetApplicationFocus(true); });
+    Deliver(WindowEvent{WindowEventKind::FocusGained});
 }
 
 void SceneHarness::Pause() {
-    Deliver([](World& w) { w.SetApplicationPause(true); });
+    Deliver(WindowEvent{WindowEventKind::Paused});
 }
 
 void SceneHarness::Resume() {
-    Deliver([](World& w) { w.SetApplicationPause(false); });
+    Deliver(WindowEvent{WindowEventKind::Resumed});
 }
 
 }  // namespace engine

@@ -5,27 +5,35 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/PlatformEvent.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneRenderer.h"
 #include "engine/World.h"
-#include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/HeadlessLoop.h"
+#include "engine/headless/HeadlessPlatform.h"
 
 namespace engine {
 
 class Camera;
 
-// Drives real scenes without a window, for scene tests: a world with a headless backend and a
-// screen of a given size, exact frame times, and a player's hands. Every gesture is delivered
-// as platform events in the event phase of the frames it takes, so the game sees it exactly as
-// it would on a device:
+// Drives real scenes without a window, for scene tests: a world on the program's own headless
+// loop (runner, event bridge and scene renderer over the headless platform), a screen of a
+// given size, exact frame times, and a player's hands. Every gesture is posted as platform
+// events that reach the game through the event bridge in the frames it takes, so the game sees
+// it exactly as it would on a device:
 //   a tap        2 frames: finger (or button) down, then up
 //   a drag       frames + 2: down, one move per frame, up
 //   a pinch      frames + 2: two fingers down, one move of each per frame, both up
 //   back key     2 frames: down, up
 //   focus/pause  1 frame
 // Gesture frames last `frameTime` each (1/60 s unless set) and count towards elapsed().
+// Screen points are Input's: pixels from the bottom-left corner. The screen follows the
+// headless drawable, as a window's does: Screen::SetResolution (or the platform's renderer)
+// resizes it for good. Once the world asked to quit, steps run no more frames.
 class SceneHarness {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -36,6 +44,8 @@ class SceneHarness {
         float dpi = 96;
         // Taps as a finger (the first touch also presses the pointer) or as the left button.
         bool tapWithTouch = true;
+        // Still frames skip drawing, as the windowed program's do.
+        bool idle = false;
     };
 
     SceneHarness() : SceneHarness(Options{}) {}
@@ -45,7 +55,9 @@ class SceneHarness {
     SceneHarness& operator=(const SceneHarness&) = delete;
 
     World& world() { return *world_; }
-    HeadlessBackend& backend() { return *backend_; }
+    HeadlessPlatform& platform() { return platform_; }
+    SceneRenderer& renderer() { return *renderer_; }
+    HeadlessLoop& loop() { return *loop_; }
     Input& input() { return world_->input(); }
     Screen& screen() { return world_->screen(); }
 
@@ -108,7 +120,8 @@ class SceneHarness {
     // `endDistance` apart in `frames` equal moves.
     void Pinch(Vector2 centre, float startDistance, float endDistance, int frames);
     void Scroll(Vector2 wheel);
-    void PressKey(KeyCode key);
+    // False (and no frame stepped) for a key no platform key gives.
+    bool PressKey(KeyCode key);
     void PressBack() { PressKey(KeyCode::Escape); }
     // Focus loss also lets go of everything held, as a real platform does.
     void LoseFocus();
@@ -116,15 +129,42 @@ class SceneHarness {
     void Pause();
     void Resume();
 
-    // Runs `event` in the event phase of the next frame and steps that frame.
-    void Deliver(HeadlessBackend::Event event);
+    // Posts the events and steps one frame, in whose event phase they arrive.
+    void Deliver(PlatformEvent event) { Deliver(std::vector<PlatformEvent>{std::move(event)}); }
+    void Deliver(std::vector<PlatformEvent> events);
+    // Platform events at screen points. Buttons: 0 left, 1 right, 2 middle.
+    PlatformEvent PointerDown(Vector2 screen, int button = 0) const;
+    PlatformEvent PointerUp(Vector2 screen, int button = 0) const;
+    PlatformEvent PointerMove(Vector2 screen) const;
+    PlatformEvent TouchDown(int finger, Vector2 screen) const;
+    PlatformEvent TouchMove(int finger, Vector2 screen) const;
+    PlatformEvent TouchUp(int finger, Vector2 screen) const;
+
+    // --- errors ---
+    // Every line the world's error log reported while the harness held it, in order.
+    const std::vector<std::string>& errors() const { return errors_; }
+    // A test that provokes an error says so: lines containing `fragment` are expected, and
+    // none appearing is a fault as well.
+    void ExpectError(std::string fragment) { expected_.push_back(std::move(fragment)); }
+    // Lines no expectation covers, and expectations no line met.
+    std::vector<std::string> UnexpectedErrors() const;
+    std::vector<std::string> MissingErrors() const;
 
   private:
+    // From a screen point to the platform's drawable pixels (top-left origin).
+    Vector2 ToDrawable(Vector2 screen) const;
+    PlatformEvent Touch(int finger, Vector2 screen, TouchEventPhase phase) const;
+    PlatformEvent Pointer(Vector2 screen, PointerAction action, int button) const;
+
     Options options_;
+    HeadlessPlatform platform_;
     std::unique_ptr<World> world_;
-    std::unique_ptr<HeadlessBackend> backend_;  // destroyed before the world
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<HeadlessLoop> loop_;  // let go of the world before it goes
     float frameTime_ = kFrame;
     double elapsed_ = 0;
+    std::vector<std::string> errors_;
+    std::vector<std::string> expected_;
 };
 
 }  // namespace engine

@@ -4,20 +4,17 @@
 #include <exception>
 #include <string>
 
-#include "engine/PlatformLog.h"
 #include "engine/World.h"
 
 namespace engine {
 
-namespace {
-void ReportUnknown(int index) {
-    PlatformLog::Write("Scene " + std::to_string(index) + " is not registered");
-}
-}  // namespace
-
 void SceneManager::RegisterScene(int index, Builder builder, std::string name) {
     if (name.empty()) name = "Scene " + std::to_string(index);
     scenes_[index] = Entry{std::move(name), std::move(builder)};
+}
+
+void SceneManager::ReportUnknown(int index) const {
+    world_.errors().Report("Scene " + std::to_string(index) + " is not registered");
 }
 
 void SceneManager::LoadScene(int index) {
@@ -83,8 +80,9 @@ void SceneManager::Notify(int oldIndex, int newIndex) {
         if (!stillSubscribed || !callback) continue;
         try {
             callback(oldIndex, newIndex);
-        } catch (const std::exception& e) {
-            PlatformLog::Write(std::string("Exception in active scene change: ") + e.what());
+        } catch (...) {
+            world_.errors().Report("Exception in active scene change: " +
+                                   ErrorLog::Describe(std::current_exception()));
         }
     }
 }

@@ -78,6 +78,7 @@ class SceneManager {
     void EndOfFrame();
     void Switch(int index);
     void Notify(int oldIndex, int newIndex);
+    void ReportUnknown(int index) const;
 
     World& world_;
     std::map<int, Entry> scenes_;

@@ -15,15 +15,22 @@ namespace engine {
 // so a crash or power loss leaves the state of the last finished flush. Unflushed changes are
 // flushed when the store is destroyed.
 //
-// A file that is damaged or cannot be read is moved aside to "<name>.damaged-<stamp>" (never
-// deleted) and a fresh store is started; when no file can be used at all the store keeps its
-// values in memory for the run and every flush reports failure.
+// Opening checks that the WAL journal and synchronous=FULL really took effect; without them
+// the store does not write.
+//
+// A file that SQLite finds damaged (or not a database) is moved aside to
+// "<name>.damaged-<stamp>" (never deleted) and a fresh store is started. Any other failure (a
+// full disk, an I/O error, permissions, a read-only folder, a lock, a folder in the file's
+// place) leaves the file as it is: the run plays from what can be read from it without writing
+// (or from first-run values), keeps its values in memory, and every flush reports failure;
+// the next start uses the file again. The log says why, in plain words.
 class SqliteKeyValueStore final : public KeyValueStore {
   public:
     static constexpr const char* kDefaultFileName = "save.sqlite3";
-    // The store's file in the player's data folder.
+    // The store's file in the player's data folder; empty when there is no usable folder.
     static std::filesystem::path DefaultFile();
 
+    // The player's store in the data folder. Says in the log where that is and why.
     SqliteKeyValueStore();
     // `busyTimeout`: how long a write waits for another process that holds the file locked.
     explicit SqliteKeyValueStore(std::filesystem::path file,
@@ -58,6 +65,8 @@ class SqliteKeyValueStore final : public KeyValueStore {
     void Open();
     // Renames the file and its journal files aside; true when a fresh file may be started.
     bool MoveAside(const std::string& reason);
+    // Reads what the file holds without writing to it, for a run kept in memory.
+    void RunFromMemory(const std::string& reason, int code, bool damaged);
 
     std::filesystem::path file_;
     std::chrono::milliseconds busyTimeout_;

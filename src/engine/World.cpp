@@ -12,16 +12,6 @@ namespace {
 
 World* g_current = nullptr;
 
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 }  // namespace
 
 Transform* CloneMap::Find(const Transform* original) const {
@@ -70,7 +60,9 @@ World::CreationBatch::~CreationBatch() {
 // construction
 
 World::World()
-    : routines_(time_), scenes_(*this), persistent_(Scene::kNoIndex, "DontDestroyOnLoad", true) {
+    : routines_(time_, errors_),
+      scenes_(*this),
+      persistent_(Scene::kNoIndex, "DontDestroyOnLoad", true) {
     active_ = std::make_unique<Scene>(Scene::kNoIndex, "");
     g_current = this;
 }
@@ -279,8 +271,8 @@ void World::Guarded(Component& c, const char* step, F&& call) {
     try {
         call();
     } catch (...) {
-        PlatformLog::Write("Exception in " + c.typeName() + "." + step + ": " +
-                           Describe(std::current_exception()));
+        errors_.Report("Exception in " + c.typeName() + "." + step + ": " +
+                       ErrorLog::Describe(std::current_exception()));
     }
 }
 
@@ -538,8 +530,8 @@ void World::SwitchScene(int index, const std::string& name, const SceneManager::
         try {
             builder(*this);
         } catch (...) {
-            PlatformLog::Write("Scene " + std::to_string(index) +
-                               " failed to build: " + Describe(std::current_exception()));
+            errors_.Report("Scene " + std::to_string(index) +
+                           " failed to build: " + ErrorLog::Describe(std::current_exception()));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ErrorLog.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
@@ -156,6 +157,8 @@ class World {
     TweenManager& tweens() { return tweens_; }
     SceneManager& scenes() { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
+    // What the world caught and carried on from (see ErrorLog).
+    ErrorLog& errors() { return errors_; }
 
     // Live objects and components (for tests and diagnostics).
     int objectCount() const { return objectCount_; }
@@ -236,6 +239,7 @@ class World {
     // scenes (driven by SceneManager)
     void SwitchScene(int index, const std::string& name, const SceneManager::Builder& builder);
 
+    ErrorLog errors_;
     Time time_;
     Input input_;
     Screen screen_;

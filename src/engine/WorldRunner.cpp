@@ -1,5 +1,7 @@
 #include "engine/WorldRunner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -46,6 +48,7 @@ WorldRunner::WorldRunner(Platform& platform, World& world, SceneRenderer& render
         if (!holdEvents_) input_.Deliver(w);
     });
     world_.SetRenderHook([this](World& w) {
+        if (!renderStep_) return;
         renderer_.Render(w, built_);
         builtThisStep_ = true;
     });
@@ -76,14 +79,8 @@ void WorldRunner::Update(double seconds) {
          drawable.height != world_.screen().height())) {
         world_.screen().SetSize(drawable.width, drawable.height);
     }
-    if (loop_.WaitForEvents() && input_.pending() > 0) {
-        // Woken from an idle wait by input: the time spent waiting passes first, then the input
-        // gets a frame of its own, so what it starts (a tween on a tap) does not begin with a
-        // jump of the whole wait.
-        holdEvents_ = true;
-        world_.Step(static_cast<float>(seconds));
-        holdEvents_ = false;
-        world_.Step(0);
+    if (loop_.LastWaitTimeout() > 0) {
+        StepWaited(seconds, loop_.LastWaitTimeout());
     } else {
         world_.Step(static_cast<float>(seconds));
     }
@@ -103,6 +100,28 @@ void WorldRunner::Update(double seconds) {
     if (stillFrames_ >= kStillFramesBeforeIdle && !loop_.WaitForEvents()) {
         loop_.SetWaitForEvents(true, options_.idleWakeSeconds);
     }
+}
+
+void WorldRunner::StepWaited(double seconds, double waitLimit) {
+    // The wait was the runner's choice, not a stall, so all of it passes, in slices that the
+    // world's cap on a frame's time lets through whole: clocks summed from frame times keep
+    // real time while idle. Time beyond the wait and one capped frame is a stall (a suspended
+    // machine) and stays cut as ever.
+    const double cap = world_.time().maximumDeltaTime();
+    const double total = std::min(seconds, waitLimit + cap);
+    const int slices = std::max(1, static_cast<int>(std::ceil(total / cap - 1e-9)));
+    // Input that ended the wait gets a frame of its own after the waited time, so what it
+    // starts (a tween on a tap) does not begin with a jump of the whole wait.
+    const bool input = input_.pending() > 0;
+    holdEvents_ = input;
+    for (int i = 0; i < slices; ++i) {
+        // Nobody sees the slices before the last frame of the wait: only that one is drawn.
+        renderStep_ = !input && i == slices - 1;
+        world_.Step(static_cast<float>(total / slices));
+    }
+    holdEvents_ = false;
+    renderStep_ = true;
+    if (input) world_.Step(0);
 }
 
 std::uint64_t WorldRunner::Hash(const RenderList& list) {

@@ -19,8 +19,10 @@ class World;
 //
 // Idle: when nothing moves (no tween, no timed routine, nothing animating, and the frame drawn is
 // the same as the one before), the loop waits for events instead of drawing, so a still screen
-// costs next to no processor time; anything that moves again ends the wait at once. Input that
-// ends a wait is stepped in a frame of its own after the waited time has passed.
+// costs next to no processor time; anything that moves again ends the wait at once. The whole
+// waited time reaches the world (in slices no longer than its cap on a frame's time), so clocks
+// summed from frame times keep real time. Input that ends a wait is stepped in a frame of its
+// own after the waited time has passed.
 class WorldRunner {
   public:
     struct Options {
@@ -47,6 +49,8 @@ class WorldRunner {
 
   private:
     void Update(double seconds);
+    // A frame that began with a wait of at most `waitLimit` seconds.
+    void StepWaited(double seconds, double waitLimit);
     bool Moving() const;
     static std::uint64_t Hash(const RenderList& list);
 
@@ -58,6 +62,7 @@ class WorldRunner {
     RenderList built_;
     bool builtThisStep_ = false;
     bool holdEvents_ = false;
+    bool renderStep_ = true;  // whether the world's next render phase draws
     std::uint64_t lastHash_ = 0;
     int stillFrames_ = 0;
     FrameLoop loop_;

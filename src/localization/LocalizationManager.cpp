@@ -1,7 +1,5 @@
 #include "localization/LocalizationManager.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "engine/DeviceLanguage.h"
@@ -23,13 +21,6 @@ std::string ReplaceLineBreaks(std::string text) {
         text.replace(at, 2, "\n");
     }
     return text;
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
 }
 
 std::string ResourceFile() {
@@ -88,7 +79,8 @@ void LocalizationManager::initStrings() {
     for (const std::string& code : languages) {
         Texts& texts = localizedContent[code];
         for (const XMLLocalizedStringNode& node : container.xmlLocalizedStringNodes) {
-            // An entry without this language (a content error, reported above) shows English.
+            // An entry without a text in this language, or with an empty one (content errors,
+            // reported above), shows English.
             const std::string* text = node.Text(code);
             if (!text || text->empty()) text = &node.en;
             if (text->empty()) continue;
@@ -102,10 +94,9 @@ std::string LocalizationManager::GetText(std::string_view ID) {
     const auto language = localizedContent.find(_currentLanguage);
     if (language != localizedContent.end()) {
         const Texts& texts = language->second;
+        // Keys match exactly: "goal" is not GOAL. A key the resource lacks reads as an empty
+        // text, without a report.
         if (const auto it = texts.find(ID); it != texts.end()) return it->second;
-        // The resource writes every key in upper case; the constant LANG_ID is "lang_id".
-        if (const auto it = texts.find(Upper(ID)); it != texts.end()) return it->second;
-        // A key the resource lacks reads as an empty text, without a report.
         if (!texts.empty()) return {};
     }
     // No text could be read at all (the file is missing or broken, already reported): show the

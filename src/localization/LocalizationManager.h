@@ -11,10 +11,10 @@
 // created on first use of `i()`; the app object calls init once with the device language, every
 // screen calls GetText. The language is fixed for the run.
 //
-// Lookups never fail: a text the chosen language lacks comes in English, and a key the resource
-// lacks (or every key, when the resource is missing or broken) comes back as the key itself, so
-// a screen shows something readable and the gap is easy to spot. Content errors are written to
-// the platform log, naming the file.
+// Lookups never fail: a text the chosen language lacks (or holds empty) comes in English, a key
+// the resource lacks reads as an empty text, and every key comes back as itself when the
+// resource is missing or broken, so a screen still says what it is for. Content errors are
+// written to the platform log, naming the file.
 class LocalizationManager {
   public:
     using Texts = std::map<std::string, std::string, std::less<>>;

@@ -19,6 +19,7 @@
 #include "engine/SceneHarness.h"
 #include "engine/headless/HeadlessAudioDevice.h"
 #include "localization/LocalizationManager.h"
+#include "support/SceneTest.h"
 
 namespace apptest {
 
@@ -58,18 +59,25 @@ class LogRecorder {
     Log::Listener previous_;
 };
 
-// A launch of the game on a headless screen: the real scene registry with a memory store and a
-// fixed number of level files, the packaged texts, and a device language given by code.
+// A launch of the game on a headless screen: the real scene registry with a memory store (or
+// the one given) and a fixed number of level files, the packaged texts, and a device language
+// given by code.
 class AppLaunch {
   public:
-    explicit AppLaunch(engine::SceneHarness::Options options = {}, std::string language = "en")
+    explicit AppLaunch(engine::SceneHarness::Options options = {}, std::string language = "en",
+                       engine::KeyValueStore* playerStore = nullptr)
         : harness(options) {
         engine::Resources::SetRoot(MAHJONG_CONTENT_DIR);
         LocalizationManager::SetLanguageOverride(language);
         RegisterScenes(harness.world().scenes(),
-                       AppSetup{&store, [] { return std::int32_t{kLevelFiles}; }, &audio, &clips});
+                       AppSetup{playerStore != nullptr ? playerStore : &store,
+                                [] { return std::int32_t{kLevelFiles}; }, &audio, &clips});
     }
-    ~AppLaunch() { LocalizationManager::SetLanguageOverride({}); }
+    // Errors the launch's world reported fail the test unless it expected them.
+    ~AppLaunch() {
+        scenetest::CheckErrors(harness);
+        LocalizationManager::SetLanguageOverride({});
+    }
     AppLaunch(const AppLaunch&) = delete;
     AppLaunch& operator=(const AppLaunch&) = delete;
 

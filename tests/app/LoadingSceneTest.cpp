@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -164,6 +166,47 @@ TEST(LoadingSceneTest, LanguageComesFromTheDeviceLanguage) {
         EXPECT_EQ(texts.GetLanguage(), c.code);
         // Each language's own code is its text of LANG_ID.
         EXPECT_EQ(texts.GetText(LString::LANG_ID), c.code);
+    }
+}
+
+// A memory store that notes the language in use when the game first touches it.
+class LanguageAtFirstAccess final : public engine::KeyValueStore {
+  public:
+    mutable std::optional<std::string> language;
+
+    bool HasKey(std::string_view key) const override { return Note().HasKey(key); }
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override {
+        return Note().GetInt(key, defaultValue);
+    }
+    void SetInt(std::string_view key, std::int32_t value) override { Note().SetInt(key, value); }
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+        return Note().GetString(key, defaultValue);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        Note().SetString(key, value);
+    }
+    void DeleteKey(std::string_view key) override { Note().DeleteKey(key); }
+    bool Flush() override { return Note().Flush(); }
+
+  private:
+    engine::MemoryKeyValueStore& Note() const {
+        if (!language) language = LocalizationManager::i().GetLanguage();
+        return inner_;
+    }
+    mutable engine::MemoryKeyValueStore inner_;
+};
+
+// The stored data is read with the player's language already chosen, so that whatever start-up
+// reports or shows from it comes in that language.
+TEST(LoadingSceneTest, TheLanguageIsSetBeforeTheStoredDataIsRead) {
+    for (const char* device : {"de", "it"}) {
+        SCOPED_TRACE(device);
+        LocalizationManager::i().init("English");
+        LanguageAtFirstAccess store;
+        AppLaunch app({}, device, &store);
+        ASSERT_TRUE(app.RunLoadingScene());
+        ASSERT_TRUE(store.language.has_value()) << "the game never read the player's store";
+        EXPECT_EQ(*store.language, device);
     }
 }
 

@@ -166,6 +166,7 @@ TEST_F(SceneChangeTest, ARequestDuringAChangeIsIgnoredAndAnUnknownSceneChangesNo
     app.harness.StepSeconds(1);
     EXPECT_EQ(app.activeScene(), kGameSceneIndex);  // one switch, to the scene asked first
 
+    app.harness.ExpectError("Scene 7 is not registered");
     change->ChangeScene(7);
     EXPECT_FALSE(change->changing());
     EXPECT_FALSE(change->boxCollider->enabled());

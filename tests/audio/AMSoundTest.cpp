@@ -86,16 +86,26 @@ TEST_F(AMSoundTest, AnIdOutsideTheEnumerationPlaysNothing) {
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
-TEST_F(AMSoundTest, WithoutAClipLibraryNothingPlaysAndNothingBreaks) {
-    am->clips = nullptr;
-    engine::ScopedLogCapture log;
-    am->PlaySound(S::PLAY, 1);
-    am->PlayMenuMusic(0);
-    Frames(3);
-    EXPECT_TRUE(device.OneShots().empty());
-    EXPECT_FALSE(Playing(am->musicSource1));
-    EXPECT_FALSE(am->FADING);
-    EXPECT_TRUE(log.Contains("\"music/menu\" is missing"));
+// A run that loaded no clips (--no-audio) has nothing to play and no gap to report.
+TEST_F(AMSoundTest, WithoutClipsNothingPlaysNothingBreaksAndNothingIsReported) {
+    const engine::AudioClipLibrary empty;
+    for (const engine::AudioClipLibrary* none :
+         {static_cast<const engine::AudioClipLibrary*>(nullptr), &empty}) {
+        SCOPED_TRACE(none == nullptr ? "no library" : "an empty library");
+        am->clips = none;
+        engine::ScopedLogCapture log;
+        am->PlaySound(S::PLAY, 1);
+        am->PlayButtonSound();
+        am->PlayMenuMusic(0);
+        Frames(3);
+        am->PlayGameMusic(0.1f);
+        Frames(4);
+        EXPECT_TRUE(device.OneShots().empty());
+        EXPECT_FALSE(Playing(am->musicSource1));
+        EXPECT_FALSE(Playing(am->musicSource2));
+        EXPECT_FALSE(am->FADING);
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <variant>
 
 #include "DataTestSupport.h"
 #include "board/PuzzleLevelFileHandler.h"
@@ -111,6 +112,43 @@ TEST_F(XStartupTest, StoredGroupsAreLoadedOnTheNextLaunch) {
     EXPECT_FALSE(x->firstTutorial);
     EXPECT_TRUE(x->rated) << "the rate-us keys must be read back at start-up";
     EXPECT_EQ(x->session, 2);
+}
+
+// Which stored key holds which lesson flag: a swap of two keys would hand a player another
+// lesson's state after the next launch.
+TEST_F(XStartupTest, EachLessonFlagHasItsOwnKey) {
+    struct Lesson {
+        const char* key;
+        bool X::*flag;
+    };
+    const Lesson lessons[] = {
+        {"tut1menu", &X::firstTutorialMenu},  {"tutorial1", &X::firstTutorial},
+        {"tut2menu", &X::secondTutorialMenu}, {"tutorial2", &X::secondTutorial},
+        {"tut3menu", &X::thirdTutorialMenu},  {"tutorial3", &X::thirdTutorial},
+        {"tutorial4", &X::fourthTutorial},    {"tutorial5", &X::fifthTutorial},
+        {"tutorial6", &X::sixthTutorial},     {"tutorial7", &X::seventhTutorial},
+    };
+    for (const Lesson& seen : lessons) {
+        SCOPED_TRACE(seen.key);
+        // Read: only this key holds 1.
+        store = engine::MemoryKeyValueStore();
+        for (const Lesson& lesson : lessons)
+            store.SetInt(lesson.key, &lesson == &seen ? 1 : 0);
+        X* x = Launch(1);
+        for (const Lesson& lesson : lessons)
+            EXPECT_EQ(x->*lesson.flag, &lesson == &seen) << "flag of " << lesson.key;
+
+        // Written: only this flag is set.
+        for (const Lesson& lesson : lessons)
+            x->*lesson.flag = &lesson == &seen;
+        x->SaveTutorial();
+        for (const Lesson& lesson : lessons) {
+            const auto it = store.Flushed().find(lesson.key);
+            ASSERT_NE(it, store.Flushed().end()) << lesson.key;
+            EXPECT_EQ(std::get<std::int32_t>(it->second), &lesson == &seen ? 1 : 0)
+                << "stored under " << lesson.key;
+        }
+    }
 }
 
 TEST_F(XStartupTest, FlagsReadTrueOnlyForOne) {

@@ -5,6 +5,7 @@
 #include "engine/ClickDispatcher.h"
 #include "engine/ClickTarget.h"
 #include "engine/SceneHarness.h"
+#include "support/SceneTest.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int kUiLayer = 5;
 
 // A game camera (depth 0) and a UI camera (depth 1) that draws only the UI layer, both looking
 // at the origin; one unit is 72 pixels on the 1280 x 720 screen.
-class ClickDispatcherTest : public ::testing::Test {
+class ClickDispatcherTest : public scenetest::SceneTest {
   protected:
     void SetUp() override {
         harness.RegisterScene(0, [this](engine::World& w) {
@@ -58,7 +59,6 @@ class ClickDispatcherTest : public ::testing::Test {
         return harness.Get<engine::Camera>(path)->WorldToScreenPoint(world).xy();
     }
 
-    SceneHarness harness;
     CountingButton* play = nullptr;
     CountingButton* tile = nullptr;
 };
@@ -75,16 +75,13 @@ TEST_F(ClickDispatcherTest, PressAndReleaseOnTheSameControlClicksIt) {
     // Press on it and let go beside it, or the other way round: no click.
     const Vector2 on = Through("UICamera", {100, 0, 0});
     const Vector2 off = Through("UICamera", {103, 0, 0});
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerDown(on); });
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerUp(off); });
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerDown(off); });
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerUp(on); });
+    harness.Deliver(harness.PointerDown(on));
+    harness.Deliver(harness.PointerUp(off));
+    harness.Deliver(harness.PointerDown(off));
+    harness.Deliver(harness.PointerUp(on));
     EXPECT_EQ(play->clicks, 2);
     // A click inside one frame still counts.
-    harness.Deliver([=](engine::World& w) {
-        w.input().PushPointerDown(on);
-        w.input().PushPointerUp(on);
-    });
+    harness.Deliver({harness.PointerDown(on), harness.PointerUp(on)});
     EXPECT_EQ(play->clicks, 3);
 }
 
@@ -101,17 +98,17 @@ TEST_F(ClickDispatcherTest, SwitchedOffControlsTakeNoClicks) {
 
     // Turned off between press and release.
     const Vector2 on = Through("UICamera", {100, 0, 0});
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerDown(on); });
+    harness.Deliver(harness.PointerDown(on));
     play->isInteractable = false;
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerUp(on); });
+    harness.Deliver(harness.PointerUp(on));
     EXPECT_EQ(play->clicks, 0);
     play->isInteractable = true;
 
     // Focus lost while pressed: the press is dropped, no click follows.
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerDown(on); });
+    harness.Deliver(harness.PointerDown(on));
     harness.LoseFocus();
     harness.GainFocus();
-    harness.Deliver([=](engine::World& w) { w.input().PushPointerUp(on); });
+    harness.Deliver(harness.PointerUp(on));
     EXPECT_EQ(play->clicks, 0);
 
     play->gameObject()->SetActive(false);

@@ -18,8 +18,8 @@ namespace {
 constexpr int kKeys = 20;
 
 // The writer: each round sets every key to the next generation number, records that number
-// under "generation" and flushes; it runs until it is killed. It writes one byte to `flushed`
-// after its first flush.
+// under "generation" and flushes; it runs until it is killed. After every flush has returned
+// it writes the generation to `flushed`.
 [[noreturn]] void WriteGenerationsForever(const std::filesystem::path& file, int flushed) {
     engine::SqliteKeyValueStore store(file);
     for (std::int32_t generation = store.GetInt("generation") + 1;; ++generation) {
@@ -27,13 +27,17 @@ constexpr int kKeys = 20;
             store.SetInt("k_" + std::to_string(i), generation);
         store.SetInt("generation", generation);
         if (!store.Flush()) _exit(3);
-        if (flushed >= 0) {
-            const char byte = 1;
-            if (write(flushed, &byte, 1) != 1) _exit(4);
-            close(flushed);
-            flushed = -1;
-        }
+        if (write(flushed, &generation, sizeof generation) != sizeof generation) _exit(4);
     }
+}
+
+// The last generation the writer reported as flushed, read after it was killed; `none` when it
+// reported nothing.
+std::int32_t LastReported(int fd, std::int32_t none) {
+    std::int32_t last = none;
+    for (std::int32_t value = 0; read(fd, &value, sizeof value) == sizeof value;)
+        last = value;
+    return last;
 }
 
 struct FileState {
@@ -70,7 +74,8 @@ FileState ReadFile(const std::filesystem::path& file) {
 }
 
 // Kills the writer at random moments and checks that the file always holds exactly one flushed
-// generation and never loses a flushed one. Even runs kill at a random time after the start
+// generation, never loses a flushed one, and holds every flush that returned before the kill
+// (the last reported one, or the one under way). Even runs kill at a random time after the start
 // (also while the file is being created); odd runs at a random time after the writer's first
 // flush, so that those kills land in or between commits however slow the machine is.
 TEST(SqliteKeyValueStoreCrashTest, KilledWriterLeavesExactlyOneFlushedState) {
@@ -100,10 +105,11 @@ TEST(SqliteKeyValueStoreCrashTest, KilledWriterLeavesExactlyOneFlushedState) {
             std::this_thread::sleep_for(std::chrono::microseconds(fromStart(random)));
         }
         kill(child, SIGKILL);
-        close(flushed[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped on its own, status " << status;
+        const std::int32_t reported = LastReported(flushed[0], previous);
+        close(flushed[0]);
 
         const FileState state = ReadFile(file);
         SCOPED_TRACE("run " + std::to_string(run));
@@ -116,9 +122,8 @@ TEST(SqliteKeyValueStoreCrashTest, KilledWriterLeavesExactlyOneFlushedState) {
             for (int value : state.keys)
                 ASSERT_EQ(value, state.generation) << "mixed state";
         }
-        if (run % 2 == 1) {
-            ASSERT_GT(state.generation, previous) << "a flush reported done is not in the file";
-        }
+        ASSERT_GE(state.generation, reported) << "a flush reported done is not in the file";
+        ASSERT_LE(state.generation, reported + 1);
         if (state.generation > previous) ++runsWithProgress;
         previous = state.generation;
     }

@@ -34,7 +34,10 @@ TEST(LocalizationResourceReaderTest, EntriesCarryEveryLanguageTextAsWritten) {
                        "<en>Clear\\nthe board &lt;now&gt;</en><de>Räume</de><fr> </fr>"
                        "<es></es><pt><![CDATA[a & b]]></pt><it>Tempo [xx:xx]</it>"));
     const auto resource = LocalizationResourceReader::Read(text, "LStrings", kLoaded);
-    EXPECT_TRUE(resource.ok()) << resource.problems.front();
+    // The blank French and the empty Spanish text are content errors, yet read as written.
+    EXPECT_EQ(resource.problems,
+              (std::vector<std::string>{"LStrings: line 5: \"GOAL\" has an empty \"fr\" text",
+                                        "LStrings: line 5: \"GOAL\" has an empty \"es\" text"}));
     ASSERT_EQ(resource.entries.size(), 2u);
     EXPECT_EQ(resource.entries[0].id, "lang_id");
     EXPECT_EQ(resource.entries[0].texts.at("chn"), "中文");
@@ -68,6 +71,21 @@ TEST(LocalizationResourceReaderTest, ContentErrorsAreReportedWithSourceAndLine) 
         {"no id", Resource("<string><en>x</en></string>\n"), "\"string\" without attribute \"id\""},
         {"language twice", Resource(Entry("C", AllSix("c") + "<en>again</en>")),
          "\"en\" given twice in \"C\""},
+        {"empty language",
+         Resource(Entry("D",
+                        "<en>d</en><de></de><fr>d</fr><es>d</es>"
+                        "<pt>d</pt><it>d</it>")),
+         "LStrings: line 4: \"D\" has an empty \"de\" text"},
+        {"empty element",
+         Resource(Entry("E",
+                        "<en>e</en><de>e</de><fr/><es>e</es>"
+                        "<pt>e</pt><it>e</it>")),
+         "LStrings: line 4: \"E\" has an empty \"fr\" text"},
+        {"blank language",
+         Resource(Entry("F",
+                        "<en>f</en><de>f</de><fr>f</fr><es>f</es>"
+                        "<pt>\n   \t</pt><it>f</it>")),
+         "LStrings: line 4: \"F\" has an empty \"pt\" text"},
     };
     for (const Case& c : cases) {
         const auto resource = LocalizationResourceReader::Read(c.text, "LStrings", kLoaded);

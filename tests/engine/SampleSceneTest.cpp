@@ -7,12 +7,12 @@
 #include "engine/Physics.h"
 #include "engine/SceneHarness.h"
 #include "engine/TransformTweens.h"
+#include "support/SceneTest.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Routine;
-using engine::SceneHarness;
 
 // Picks what the player taps through the game camera, lifts it by one unit over half a second
 // (easing in) and takes it away when the half second is over.
@@ -62,8 +62,9 @@ void BuildSampleScene(engine::World& w) {
     w.CreateGameObject("Managers")->AddComponent<TapController>()->gameCamera = camera;
 }
 
-TEST(SampleSceneTest, TappedTileRisesEasingInThenGoesAndUncoversTheOneBelow) {
-    SceneHarness harness;  // 1280 x 720
+using SampleSceneTest = scenetest::SceneTest;  // 1280 x 720
+
+TEST_F(SampleSceneTest, TappedTileRisesEasingInThenGoesAndUncoversTheOneBelow) {
     harness.RegisterScene(2, BuildSampleScene, "Game");
     harness.LoadScene(2);
     harness.Step();

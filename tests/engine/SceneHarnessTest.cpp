@@ -1,9 +1,14 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
+#include "engine/PlatformLog.h"
 #include "engine/SceneHarness.h"
 #include "engine/UrlOpener.h"
+#include "support/SceneTest.h"
 
 namespace {
 
@@ -39,7 +44,7 @@ class InputLog : public engine::Cloneable<InputLog> {
     }
 };
 
-class SceneHarnessTest : public ::testing::Test {
+class SceneHarnessTest : public scenetest::SceneTest {
   protected:
     void SetUp() override {
         harness.RegisterScene(3, [this](engine::World& w) {
@@ -56,7 +61,6 @@ class SceneHarnessTest : public ::testing::Test {
         harness.Step();
         log->frames.clear();
     }
-    SceneHarness harness;
     InputLog* log = nullptr;
 };
 
@@ -118,6 +122,7 @@ TEST_F(SceneHarnessTest, DragPinchScrollAndBackArriveFrameByFrame) {
     log->frames.clear();
     harness.Scroll({0, -2});
     harness.PressBack();
+    EXPECT_FALSE(harness.PressKey(KeyCode::PageUp)) << "no platform key gives it";
     ASSERT_EQ(log->frames.size(), 3u);
     EXPECT_EQ(log->frames[0].wheel, (Vector2{0, -2}));
     EXPECT_TRUE(log->frames[1].back);
@@ -125,7 +130,8 @@ TEST_F(SceneHarnessTest, DragPinchScrollAndBackArriveFrameByFrame) {
 }
 
 TEST_F(SceneHarnessTest, AppEventsTimeAndBackendRecords) {
-    harness.Deliver([](engine::World& w) { w.input().PushTouchDown(3, {5, 5}); });
+    harness.Deliver(harness.TouchDown(3, {5, 5}));
+    EXPECT_EQ(log->frames.back().touches[0].fingerId, 0) << "numbered by the event bridge";
     harness.LoseFocus();
     EXPECT_EQ(log->frames.back().touches[0].phase, TouchPhase::Canceled);
     harness.GainFocus();
@@ -144,13 +150,101 @@ TEST_F(SceneHarnessTest, AppEventsTimeAndBackendRecords) {
 
     harness.screen().SetResolution(1920, 1080, true);
     EXPECT_EQ(harness.screen().width(), 1920);
-    EXPECT_EQ(harness.backend().resolutionRequests(),
-              (std::vector<engine::HeadlessBackend::ResolutionRequest>{{1920, 1080, true}}));
+    EXPECT_EQ(harness.loop().resolutionRequests(),
+              (std::vector<engine::HeadlessLoop::ResolutionRequest>{{1920, 1080, true}}));
     EXPECT_TRUE(engine::OpenUrl("market://details?id=com.example"));
     EXPECT_FALSE(engine::OpenUrl("file:///etc/passwd"));
-    EXPECT_EQ(harness.backend().openedUrls(),
+    EXPECT_EQ(harness.loop().openedUrls(),
               (std::vector<std::string>{"market://details?id=com.example"}));
-    EXPECT_GT(harness.backend().framesRendered(), 30);
+    EXPECT_GT(harness.platform().Renderer().FrameCount(), 30);
+}
+
+// Throws "boom" once, from the step it is told to or from a routine a frame after it starts.
+class Faulty : public engine::Cloneable<Faulty> {
+  public:
+    std::string failIn;
+
+  protected:
+    void Start() override {
+        Fail("Start");
+        if (failIn == "routine") StartRoutine(FailLater());
+    }
+    void Update() override { Fail("Update"); }
+    void LateUpdate() override { Fail("LateUpdate"); }
+    void OnApplicationPause(bool) override { Fail("OnApplicationPause"); }
+
+  private:
+    void Fail(const std::string& step) {
+        if (failIn != step || failed_) return;
+        failed_ = true;
+        throw std::runtime_error("boom");
+    }
+    bool failed_ = false;
+    static engine::Routine FailLater() {
+        co_await engine::wait::next_frame();
+        throw std::runtime_error("boom");
+    }
+};
+
+TEST(SceneHarnessErrorsTest, EveryCaughtErrorReachesTheHarnessAndThePlatformLog) {
+    struct Case {
+        const char* failIn;
+        const char* line;  // a part of the reported line
+    };
+    const Case cases[] = {
+        {"Start", "Faulty.Start: boom"},
+        {"Update", "Faulty.Update: boom"},
+        {"LateUpdate", "Faulty.LateUpdate: boom"},
+        {"OnApplicationPause", "Faulty.OnApplicationPause: boom"},
+        {"routine", "Routine of (anonymous namespace)::Faulty failed: boom"},
+        {"builder", "Scene 1 failed to build: boom"},
+        {"subscriber", "Exception in active scene change: boom"},
+        {"unknown scene", "Scene 42 is not registered"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failIn);
+        engine::ScopedLogCapture platformLog;
+        SceneHarness harness;
+        const std::string failIn = c.failIn;
+        harness.RegisterScene(1, [failIn](engine::World& w) {
+            w.CreateGameObject("Faulty")->AddComponent<Faulty>()->failIn = failIn;
+            if (failIn == "builder") throw std::runtime_error("boom");
+        });
+        harness.world().scenes().SubscribeActiveSceneChanged([failIn](int, int) {
+            if (failIn == "subscriber") throw std::runtime_error("boom");
+        });
+        harness.LoadScene(failIn == "unknown scene" ? 42 : 1);
+        harness.StepFrames(3);
+        harness.Pause();
+        harness.Resume();
+
+        ASSERT_EQ(harness.errors().size(), 1u) << "each error once, and only the one provoked";
+        EXPECT_NE(harness.errors()[0].find(c.line), std::string::npos) << harness.errors()[0];
+        EXPECT_TRUE(platformLog.Contains(c.line)) << "still written to the platform log";
+        EXPECT_EQ(harness.UnexpectedErrors(), harness.errors());
+        harness.ExpectError(c.line);
+        EXPECT_TRUE(harness.UnexpectedErrors().empty());
+        EXPECT_TRUE(harness.MissingErrors().empty());
+    }
+}
+
+TEST(SceneHarnessErrorsTest, TheFixtureFailsOnUnexpectedAndOnMissingErrors) {
+    engine::ScopedLogCapture quiet;
+    SceneHarness harness;
+    harness.RegisterScene(1, [](engine::World& w) {
+        w.CreateGameObject("Faulty")->AddComponent<Faulty>()->failIn = "Update";
+    });
+    harness.LoadScene(1);
+    harness.Step();
+    EXPECT_NONFATAL_FAILURE(scenetest::CheckErrors(harness),
+                            "unexpected error: Exception in (anonymous namespace)::Faulty.Update");
+    harness.ExpectError("Faulty.Update: boom");
+    harness.ExpectError("Scene 3 failed to build");
+    EXPECT_NONFATAL_FAILURE(scenetest::CheckErrors(harness),
+                            "expected an error containing \"Scene 3 failed to build\", none came");
+    harness.RegisterScene(3, [](engine::World&) { throw std::logic_error("no board"); });
+    harness.LoadScene(3);
+    scenetest::CheckErrors(harness);  // everything expected came: no failure
 }
 
 }  // namespace

@@ -23,10 +23,11 @@ constexpr const char* kPlaceholder = "[xx:xx]";
 constexpr const char* kSampleTime = "01:30";
 constexpr const char* kNbsp = "\u00a0";
 
-// Every key the game looks up (or reserves), in the order of the key table.
+// Every key the game looks up (or reserves), in the order of the key table, written exactly as
+// the game passes it: the lookup matches keys exactly.
 // clang-format off
 const std::vector<std::string> kKeys = {
-    "LANG_ID", "GOAL", "INSTRUCTIONS_TITLE", "INSTRUCTIONS", "INSTR_TOOLS", "INSTR_UNDO",
+    "lang_id", "GOAL", "INSTRUCTIONS_TITLE", "INSTRUCTIONS", "INSTR_TOOLS", "INSTR_UNDO",
     "INSTR_SHUFFLE", "INSTR_HINT", "INSTR_DRAGON", "INSTR_SMOKE", "INSTR_LUCK", "TOOL_UNDO",
     "TOOL_SHUFFLE_1", "TOOL_SHUFFLE_2", "TOOL_HINT", "TOOL_DRAGON", "TOOL_SMOKE", "TOOL_CHARM",
     "RESTART", "SURE", "LEVEL_SET", "LEVEL", "GET_MEDALS_1", "GET_MEDALS_2", "GOAL_CLASSIC",
@@ -345,7 +346,7 @@ TEST_F(LStringsResourceTest, EveryKeyHasEachLanguageOnceAndNotBlank) {
 
 TEST_F(LStringsResourceTest, LanguageIdIsTheLanguageCode) {
     for (const auto& lang : kLanguages)
-        EXPECT_EQ(T("LANG_ID", lang), lang);
+        EXPECT_EQ(T("lang_id", lang), lang);
 }
 
 // ---- placeholders and escapes -----------------------------------------------------------------
@@ -421,7 +422,7 @@ TEST_F(LStringsResourceTest, FrenchPutsANoBreakSpaceBeforeHighPunctuation) {
 
 TEST_F(LStringsResourceTest, CapitalisationFitsHowTheTextIsUsed) {
     for (const auto& key : kKeys) {
-        if (key == "LANG_ID") continue;
+        if (key == "lang_id") continue;
         for (const auto& lang : kLanguages) {
             const auto first = FirstLetter(Decode(T(key, lang)));
             ASSERT_TRUE(first.has_value()) << key << "/" << lang << " does not start with a word";

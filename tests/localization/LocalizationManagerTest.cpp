@@ -1,7 +1,6 @@
 // Language choice and text lookup, over the shipped resource and over small faulty ones.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -82,17 +81,22 @@ TEST_F(LocalizationManagerTest, EveryKeyResolvesInEveryLanguage) {
             EXPECT_EQ(text.find("\\n"), std::string::npos) << key << ": " << text;
         }
     }
-    // And the resource holds no key that the game cannot name.
+    // And the resource names every key exactly as the game does, and no other.
     const auto resource = XMLLocalizedStringContainer::Load({"en"});
-    std::set<std::string> resourceKeys, upperKeys;
+    std::set<std::string> resourceKeys;
     for (const auto& node : resource.xmlLocalizedStringNodes)
         resourceKeys.insert(node.id);
-    for (std::string key : keys) {
-        for (char& c : key)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        upperKeys.insert(key);
+    EXPECT_EQ(resourceKeys, keys);
+}
+
+TEST_F(LocalizationManagerTest, KeysMatchExactly) {
+    LocalizationManager texts;
+    texts.init("German");
+    ASSERT_EQ(texts.GetText(LString::GOAL), "Ziel");
+    for (const char* key : {"goal", "Goal", "LANG_ID", " GOAL", "GOAL "}) {
+        EXPECT_EQ(texts.GetText(key), "") << key;
     }
-    EXPECT_EQ(resourceKeys, upperKeys);
+    EXPECT_EQ(texts.GetText("lang_id"), "de");
 }
 
 TEST_F(LocalizationManagerTest, LineBreaksLanguageGapsDuplicatesAndMissingKeys) {
@@ -104,12 +108,14 @@ TEST_F(LocalizationManagerTest, LineBreaksLanguageGapsDuplicatesAndMissingKeys) 
     EXPECT_EQ(texts.GetText("GOAL"), "Ziel");  // the first of the two entries
     EXPECT_EQ(texts.GetText("TWO_LINES"), "Erste Zeile\nZweite Zeile\nDritte Zeile");
     EXPECT_EQ(texts.GetText("NO_GERMAN"), "Only in English");
+    EXPECT_EQ(texts.GetText("EMPTY_GERMAN"), "English for an empty text");
     EXPECT_EQ(texts.GetText("NOT_A_KEY"), "");
 
     const std::string file =
         (std::filesystem::path(Fixture("small")) / "localized_texts/LStrings.xml").string();
     EXPECT_TRUE(log.Contains(file)) << "no line names " << file;
     EXPECT_TRUE(log.Contains("\"NO_GERMAN\" has no \"de\" text"));
+    EXPECT_TRUE(log.Contains("\"EMPTY_GERMAN\" has an empty \"de\" text"));
     EXPECT_TRUE(log.Contains("key \"GOAL\" given twice"));
 
     texts.init("English");

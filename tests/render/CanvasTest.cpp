@@ -198,10 +198,10 @@ TEST_F(CanvasTest, ButtonClicksOnlyWhileInteractableAndTintsWhileHeld) {
     EXPECT_EQ(image->tint, button->disabledColor);
 
     button->SetInteractable(true);
-    harness.Deliver([inside](engine::World& w) { w.input().PushPointerDown(inside); });
+    harness.Deliver(harness.PointerDown(inside));
     EXPECT_TRUE(button->pressed());
     EXPECT_EQ(image->tint, button->pressedColor);
-    harness.Deliver([inside](engine::World& w) { w.input().PushPointerUp(inside); });
+    harness.Deliver(harness.PointerUp(inside));
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(image->tint, button->normalColor);
 }

@@ -14,9 +14,14 @@
 #include "engine/RenderList.h"
 #include "engine/SceneHarness.h"
 #include "engine/SceneRenderer.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteAtlasBuilder.h"
 #include "engine/SpriteCollections.h"
+#include "engine/World.h"
+#include "engine/headless/HeadlessPlatform.h"
 #include "engine/headless/HeadlessRenderDevice.h"
 #include "engine/headless/HeadlessTextRasterizer.h"
+#include "support/SceneTest.h"
 
 namespace rendertest {
 
@@ -65,13 +70,17 @@ inline std::vector<DrawnQuad> QuadsWith(const engine::RenderList& list, engine::
     return out;
 }
 
-// A world with a headless backend, a 1000 x 1000 screen and a camera at (0, 0, -10) looking at
-// 10 x 10 units, so one unit is 100 pixels and the world origin is pixel (500, 500); a
-// SceneRenderer on headless devices; and pictures made to order, each on its own page so that
-// tests can tell them apart by texture.
-class RenderFixture : public ::testing::Test {
+// A scene harness with a 1000 x 1000 screen and a camera at (0, 0, -10) looking at 10 x 10 units,
+// so one unit is 100 pixels and the world origin is pixel (500, 500); the harness's SceneRenderer
+// on headless devices; and pictures made to order, each on its own page so that tests can tell
+// them apart by texture.
+class RenderFixture : public scenetest::SceneTest {
   protected:
-    RenderFixture() : harness(Options()), device({1000, 1000}), renderer(device, text) {}
+    RenderFixture()
+        : SceneTest(Options()),
+          device(harness.platform().Renderer()),
+          text(harness.platform().Text()),
+          renderer(harness.renderer()) {}
 
     static engine::SceneHarness::Options Options() {
         engine::SceneHarness::Options o;
@@ -115,10 +124,10 @@ class RenderFixture : public ::testing::Test {
         return list;
     }
 
-    engine::SceneHarness harness;
-    engine::HeadlessRenderDevice device;
-    engine::HeadlessTextRasterizer text;
-    engine::SceneRenderer renderer;
+    // The harness's own, which its frames draw with too.
+    engine::HeadlessRenderDevice& device;
+    engine::HeadlessTextRasterizer& text;
+    engine::SceneRenderer& renderer;
     engine::RenderList list;
     std::map<std::string, std::vector<engine::SpriteFrame>> frames;
 };
@@ -132,5 +141,41 @@ inline ::testing::AssertionResult Near(engine::Vector2 actual, engine::Vector2 e
     return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not ("
                                          << expected.x << ", " << expected.y << ")";
 }
+
+// Sums the frame times it is given, as a level clock does, and asks to quit in a chosen frame.
+class Stopwatch : public engine::Cloneable<Stopwatch> {
+  public:
+    double seconds = 0;
+    int frames = 0;
+    int quitInFrame = 0;
+
+  protected:
+    void Update() override {
+        seconds += world()->time().deltaTime();
+        if (++frames == quitInFrame) world()->RequestQuit();
+    }
+};
+
+// A still scene for the program's loops on the headless platform: a camera at (0, 0, -10) and a
+// white 10 x 10 pixel sprite in its view, drawn by a scene renderer on the platform's devices.
+struct StillScene {
+    explicit StillScene(engine::PixelSize drawable = {640, 360})
+        : platform(drawable), renderer(platform.Renderer(), platform.Text()) {
+        engine::SpriteAtlasBuilder atlas("test");
+        atlas.Add("test", 0, engine::Image(10, 10, {255, 255, 255, 255}));
+        atlas.Commit(renderer.collections());
+        world.CreateGameObject("Camera")
+            ->AddComponent<engine::Camera>()
+            ->transform()
+            ->SetLocalPosition({0, 0, -10});
+        sprite = world.CreateGameObject("Sprite")->AddComponent<engine::Sprite>();
+        sprite->collection = "test";
+    }
+
+    engine::HeadlessPlatform platform;
+    engine::World world;
+    engine::SceneRenderer renderer;
+    engine::Sprite* sprite = nullptr;
+};
 
 }  // namespace rendertest

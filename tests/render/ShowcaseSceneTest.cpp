@@ -14,14 +14,19 @@
 #include "engine/SpriteAtlasBuilder.h"
 #include "engine/TileRenderer.h"
 #include "engine/World.h"
+#include "support/SceneTest.h"
 
 namespace {
 
 // The showcase scene run headless, as the program runs it: every picture it names exists, it
 // draws, and a tap selects a tile.
-class ShowcaseSceneTest : public ::testing::Test {
+class ShowcaseSceneTest : public scenetest::SceneTest {
   protected:
-    ShowcaseSceneTest() : harness(Options()), device({1280, 720}), renderer(device, text) {
+    ShowcaseSceneTest()
+        : SceneTest(Options()),
+          device(harness.platform().Renderer()),
+          text(harness.platform().Text()),
+          renderer(harness.renderer()) {
         engine::SpriteAtlasBuilder atlas("art");
         engine::PlaceholderArt::AddTo(atlas);
         AddShowcaseArt(atlas, text);
@@ -44,10 +49,9 @@ class ShowcaseSceneTest : public ::testing::Test {
         harness.LoadScene(kShowcaseSceneIndex);
     }
 
-    engine::SceneHarness harness;
-    engine::HeadlessRenderDevice device;
-    engine::HeadlessTextRasterizer text;
-    engine::SceneRenderer renderer;
+    engine::HeadlessRenderDevice& device;
+    engine::HeadlessTextRasterizer& text;
+    engine::SceneRenderer& renderer;
     engine::RenderList list;
 };
 
@@ -115,7 +119,7 @@ TEST_F(ShowcaseSceneTest, ChangeOfShapeKeepsEveryTileInView) {
          {Shape{960, 720, false}, Shape{720, 1280, true}, Shape{1680, 720, false},
           Shape{1152, 720, false}, Shape{1280, 720, false}}) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
-        harness.world().screen().SetSize(shape.width, shape.height);
+        harness.world().screen().SetResolution(shape.width, shape.height, false);
         harness.Step();
         EXPECT_EQ(layout->stacked(), shape.stacked);
         int outside = 0;
@@ -128,14 +132,14 @@ TEST_F(ShowcaseSceneTest, ChangeOfShapeKeepsEveryTileInView) {
     }
     EXPECT_FLOAT_EQ(camera.orthographicSize, 5) << "16:9 is laid out as it always was";
 
-    harness.world().screen().SetSize(720, 1280);
+    harness.world().screen().SetResolution(720, 1280, false);
     harness.Step();
     const float fitted = camera.orthographicSize;
     camera.orthographicSize *= 1.5f;  // as the wheel zooms out
-    harness.world().screen().SetSize(1280, 720);
+    harness.world().screen().SetResolution(1280, 720, false);
     harness.Step();
     EXPECT_FLOAT_EQ(camera.orthographicSize, 7.5f);
-    harness.world().screen().SetSize(720, 1280);
+    harness.world().screen().SetResolution(720, 1280, false);
     harness.Step();
     EXPECT_FLOAT_EQ(camera.orthographicSize, fitted * 1.5f);
 }

@@ -1,32 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/SceneRenderer.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteAtlasBuilder.h"
+#include <memory>
+
+#include "RenderTestSupport.h"
 #include "engine/TransformTweens.h"
-#include "engine/World.h"
 #include "engine/WorldRunner.h"
-#include "engine/headless/HeadlessPlatform.h"
 
 namespace {
 
+using rendertest::Stopwatch;
+
 // The runner on the headless platform: simulated time, devices that keep the books.
-class WorldRunnerTest : public ::testing::Test {
+class WorldRunnerTest : public ::testing::Test, protected rendertest::StillScene {
   protected:
-    WorldRunnerTest() : platform({640, 360}), renderer(platform.Renderer(), platform.Text()) {
-        engine::SpriteAtlasBuilder atlas("test");
-        atlas.Add("test", 0, engine::Image(10, 10, {255, 255, 255, 255}));
-        atlas.Commit(renderer.collections());
-        world.CreateGameObject("Camera")
-            ->AddComponent<engine::Camera>()
-            ->transform()
-            ->SetLocalPosition({0, 0, -10});
-        auto* s = world.CreateGameObject("Sprite")->AddComponent<engine::Sprite>();
-        s->collection = "test";
-        sprite = s;
-        runner = std::make_unique<engine::WorldRunner>(platform, world, renderer);
-    }
+    WorldRunnerTest() { runner = std::make_unique<engine::WorldRunner>(platform, world, renderer); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -35,10 +22,6 @@ class WorldRunnerTest : public ::testing::Test {
         }
     }
 
-    engine::HeadlessPlatform platform;
-    engine::World world;
-    engine::SceneRenderer renderer;
-    engine::Sprite* sprite = nullptr;
     std::unique_ptr<engine::WorldRunner> runner;
 };
 
@@ -81,6 +64,28 @@ TEST_F(WorldRunnerTest, StillScreenIdlesAndMotionWakesIt) {
     EXPECT_EQ(platform.Renderer().FrameCount(), moving + 10);
     Frames(60);
     EXPECT_TRUE(runner->idle());
+}
+
+TEST_F(WorldRunnerTest, IdleWaitsPassTheirWholeTimeToTheWorldButStallsStayCut) {
+    auto* clock = world.CreateGameObject("Clock")->AddComponent<Stopwatch>();
+    Frames(4);
+    ASSERT_TRUE(runner->idle());
+    const double start = platform.Now();
+    const double counted = clock->seconds;
+    const int waits = platform.WaitCount();
+    while (platform.Now() - start < 10)
+        Frames(1);
+    const double real = platform.Now() - start;
+    EXPECT_GE(platform.WaitCount() - waits, 9) << "the runner idled all along";
+    EXPECT_NEAR(clock->seconds - counted, real, real * 0.01)
+        << "each wait is longer than the world's cap on a frame's time";
+
+    // A machine suspended during a wait: the stall beyond the wait is cut as any stall is.
+    const double before = clock->seconds;
+    platform.Advance(600);
+    Frames(1);
+    EXPECT_LE(clock->seconds - before, 1.0 + world.time().maximumDeltaTime() + 0.01);
+    EXPECT_GE(clock->seconds - before, 1.0);
 }
 
 TEST_F(WorldRunnerTest, QuitEndsTheLoop) {

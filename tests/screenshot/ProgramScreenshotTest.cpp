@@ -4,12 +4,15 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
+#include "ProgramClock.h"
 #include "engine/Image.h"
 #include "engine/sdl/SdlImageFiles.h"
 
@@ -123,11 +126,43 @@ TEST_F(ProgramScreenshotTest, ShowcaseShowsBoardPanelAndHud) {
     EXPECT_GT(Count(image, 20, 15, 160, 50, light), 300);
 }
 
+// A still screen idles, waiting up to a second between frames; the world's clock still keeps
+// to real time.
+TEST_F(ProgramScreenshotTest, IdleWindowKeepsRealTime) {
+    Shoot("idle", "--still --no-audio --after 3");
+    const auto clock = programtest::ClockIn(LogOf("idle"));
+    ASSERT_TRUE(clock.has_value()) << LogOf("idle");
+    EXPECT_LT(clock->frames, 30) << "the program idled";
+    EXPECT_GT(clock->real, 2.5);
+    EXPECT_NEAR(clock->world, clock->real, clock->real * 0.01);
+}
+
 // Without a size the window opens 16:9 at 80% of the screen (a 1280 x 720 screen here).
 TEST_F(ProgramScreenshotTest, WindowFitsTheScreenWhenNoSizeIsGiven) {
     const engine::Image image = Shoot("default", "--still --after 0.3", "");
     EXPECT_EQ(image.width, 1024);
     EXPECT_EQ(image.height, 576);
+}
+
+// --no-audio is a choice, not a fault: the game and the showcase run on a silent device with
+// their audio manager and say nothing about sound.
+TEST_F(ProgramScreenshotTest, NoAudioRunsSilentWithoutAWord) {
+    for (const char* scene : {"--game", "--showcase --still"}) {
+        SCOPED_TRACE(scene);
+        const std::string name = scene[2] == 'g' ? "silent-game" : "silent-showcase";
+        EXPECT_FALSE(Shoot(name, std::string(scene) + " --no-audio --after 0.3").Empty());
+        std::istringstream log(LogOf(name));
+        for (std::string line; std::getline(log, line);) {
+            // The program's own report of what it drew and wrote.
+            if (line.rfind("renderer ", 0) == 0 || line.rfind("screenshot ", 0) == 0) continue;
+            // Where the save lives: the path holds the test's own name.
+            if (line.rfind("Save store: ", 0) == 0) continue;
+            for (char& c : line)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (const char* word : {"audio", "sound", "clip"})
+                EXPECT_EQ(line.find(word), std::string::npos) << line;
+        }
+    }
 }
 
 // The board in the lacquer theme: dark faces where the classic theme has ivory ones (dark, and

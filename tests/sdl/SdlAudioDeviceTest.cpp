@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -11,44 +17,133 @@
 #include "SdlTestSupport.h"
 #include "engine/PlatformLog.h"
 #include "engine/sdl/SdlAudioDevice.h"
+#include "engine/support/TempDir.h"
 
 namespace {
 
 using engine::AudioClipHandle;
 using engine::SdlAudioDevice;
 
-// Everything the mixer sends to the (dummy) device, as RMS over a window of time.
+// Everything the mixer sends to the (dummy) device, kept buffer by buffer. Positions in the
+// output are counted in mixed frames, not in time, so that a loaded machine only makes the
+// tests wait longer: the dummy driver mixes at the pace of the clock when it gets the CPU.
 class OutputTap {
   public:
-    OutputTap() { Mix_SetPostMix(&OutputTap::Collect, this); }
+    // A point in the output: the frames mixed so far.
+    using Mark = std::size_t;
+
+    OutputTap() {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        rate_ = rate;
+        channels_ = channels;
+        Mix_SetPostMix(&OutputTap::Collect, this);
+    }
     ~OutputTap() { Mix_SetPostMix(nullptr, nullptr); }
 
-    // RMS of what was mixed during the next `seconds`.
-    double Listen(double seconds) {
-        {
-            std::lock_guard lock(mutex_);
-            sum_ = 0;
-            count_ = 0;
-        }
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    Mark Now() {
         std::lock_guard lock(mutex_);
-        return count_ == 0 ? 0.0 : std::sqrt(sum_ / static_cast<double>(count_));
+        return frames_;
+    }
+
+    // RMS of `seconds` of output from `skip` seconds after `mark` on. The buffer being mixed at
+    // `mark` is left out, as it may have begun before; the output then starts at a buffer that
+    // was mixed wholly after the mark.
+    double Rms(Mark mark, double skip, double seconds) {
+        std::unique_lock lock(mutex_);
+        const std::size_t from = Start(lock, mark) + Frames(skip);
+        const std::size_t to = from + Frames(seconds);
+        if (!WaitFor(lock, to)) return -1;
+        double sum = 0;
+        std::size_t samples = 0;
+        for (const Buffer& b : buffers_) {
+            if (b.first < from || b.first >= to) continue;
+            sum += b.sumSquares;
+            samples += b.frames * static_cast<std::size_t>(channels_);
+        }
+        return samples == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(samples));
+    }
+    // The next `seconds` of output.
+    double Listen(double seconds) { return Rms(Now(), 0, seconds); }
+
+    // Waits until `seconds` of output after `mark` have been mixed (counted as in Rms).
+    void Pass(Mark mark, double seconds) {
+        std::unique_lock lock(mutex_);
+        WaitFor(lock, Start(lock, mark) + Frames(seconds));
     }
 
   private:
+    struct Buffer {
+        std::size_t first = 0;  // frame
+        std::size_t frames = 0;
+        double sumSquares = 0;
+    };
+
     static void Collect(void* self, Uint8* stream, int len) {
         auto* tap = static_cast<OutputTap*>(self);
         const auto* samples = reinterpret_cast<const float*>(stream);
         const int n = len / static_cast<int>(sizeof(float));
-        std::lock_guard lock(tap->mutex_);
+        Buffer buffer;
         for (int i = 0; i < n; ++i)
-            tap->sum_ += static_cast<double>(samples[i]) * samples[i];
-        tap->count_ += static_cast<std::size_t>(n);
+            buffer.sumSquares += static_cast<double>(samples[i]) * samples[i];
+        {
+            std::lock_guard lock(tap->mutex_);
+            buffer.first = tap->frames_;
+            buffer.frames = static_cast<std::size_t>(n / tap->channels_);
+            tap->frames_ += buffer.frames;
+            tap->buffers_.push_back(buffer);
+        }
+        tap->mixed_.notify_all();
     }
 
+    std::size_t Frames(double seconds) const {
+        return static_cast<std::size_t>(std::llround(seconds * rate_));
+    }
+    // Where the buffer that begins at `mark` (a mark is always a buffer's start) ends.
+    std::size_t Start(std::unique_lock<std::mutex>& lock, Mark mark) {
+        if (!WaitFor(lock, mark + 1)) return frames_;
+        for (const Buffer& b : buffers_) {
+            if (b.first == mark) return b.first + b.frames;
+        }
+        return frames_;
+    }
+    // Only a guard against a mixer that has stopped: any machine mixes faster than this.
+    bool WaitFor(std::unique_lock<std::mutex>& lock, std::size_t frames) {
+        if (mixed_.wait_for(lock, std::chrono::minutes(1), [&] { return frames_ >= frames; })) {
+            return true;
+        }
+        ADD_FAILURE() << "the mixer stopped at frame " << frames_ << " of " << frames;
+        return false;
+    }
+
+    int rate_ = 48000;
+    int channels_ = 2;
     std::mutex mutex_;
-    double sum_ = 0;
-    std::size_t count_ = 0;
+    std::condition_variable mixed_;
+    std::vector<Buffer> buffers_;
+    std::size_t frames_ = 0;
+};
+
+// Keeps the mixer between two buffers while it lives, so that what is done inside happens at
+// one point of the output.
+class MixerHold {
+  public:
+    MixerHold() : device_(OpenDevice()) { SDL_LockAudioDevice(device_); }
+    ~MixerHold() { SDL_UnlockAudioDevice(device_); }
+    MixerHold(const MixerHold&) = delete;
+    MixerHold& operator=(const MixerHold&) = delete;
+
+  private:
+    // The mixer's output is the one device this process has open.
+    static SDL_AudioDeviceID OpenDevice() {
+        for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+        }
+        ADD_FAILURE() << "no open audio device";
+        return 0;
+    }
+    SDL_AudioDeviceID device_;
 };
 
 std::vector<std::int16_t> Sine(int rate, double seconds, double amplitude, double hz = 440.0) {
@@ -89,11 +184,15 @@ TEST_F(SdlAudioDeviceTest, APlayerIsHeardUntilItsClipEnds) {
 
     const auto player = audio->CreatePlayer();
     audio->SetClip(player, clip);
-    audio->Play(player);
-    EXPECT_TRUE(audio->IsPlaying(player));
-    const double loud = tap->Listen(0.1);
-    EXPECT_NEAR(loud, 0.5 / std::sqrt(2.0), 0.08) << "a sine of amplitude 0.5";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    OutputTap::Mark started = 0;
+    {
+        MixerHold hold;
+        audio->Play(player);
+        EXPECT_TRUE(audio->IsPlaying(player));
+        started = tap->Now();
+    }
+    EXPECT_NEAR(tap->Rms(started, 0, 0.1), 0.5 / std::sqrt(2.0), 0.08) << "a sine of amplitude 0.5";
+    tap->Pass(started, 0.3);
     EXPECT_FALSE(audio->IsPlaying(player));
     EXPECT_LT(tap->Listen(0.05), 1e-4);
 }
@@ -107,16 +206,15 @@ TEST_F(SdlAudioDeviceTest, VolumeScalesTheOutputAndFadesReachTheirTarget) {
     audio->Play(player);
     const double full = tap->Listen(0.1);
     audio->SetVolume(player, 0.5f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    const double half = tap->Listen(0.1);
+    // Past the short ramp that keeps even an instant change from clicking.
+    const double half = tap->Rms(tap->Now(), 0.03, 0.1);
     EXPECT_NEAR(half / full, 0.5, 0.05);
 
     audio->FadeVolume(player, 0.0f, 0.2);
+    const OutputTap::Mark fading = tap->Now();
     EXPECT_FLOAT_EQ(audio->Volume(player), 0.0f);
-    const double during = tap->Listen(0.1);
-    EXPECT_GT(during, 0.02) << "a fade takes its time";
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_LT(tap->Listen(0.1), 1e-4);
+    EXPECT_GT(tap->Rms(fading, 0, 0.1), 0.02) << "a fade takes its time";
+    EXPECT_LT(tap->Rms(fading, 0.25, 0.1), 1e-4);
     EXPECT_TRUE(audio->IsPlaying(player)) << "silent, still looping";
 
     // Play starts at the volume set, without a ramp from the last one.
@@ -124,20 +222,36 @@ TEST_F(SdlAudioDeviceTest, VolumeScalesTheOutputAndFadesReachTheirTarget) {
     audio->Stop(player);
     EXPECT_FALSE(audio->IsPlaying(player));
     audio->SetVolume(player, 0.0f);
-    audio->Play(player);
-    EXPECT_LT(tap->Listen(0.1), 1e-4);
+    OutputTap::Mark started = 0;
+    {
+        MixerHold hold;
+        audio->Play(player);
+        started = tap->Now();
+    }
+    EXPECT_LT(tap->Rms(started, 0, 0.1), 1e-4);
 }
 
 TEST_F(SdlAudioDeviceTest, OneShotsOverlapAndGoWithTheirClip) {
-    const auto samples = Sine(48000, 1.0, 0.25);
+    const auto samples = Sine(48000, 0.3, 0.25);
     const AudioClipHandle clip = audio->CreateClip(samples, 48000, 1);
     // Another pitch, so the two cannot cancel out whatever their phases.
-    const auto higher = Sine(48000, 1.0, 0.25, 660.0);
+    const auto higher = Sine(48000, 0.3, 0.25, 660.0);
     const AudioClipHandle other = audio->CreateClip(higher, 48000, 1);
-    audio->PlayOneShot(clip, 1.0f);
-    const double one = tap->Listen(0.1);
-    audio->PlayOneShot(other, 1.0f);
-    const double two = tap->Listen(0.1);
+    OutputTap::Mark alone = 0, together = 0;
+    {
+        MixerHold hold;
+        audio->PlayOneShot(clip, 1.0f);
+        alone = tap->Now();
+    }
+    const double one = tap->Rms(alone, 0, 0.1);
+    tap->Pass(alone, 0.3);  // the first has ended
+    {
+        MixerHold hold;
+        audio->PlayOneShot(clip, 1.0f);
+        audio->PlayOneShot(other, 1.0f);
+        together = tap->Now();
+    }
+    const double two = tap->Rms(together, 0, 0.1);
     EXPECT_GT(one, 0.1);
     EXPECT_NEAR(two / one, std::sqrt(2.0), 0.15) << "the second plays over the first";
     audio->DestroyClip(other);
@@ -145,10 +259,15 @@ TEST_F(SdlAudioDeviceTest, OneShotsOverlapAndGoWithTheirClip) {
     const auto player = audio->CreatePlayer();
     audio->SetClip(player, clip);
     audio->Play(player);
-    audio->DestroyClip(clip);
+    OutputTap::Mark gone = 0;
+    {
+        MixerHold hold;
+        audio->DestroyClip(clip);  // also ends the one-shot still playing it
+        gone = tap->Now();
+    }
     EXPECT_FALSE(audio->IsPlaying(player));
     EXPECT_FALSE(audio->Clip(player));
-    EXPECT_LT(tap->Listen(0.05), 1e-4);
+    EXPECT_LT(tap->Rms(gone, 0, 0.05), 1e-4);
     audio->PlayOneShot(clip, 1.0f);  // gone: nothing
     audio->Play(player);
     EXPECT_FALSE(audio->IsPlaying(player));
@@ -158,12 +277,21 @@ TEST_F(SdlAudioDeviceTest, PauseHoldsEverything) {
     const auto samples = Sine(48000, 0.3, 0.5);
     const auto player = audio->CreatePlayer();
     audio->SetClip(player, audio->CreateClip(samples, 48000, 1));
-    audio->Play(player);
-    audio->SetPaused(true);
-    EXPECT_LT(tap->Listen(0.4), 1e-4);
+    OutputTap::Mark paused = 0, resumed = 0;
+    {
+        MixerHold hold;
+        audio->Play(player);
+        audio->SetPaused(true);
+        paused = tap->Now();
+    }
+    EXPECT_LT(tap->Rms(paused, 0, 0.4), 1e-4);
     EXPECT_TRUE(audio->IsPlaying(player));
-    audio->SetPaused(false);
-    EXPECT_GT(tap->Listen(0.1), 0.1);
+    {
+        MixerHold hold;
+        audio->SetPaused(false);
+        resumed = tap->Now();
+    }
+    EXPECT_GT(tap->Rms(resumed, 0, 0.1), 0.1);
 }
 
 TEST_F(SdlAudioDeviceTest, BadInputIsRefusedWithAMessage) {
@@ -183,22 +311,90 @@ TEST_F(SdlAudioDeviceTest, BadInputIsRefusedWithAMessage) {
     EXPECT_FALSE(SdlAudioDevice::Open(error)) << "one output per process";
 }
 
-TEST(SdlAudioFallbackTest, WithoutAnOutputTheDeviceRunsSilent) {
+// What reaches the standard error file, where sound drivers write, while it lives.
+class StandardErrorFile {
+  public:
+    StandardErrorFile() : file_(dir_ / "stderr") {
+        const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~StandardErrorFile() { Restore(); }
+
+    std::string Text() {
+        Restore();
+        std::ifstream in(file_);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+  private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    enginetest::TempDir dir_;
+    std::filesystem::path file_;
+    int saved_ = -1;
+};
+
+TEST(SdlAudioFallbackTest, WithoutAnOutputTheDeviceRunsSilentAndSaysSoInOneLine) {
+    struct Case {
+        const char* name;
+        const char* driver;
+        const char* device;  // AUDIODEV, for drivers that read it
+    };
+    const Case cases[] = {
+        {"an unknown driver", "no-such-driver", nullptr},
+        // A sound library that finds no such device prints its own errors.
+        {"a device the sound library lacks", "alsa", "no-such-device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (c.device != nullptr) ::setenv("AUDIODEV", c.device, 1);
+        engine::ScopedLogCapture log;
+        StandardErrorFile standardError;
+        std::unique_ptr<engine::AudioDevice> audio = SdlAudioDevice::OpenOrSilent();
+        const std::string printed = standardError.Text();
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::unsetenv("AUDIODEV");
+        ASSERT_TRUE(audio);
+        EXPECT_FALSE(audio->HasOutput());
+        EXPECT_EQ(printed, "") << "the drivers' own lines";
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("running silent")) << log.Lines().front();
+    }
+}
+
+TEST(SdlAudioFallbackTest, TheSilentStandInKeepsTimeByTheClock) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     engine::ScopedLogCapture log;
     auto audio = SdlAudioDevice::OpenOrSilent();
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(audio);
-    EXPECT_FALSE(audio->HasOutput());
-    EXPECT_TRUE(log.Contains("running silent"));
-    EXPECT_EQ(log.Lines().size(), 1u);
-    const std::vector<float> samples(4800);
+    constexpr double kClip = 0.1;
+    const std::vector<float> samples(static_cast<std::size_t>(kClip * 48000));
     const auto player = audio->CreatePlayer();
     audio->SetClip(player, audio->CreateClip(samples, 48000, 1));
+    // Seconds on the clock the stand-in reads.
+    const auto now = [] {
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    const double start = now();
     audio->Play(player);
-    EXPECT_TRUE(audio->IsPlaying(player));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_FALSE(audio->IsPlaying(player)) << "the stand-in keeps time by the clock";
+    const bool playingAtOnce = audio->IsPlaying(player);
+    EXPECT_TRUE(playingAtOnce || now() - start >= kClip);
+    // A loaded machine may look late, never early.
+    while (audio->IsPlaying(player) && now() - start < 60)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(audio->IsPlaying(player));
+    EXPECT_GE(now() - start, kClip);
 }
 
 }  // namespace

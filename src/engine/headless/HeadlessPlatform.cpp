@@ -15,7 +15,7 @@ void HeadlessPlatform::PollEvents(std::vector<PlatformEvent>& out) {
 bool HeadlessPlatform::WaitEvents(std::vector<PlatformEvent>& out, double timeoutSeconds) {
     ++waits_;
     if (queue_.empty()) {
-        Advance(timeoutSeconds);
+        if (!manualClock_) Advance(timeoutSeconds);
         return false;
     }
     PollEvents(out);
@@ -23,7 +23,7 @@ bool HeadlessPlatform::WaitEvents(std::vector<PlatformEvent>& out, double timeou
 }
 
 void HeadlessPlatform::Sleep(double seconds) {
-    if (seconds <= 0) return;
+    if (seconds <= 0 || manualClock_) return;
     slept_ += seconds;
     now_ += seconds;
 }

@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// A platform without a window for tests and tools: events are queued by the test, time is
-// simulated (sleeping and waiting move it on at once), the devices keep the books.
+// A platform without a window for tests, tools and headless runs: events are queued by the
+// caller, time is simulated (sleeping and waiting move it on at once, or, with a manual clock,
+// not at all), the devices keep the books.
 class HeadlessPlatform final : public Platform {
   public:
     explicit HeadlessPlatform(PixelSize drawable = {1280, 720});
@@ -20,7 +21,7 @@ class HeadlessPlatform final : public Platform {
     HeadlessAudioDevice& Audio() override { return audio_; }
 
     void PollEvents(std::vector<PlatformEvent>& out) override;
-    // With nothing queued, moves the clock on by the whole timeout.
+    // With nothing queued, moves the clock on by the whole timeout (unless the clock is manual).
     bool WaitEvents(std::vector<PlatformEvent>& out, double timeoutSeconds) override;
     void SetFullscreen(bool fullscreen) override { fullscreen_ = fullscreen; }
     bool Fullscreen() const override { return fullscreen_; }
@@ -32,6 +33,9 @@ class HeadlessPlatform final : public Platform {
     // Time passing outside of sleeps and waits, such as the work of a frame.
     void Advance(double seconds);
     void SetVsync(bool vsync) { vsync_ = vsync; }
+    // Only Advance moves a manual clock: sleeps and waits return at once, for a driver that
+    // gives each frame its time.
+    void SetManualClock(bool manual) { manualClock_ = manual; }
 
     int WaitCount() const { return waits_; }
     double SleptSeconds() const { return slept_; }
@@ -40,6 +44,7 @@ class HeadlessPlatform final : public Platform {
     double now_ = 0;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    bool manualClock_ = false;
     int waits_ = 0;
     double slept_ = 0;
     std::deque<PlatformEvent> queue_;

@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
 
 #include "engine/PlatformLog.h"
 #include "engine/headless/HeadlessAudioDevice.h"
@@ -28,6 +33,57 @@ constexpr int kOneShotGroup = 1;
 constexpr long kMinRampFrames = 256;
 
 bool g_open = false;  // the mixer has one output per process
+
+// Holds what the sound drivers write to standard error while the output opens. Without a sound
+// device some of them (ALSA, and others through it) print a page of their own errors, where
+// our one line says it better; when the output does open, what was held is written after all.
+// The output opens at start-up, before other threads write to standard error.
+class DriverMessages {
+  public:
+    DriverMessages() {
+#if defined(__unix__) || defined(__APPLE__)
+        std::fflush(stderr);
+        held_ = std::tmpfile();
+        if (held_ == nullptr) return;
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ < 0 || ::dup2(::fileno(held_), STDERR_FILENO) < 0) {
+            if (saved_ >= 0) ::close(saved_);
+            saved_ = -1;
+            std::fclose(held_);
+            held_ = nullptr;
+        }
+#endif
+    }
+    ~DriverMessages() {
+        Release(true);
+    }
+    DriverMessages(const DriverMessages&) = delete;
+    DriverMessages& operator=(const DriverMessages&) = delete;
+
+    // Standard error as it was; `show` writes the held messages to it.
+    void Release(bool show) {
+#if defined(__unix__) || defined(__APPLE__)
+        if (held_ == nullptr) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        if (show) {
+            std::rewind(held_);
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, held_)) > 0;)
+                std::fwrite(buffer, 1, n, stderr);
+        }
+        std::fclose(held_);
+        held_ = nullptr;
+#else
+        (void)show;
+#endif
+    }
+
+  private:
+    std::FILE* held_ = nullptr;
+    int saved_ = -1;
+};
 
 }  // namespace
 
@@ -99,15 +155,19 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         error = "audio output already open";
         return nullptr;
     }
+    DriverMessages driverMessages;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
+        driverMessages.Release(false);
         return nullptr;
     }
     if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        driverMessages.Release(false);
         return nullptr;
     }
+    driverMessages.Release(true);
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);

@@ -16,10 +16,11 @@ namespace engine {
 // step or click; one-shots share a pool of further channels.
 class SdlAudioDevice final : public AudioDevice {
   public:
-    // Nothing, with the reason in `error`, when no output can be opened.
+    // Nothing, with the reason in `error`, when no output can be opened; what the sound
+    // drivers print about the failure is held back (the reason says it).
     static std::unique_ptr<SdlAudioDevice> Open(std::string& error);
     // This device, or when it cannot open a silent stand-in that keeps time by the wall clock;
-    // the reason is logged once.
+    // the reason is logged in one line.
     static std::unique_ptr<AudioDevice> OpenOrSilent();
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
