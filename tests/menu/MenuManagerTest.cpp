@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "MenuTestSupport.h"
@@ -19,6 +18,7 @@ using menutest::MenuLaunch;
 using menutest::TextOf;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using Request = engine::HeadlessLoop::ResolutionRequest;
 
 // Stands in for the menu's lessons: writes down what the controller asks.
 class FakeLessons final : public MenuLessons {
@@ -327,17 +327,15 @@ TEST(MenuManagerTest, AFreshStartInPortraitStoresTheLandscapeSizeAndRefreshesThe
         options.screenWidth = c.width;
         options.screenHeight = c.height;
         MenuLaunch menu(options);
-        std::vector<std::tuple<int, int, bool>> requests;
-        menu.harness().screen().SetResolutionHandler(
-            [&requests](int w, int h, bool full) { requests.emplace_back(w, h, full); });
         menu.Open();
+        const auto& requests = menu.harness().loop().resolutionRequests();
         EXPECT_EQ(menu.x().screenWidth, c.storedWidth);
         EXPECT_EQ(menu.x().screenHeight, c.storedHeight);
         EXPECT_EQ(menu.menu()->cam1->projectionResets(), c.refreshes);
         EXPECT_EQ(menu.menu()->cam2->projectionResets(), c.refreshes);
         // A desktop keeps the window the player chose.
         if (c.refreshes > 0) {
-            EXPECT_THAT(requests, ElementsAre(std::make_tuple(c.width, c.height, false)));
+            EXPECT_THAT(requests, ElementsAre(Request{c.width, c.height, false}));
         } else {
             EXPECT_THAT(requests, IsEmpty());
         }
@@ -348,23 +346,18 @@ TEST(MenuManagerTest, FocusRefreshesTheCamerasOnceAtATimeAndOnlyPhonesAskForFull
     for (bool desktop : {true, false}) {
         SCOPED_TRACE(desktop ? "desktop" : "phone");
         MenuLaunch menu;
-        std::vector<std::tuple<int, int, bool>> requests;
-        menu.harness().screen().SetResolutionHandler(
-            [&requests](int w, int h, bool full) { requests.emplace_back(w, h, full); });
         menu.Open();
+        const auto& requests = menu.harness().loop().resolutionRequests();
         menu.menu()->desktop = desktop;
         menu.x().screenWidth = 1920;
         menu.x().screenHeight = 1080;
         // Two focus events in one refresh: the second is dropped.
-        menu.harness().Deliver([](engine::World& w) {
-            w.SetApplicationFocus(true);
-            w.SetApplicationPause(false);
-        });
+        menu.harness().Deliver({engine::WindowEvent{engine::WindowEventKind::FocusGained},
+                                engine::WindowEvent{engine::WindowEventKind::Resumed}});
         menu.harness().StepFrames(2);
         EXPECT_EQ(menu.menu()->cam1->projectionResets(), 1);
         EXPECT_FALSE(menu.menu()->UPDATING_CAMERA);
-        const auto expected =
-            desktop ? std::make_tuple(1280, 720, false) : std::make_tuple(1920, 1080, true);
+        const Request expected = desktop ? Request{1280, 720, false} : Request{1920, 1080, true};
         EXPECT_THAT(requests, ElementsAre(expected));
     }
 }

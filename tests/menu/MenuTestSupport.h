@@ -18,6 +18,7 @@
 #include "menu/LevelSelectionButton.h"
 #include "menu/MenuManager.h"
 #include "menu/ParallaxScrolling.h"
+#include "support/SceneTest.h"
 
 namespace menutest {
 
@@ -31,7 +32,9 @@ class MenuLaunch {
         LocalizationManager::SetLanguageOverride(language);
         RegisterScenes(harness_.world().scenes(), AppSetup{&store, {}, &audio, &clips});
     }
+    // Errors the world reported fail the test unless it expected them.
     ~MenuLaunch() {
+        scenetest::CheckErrors(harness_);
         LocalizationManager::SetLanguageOverride({});
         MenuManager::returnedFromGame = false;
         MenuManager::unlockLevel = false;
@@ -61,8 +64,8 @@ class MenuLaunch {
     void WaitForBuild() {
         // The build ends with the level sets laid out and the blocker off.
         // The build ends by laying out the level sets.
-        ASSERT_TRUE(harness_.StepUntil(
-            [this] { return menu() && !set(0)->txtLevelInfo->text.empty(); }, 3))
+        ASSERT_TRUE(
+            harness_.StepUntil([this] { return menu() && !set(0)->txtLevelInfo->text.empty(); }, 3))
             << "the menu's build never ended";
     }
 
