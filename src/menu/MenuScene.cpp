@@ -521,8 +521,10 @@ void BuildPrompt(World& world, GameObject* ui, MenuManager& menu, GameObject* bl
                  {1.05f, 0.42f}, 3.3f, LevelPrompt::kPriceClosed, true);
         prompt->toolPrices[static_cast<std::size_t>(k)] = price;
 
+        // The trail circles the icon in front of it, from the top of its circle.
+        GameObject* circle = Object(world, icon->gameObject(), "TrailCircle", {0, 0, -0.2f});
         engine::ParticleSystem* trail =
-            Particles(world, icon->gameObject(), "Trail", {0, 0.5f, -0.2f},
+            Particles(world, circle, "Trail", {0, 0.5f, 0},
                       {true,
                        1,
                        70,
