@@ -145,9 +145,9 @@ const std::vector<Option>& Options() {
          ReadLanguage},
         {"--data-dir", "DIR", "keep the player's data in DIR",
          TextOption(&ProgramOptions::dataDir)},
-        {"--game", "", "open the game's scenes (the loading scene first)",
+        {"--game", "", "open the game: the loading scene, then the menu (the default)",
          Switch(&ProgramOptions::game, true)},
-        {"--showcase", "", "open the renderer showcase (the default for now)",
+        {"--showcase", "", "open the renderer showcase instead of the game",
          Switch(&ProgramOptions::game, false)},
         {"--tiles", "N",
          "tiles on the showcase board, 0 to " + std::to_string(kMaxTiles) +
@@ -236,8 +236,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
 std::string CommandLine::HelpText() {
     std::string text =
         "usage: mahjong [OPTION]...\n"
-        "A mahjong-solitaire game. Until the game's own scenes are in place it opens a showcase "
-        "of\neverything it can draw.\n\n"
+        "A mahjong-solitaire game: it opens the menu, where levels are picked. --showcase opens a\n"
+        "showcase of everything it can draw instead.\n\n"
         "options:\n";
     std::size_t width = 0;
     for (const Option& o : Options())

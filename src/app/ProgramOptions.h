@@ -17,7 +17,8 @@ struct ProgramOptions {
     std::optional<std::string> language;
     // 0 x 0: the window picks its own size.
     int width = 0, height = 0;
-    bool game = false;
+    // The game (the loading scene, then the menu); false: the renderer showcase.
+    bool game = true;
     int tiles = 48;
     bool still = false;
     bool blur = false;

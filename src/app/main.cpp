@@ -1,6 +1,6 @@
-// mahjong: the game's program. Until the game's own scenes are in place it opens the showcase
-// scene, which exercises every renderer; --game starts the game's scenes instead. The options
-// are in ProgramOptions (mahjong --help lists them).
+// mahjong: the game's program. It opens the loading scene and then the menu; --showcase opens
+// the showcase scene instead, which exercises every renderer. The options are in
+// ProgramOptions (mahjong --help lists them).
 //
 // The showcase shows the game's art (T switches the tile theme) and plays its sound.
 

@@ -221,7 +221,11 @@ void LevelPrompt::Buy(Tool tool) {
 
     StartRoutine(CountText(txtCoins, x.coins + item.price, x.coins, kCountSeconds));
     engine::ParticleSystem* trail = toolTrails[tool];
-    if (trail) trail->SetEmissionEnabled(true);
+    if (trail) {
+        // The trail plays only while a purchase runs, so the prompt at rest lets the program idle.
+        trail->SetEmissionEnabled(true);
+        if (!trail->isPlaying()) trail->Play();
+    }
     BUY_BLOCKED = true;
     if (engine::Sprite* icon = toolIcons[tool]) {
         engine::DOPunchScale(*icon->transform(), {0.05f, 0.05f, 0.05f}, 0.35f, 10, 1)
@@ -239,7 +243,10 @@ void LevelPrompt::Buy(Tool tool) {
 }
 
 void LevelPrompt::EndPurchase(Tool tool) {
-    if (engine::ParticleSystem* trail = toolTrails[tool]) trail->SetEmissionEnabled(false);
+    if (engine::ParticleSystem* trail = toolTrails[tool]) {
+        trail->SetEmissionEnabled(false);
+        trail->Stop();
+    }
     if (engine::Label* count = toolCounts[tool]) {
         engine::DOPunchScale(*count->transform(), {0.4f, 0.4f, 0.4f}, 0.2f, 10, 1);
         if (X::i) count->text = std::to_string(X::i->*kShop[tool].count);

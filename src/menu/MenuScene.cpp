@@ -523,20 +523,19 @@ void BuildPrompt(World& world, GameObject* ui, MenuManager& menu, GameObject* bl
 
         // The trail circles the icon in front of it, from the top of its circle.
         GameObject* circle = Object(world, icon->gameObject(), "TrailCircle", {0, 0, -0.2f});
-        engine::ParticleSystem* trail =
-            Particles(world, circle, "Trail", {0, 0.5f, 0},
-                      {true,
-                       1,
-                       70,
-                       0,
-                       0.05f,
-                       0.2f,
-                       0.45f,
-                       0.24f,
-                       Hex(0xFFF2B0),
-                       {1, 0.75f, 0.2f, 0},
-                       {},
-                       kGlint});
+        engine::ParticleSystem* trail = Particles(world, circle, "Trail", {0, 0.5f, 0},
+                                                  {false,
+                                                   1,
+                                                   70,
+                                                   0,
+                                                   0.05f,
+                                                   0.2f,
+                                                   0.45f,
+                                                   0.24f,
+                                                   Hex(0xFFF2B0),
+                                                   {1, 0.75f, 0.2f, 0},
+                                                   {},
+                                                   kGlint});
         trail->SetEmissionEnabled(false);
         prompt->toolTrails[static_cast<std::size_t>(k)] = trail;
 

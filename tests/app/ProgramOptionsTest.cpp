@@ -36,7 +36,7 @@ TEST(ProgramOptionsTest, GoodArgumentsSetTheirOptions) {
     const GoodCase cases[] = {
         {{},
          [](const ProgramOptions& o) {
-             return !o.game && o.tiles == 48 && o.fps == 60 && o.audio && o.vsync && o.width == 0;
+             return o.game && o.tiles == 48 && o.fps == 60 && o.audio && o.vsync && o.width == 0;
          },
          "defaults"},
         {{"--size", "800x600"},
