@@ -40,4 +40,26 @@ TEST(MenuSceneTest, AFreshStartOpensTheFirstSetWithLevelOneRingedAndClosesTheOth
     }
 }
 
+// The scene clones its level button and its level set; each clone must drive its own parts.
+// Checked on the scene as built, before anything is drawn (a drawn label keeps a cache of its
+// text whose spare bytes the check could take for links).
+TEST(MenuSceneTest, EveryClonedTemplateLinksToItsOwnParts) {
+    MenuLaunch menu;
+    menu.Open();
+    menu.harness().LoadScene(kMenuSceneIndex);
+    for (const engine::GameObject* templ :
+         {menu.button(1)->gameObject(), menu.set(0)->gameObject()}) {
+        SCOPED_TRACE(templ->name());
+        const enginetest::ClonedLinks check = enginetest::CloneAndCheckLinks(menu.world(), *templ);
+        EXPECT_THAT(check.faults, ::testing::IsEmpty());
+        EXPECT_GT(check.links, 0);
+    }
+    // The links kept in lists: a cloned set's buttons are its own.
+    const engine::GameObject* copy = menu.world().Instantiate(*menu.set(0)->gameObject());
+    const LevelPanel* panel = copy->GetComponent<LevelPanel>();
+    ASSERT_EQ(panel->levels.size(), 9u);
+    for (const LevelSelectionButton* button : panel->levels)
+        EXPECT_TRUE(button->transform()->IsChildOf(copy->transform()));
+}
+
 }  // namespace
