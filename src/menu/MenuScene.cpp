@@ -235,7 +235,8 @@ void BuildHome(World& world, MenuManager& menu) {
     GameObject* home = Object(world, nullptr, "Home", {});
     // A little larger than a page, so that no edge shows at the widest view a page fits.
     Picture(world, home, "Background", kHomeArt, kHomeBackground, {0, 0, 10}, 1.08f);
-    Tint(world, home, "Ground", {0, -15, 10}, {18, 20}, Hex(0x245E37));
+    // The ground goes on below the picture for tall windows, as wide as the picture.
+    Tint(world, home, "Ground", {0, -15.3f, 10}, {19.44f, 20}, Hex(0x245E37));
 
     Sliced(world, home, "Plaque", kHomeArt, kTitlePlaque, {0, 3.35f, 0.2f}, {620, 170});
     Text(world, home, "Title", "Mahjong", {0, 3.35f, 0}, {5.6f, 1.4f}, 11, kGoldText, true);
@@ -359,8 +360,10 @@ LevelPanel* BuildFirstSet(World& world, GameObject* map) {
     engine::SlicedSprite* caption = Sliced(world, set, "InfoPanel", kMapArt, kSetCaption,
                                            {0, kCaptionStartY, -0.2f}, {440, 84});
     panel->infoPanel = caption->gameObject();
+    // One line on the plate, shrunk where a language runs long.
     panel->txtLevelInfo = Text(world, caption->gameObject(), "Caption", "", {0, 0.08f, -0.05f},
                                {3.9f, 0.62f}, 3.2f, Color::white(), true);
+    panel->txtLevelInfo->wordWrap = false;
     return panel;
 }
 
@@ -456,7 +459,8 @@ void BuildGameComplete(World& world, GameObject* ui, MenuManager& menu) {
         Picture(world, panel, "Close", kButtonArt, kCloseButton, {5.15f, 3.25f, -0.3f}, 0.9f);
     Clickable(close->gameObject(), {1.1f, 1.1f}, close, [&menu] { menu.GameCompleteClosed(); });
 
-    menu.psGameComplete = Particles(world, ui, "GameCompleteParticles", {0, 1, -14},
+    // Behind the panel, in front of the overlay: the stars rain around the panel.
+    menu.psGameComplete = Particles(world, ui, "GameCompleteParticles", {0, 1, -11},
                                     {false,
                                      2.5f,
                                      40,
