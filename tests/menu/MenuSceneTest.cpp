@@ -5,6 +5,7 @@
 
 #include "MenuTestSupport.h"
 #include "engine/support/CloneLinks.h"
+#include "menu/MenuScene.h"
 
 namespace {
 
@@ -41,25 +42,31 @@ TEST(MenuSceneTest, AFreshStartOpensTheFirstSetWithLevelOneRingedAndClosesTheOth
 }
 
 // The scene clones its level button and its level set; each clone must drive its own parts.
-// Checked on the scene as built, before anything is drawn (a drawn label keeps a cache of its
-// text whose spare bytes the check could take for links).
+// The button is checked on a scene as built, before anything is drawn or destroyed (the check
+// reads every pointer-sized word, and freed memory handed out again can pass for a link); the
+// set's own links are checked by name.
 TEST(MenuSceneTest, EveryClonedTemplateLinksToItsOwnParts) {
-    MenuLaunch menu;
-    menu.Open();
-    menu.harness().LoadScene(kMenuSceneIndex);
-    for (const engine::GameObject* templ :
-         {menu.button(1)->gameObject(), menu.set(0)->gameObject()}) {
-        SCOPED_TRACE(templ->name());
-        const enginetest::ClonedLinks check = enginetest::CloneAndCheckLinks(menu.world(), *templ);
-        EXPECT_THAT(check.faults, ::testing::IsEmpty());
-        EXPECT_GT(check.links, 0);
-    }
-    // The links kept in lists: a cloned set's buttons are its own.
-    const engine::GameObject* copy = menu.world().Instantiate(*menu.set(0)->gameObject());
+    engine::SceneHarness harness;
+    std::int32_t chosen = 0;
+    harness.RegisterScene(kMenuSceneIndex, [&chosen](engine::World& world) {
+        BuildMenuScene(world, MenuSceneOptions{&chosen});
+    });
+    harness.LoadScene(kMenuSceneIndex);
+    MenuManager* menu = harness.Get<MenuManager>("Managers");
+    const enginetest::ClonedLinks check = enginetest::CloneAndCheckLinks(
+        harness.world(), *menu->levelPanels[0]->levels[0]->gameObject());
+    EXPECT_THAT(check.faults, ::testing::IsEmpty());
+    EXPECT_GT(check.links, 10);
+
+    const engine::GameObject* copy =
+        harness.world().Instantiate(*menu->levelPanels[0]->gameObject());
     const LevelPanel* panel = copy->GetComponent<LevelPanel>();
     ASSERT_EQ(panel->levels.size(), 9u);
     for (const LevelSelectionButton* button : panel->levels)
         EXPECT_TRUE(button->transform()->IsChildOf(copy->transform()));
+    for (const engine::GameObject* part :
+         {panel->levelOverlay, panel->infoPanel, panel->txtLevelInfo->gameObject()})
+        EXPECT_TRUE(part->transform()->IsChildOf(copy->transform())) << part->name();
 }
 
 }  // namespace
