@@ -3,7 +3,7 @@
 #include "data/X.h"
 #include "engine/Animator.h"
 #include "engine/BoxCollider.h"
-#include "engine/Random.h"
+#include "base/Random.h"
 #include "engine/Sprite.h"
 #include "engine/TransformTweens.h"
 #include "engine/World.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "app/SceneChange.h"
-#include "app/SceneRegistry.h"
+#include "base/SceneIndex.h"
 #include "audio/AM.h"
 #include "data/X.h"
 #include "engine/Camera.h"
