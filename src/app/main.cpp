@@ -32,6 +32,7 @@
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/Paths.h"
 #include "engine/PlaceholderArt.h"
+#include "engine/ProcessMemory.h"
 #include "engine/SceneRenderer.h"
 #include "engine/SpriteAtlasBuilder.h"
 #include "engine/TileRenderer.h"
@@ -79,6 +80,15 @@ std::unique_ptr<engine::Platform> MakePlatform(const ProgramOptions& options,
     auto platform = engine::SdlPlatform::Create(platformOptions, error);
     window = platform.get();
     return platform;
+}
+
+void PrintMemory() {
+    if (const auto memory = engine::ProcessMemory::OfThisProcess()) {
+        std::printf("%s\n", memory->Line().c_str());
+    } else {
+        std::printf("memory: /proc/self cannot be read here\n");
+    }
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -285,7 +295,12 @@ int main(int argc, char** argv) {
         }
         previous = benchTime;
 
-        if (options->screenshot && now - start >= options->after) {
+        const bool due = now - start >= options->after;
+        if (options->memoryReport && due && !options->screenshot) {
+            PrintMemory();
+            return false;
+        }
+        if (options->screenshot && due) {
             const engine::Image shot = platform->Renderer().ReadPixels();
             if (!engine::SavePng(shot, *options->screenshot, error)) {
                 std::fprintf(stderr, "mahjong: %s\n", error.c_str());
@@ -294,6 +309,7 @@ int main(int argc, char** argv) {
             }
             std::printf("screenshot %s (%dx%d)\n", options->screenshot->c_str(), shot.width,
                         shot.height);
+            if (options->memoryReport) PrintMemory();
             return false;
         }
         if (options->benchFrames > 0 && static_cast<int>(work.size()) >= options->benchFrames) {
@@ -306,6 +322,7 @@ int main(int argc, char** argv) {
             std::printf("frame interval ms: p50 %.2f  p90 %.2f  p99 %.2f\n",
                         Percentile(intervals, 0.5), Percentile(intervals, 0.9),
                         Percentile(intervals, 0.99));
+            PrintMemory();
             return false;
         }
         return true;
