@@ -128,9 +128,11 @@ int main(int argc, char** argv) {
 
     const double windowMs = MillisecondsSince(processStart);
 
-    // The effects render on other threads while the art is made ready.
+    // The effects render on other threads while the art is made ready. A silent device (no
+    // sound device here) gets no sound at all: nobody would hear it.
+    const bool sound = options->audio && platform->Audio().HasOutput();
     std::future<GameSounds::RenderedClips> effects;
-    if (options->audio) effects = std::async(std::launch::async, &GameSounds::RenderEffects);
+    if (sound) effects = std::async(std::launch::async, &GameSounds::RenderEffects);
 
     engine::World world;
     engine::SceneRenderer renderer(platform->Renderer(), platform->Text());
@@ -186,9 +188,9 @@ int main(int argc, char** argv) {
     // The effects before the first frame; the music in the background, so no frame waits for it.
     const Clock::time_point soundStart = Clock::now();
     GameSounds sounds(platform->Audio());
-    if (options->audio) {
+    if (sound) {
         sounds.AddClips(effects.get());
-        sounds.StartMusic();
+        sounds.StartMusic(artCache);
     }
     const double soundMs = MillisecondsSince(soundStart);
     // The showcase's app object keeps its settings here, away from the player's data.
