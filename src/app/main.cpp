@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/AppSetup.h"
 #include "app/GameAssets.h"
 #include "app/ProgramOptions.h"
@@ -96,6 +100,12 @@ void PrintMemory() {
 int main(int argc, char** argv) {
     // Start-up is timed from here: what runs before main is the loader and a few statics.
     const Clock::time_point processStart = Clock::now();
+#if defined(__GLIBC__)
+    // Big buffers (atlas pixels, rendered sound) come and go at start-up. A fixed threshold
+    // keeps them in their own mappings, which go back to the system when freed; by default the
+    // threshold grows after the first such free, and later ones stay behind in the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     const CommandLine command = CommandLine::Parse(argc, argv);
     if (command.action != CommandLine::Action::Run) return command.Report();
     const ProgramOptions* const options = &command.options;
@@ -271,7 +281,15 @@ int main(int argc, char** argv) {
             (laterArt.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
              world.scenes().activeSceneIndex() != firstScene)) {
             const std::unique_ptr<art::ArtBook> book = laterArt.get();
-            art::RegisterGameArt(renderer.collections(), *book, laterGroups);
+            const art::GameArtReport later =
+                art::RegisterGameArt(renderer.collections(), *book, laterGroups);
+            // Not on screen yet: read back from the cache when a scene first draws them.
+            for (const int page : later.pages)
+                renderer.collections().ReleasePixels(page);
+#if defined(__GLIBC__)
+            // Start-up is over: what its threads freed goes back to the system.
+            malloc_trim(0);
+#endif
             // The showcase's faces and blocks stay with its theme, not the tiles just added.
             if (!options->game) UseShowcaseTileTheme(renderer.collections(), theme);
         }
