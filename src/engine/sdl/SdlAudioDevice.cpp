@@ -33,6 +33,10 @@ constexpr int kOneShotGroup = 1;
 constexpr long kMinRampFrames = 256;
 
 bool g_open = false;  // the mixer has one output per process
+// After a failed open the audio subsystem stays up: quitting it waits for the sound library's
+// device-watching thread to wake (about 100 ms, every time there is no sound device). A later
+// Open quits it first, so it can start over with another driver.
+bool g_leftUp = false;
 
 // Holds what the sound drivers write to standard error while the output opens. Without a sound
 // device some of them (ALSA, and others through it) print a page of their own errors, where
@@ -205,6 +209,10 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         error = "audio output already open";
         return nullptr;
     }
+    if (g_leftUp) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_leftUp = false;
+    }
     DriverMessages driverMessages;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
@@ -213,7 +221,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
     }
     if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_leftUp = true;
         driverMessages.Release(false);
         return nullptr;
     }
