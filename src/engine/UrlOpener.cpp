@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 extern char** environ;
 

@@ -13,7 +13,8 @@
 #include "assets/art/ArtSourceHash.h"
 #include "assets/art/Canvas.h"
 #include "assets/art/GlyphFonts.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
+#include "base/SceneIndex.h"
 
 namespace art {
 
@@ -74,16 +75,16 @@ std::vector<std::string> ArtBook::GroupsForScene(int scene, TileTheme theme) {
         groups.insert(groups.end(), names.begin(), names.end());
     };
     switch (scene) {
-        case 0:
+        case kLoadingSceneIndex:
             // The scene-change overlay's particles live from the loading scene on.
             add({"ui.loading", "ui.particles"});
             break;
-        case 1:
+        case kMenuSceneIndex:
             add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "menu.home", "menu.map",
                  "menu.level", "menu.prompt", "menu.tools", "menu.switches", "menu.medals",
                  "menu.goal"});
             break;
-        case 2:
+        case kGameSceneIndex:
             groups.push_back(TileGroupName(theme));
             add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "game.board", "game.hud",
                  "game.tools", "game.timebar", "game.awards", "game.switches"});

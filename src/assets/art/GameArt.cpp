@@ -6,7 +6,7 @@
 
 #include "assets/art/ArtBook.h"
 #include "assets/art/ArtCache.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/RenderDevice.h"
 #include "engine/SpriteCollections.h"
 #include "engine/TileRenderer.h"

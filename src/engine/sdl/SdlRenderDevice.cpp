@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace engine {
 
