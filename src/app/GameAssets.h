@@ -11,8 +11,8 @@
 
 #include "assets/art/TileArt.h"
 #include "assets/sound/PcmClip.h"
+#include "base/PcmStream.h"
 #include "engine/AudioClipLibrary.h"
-#include "engine/PcmStream.h"
 
 namespace engine {
 class AudioDevice;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <span>
 
-#include "engine/PcmStream.h"
+#include "base/PcmStream.h"
 
 namespace engine {
 

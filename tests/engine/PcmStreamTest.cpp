@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PcmStream.h"
+#include "base/PcmStream.h"
 #include "engine/support/TempDir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/RenderResources.h"
 #include "engine/SpriteCollections.h"
 #include "engine/headless/HeadlessRenderDevice.h"

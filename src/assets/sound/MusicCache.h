@@ -5,7 +5,7 @@
 #include <string>
 
 #include "assets/sound/SoundId.h"
-#include "engine/PcmStream.h"
+#include "base/PcmStream.h"
 
 namespace sound {
 

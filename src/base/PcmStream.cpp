@@ -1,4 +1,4 @@
-#include "engine/PcmStream.h"
+#include "base/PcmStream.h"
 
 #include <unistd.h>
 
