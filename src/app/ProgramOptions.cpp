@@ -184,11 +184,17 @@ const std::vector<Option>& Options() {
         {"--screenshot", "FILE", "write a PNG of the frame shown after --after seconds, then exit",
          TextOption(&ProgramOptions::screenshot)},
         {"--after", "SECONDS",
-         "when --screenshot takes its picture, or a --headless run stops (default 1)", ReadSeconds},
+         "when --screenshot takes its picture, --memory-report reports or a --headless run stops "
+         "(default 1)",
+         ReadSeconds},
         {"--bench-frames", "N", "print frame-time percentiles over N frames, then exit",
          IntOption(&ProgramOptions::benchFrames, 1, kMaxBenchFrames)},
         {"--startup-time", "", "print how long start-up took to the first frame",
          Switch(&ProgramOptions::startupTime, true)},
+        {"--memory-report", "",
+         "print resident memory (own anonymous, libraries, peak) after --after seconds, then "
+         "exit",
+         Switch(&ProgramOptions::memoryReport, true)},
         {"--contact-sheet", "FILE", "write every picture of the game's art to a PNG and exit",
          TextOption(&ProgramOptions::contactSheet)},
         {"--headless", "",
@@ -245,8 +251,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string_view>& arguments) {
         }
         afterGiven = afterGiven || a == "--after";
     }
-    if (afterGiven && !c.options.screenshot && !c.options.headless)
-        return Failed("--after needs --screenshot FILE or --headless");
+    if (afterGiven && !c.options.screenshot && !c.options.headless && !c.options.memoryReport)
+        return Failed("--after needs --screenshot FILE, --memory-report or --headless");
     if (c.options.script && !c.options.headless) return Failed("--script needs --headless");
     return c;
 }

@@ -28,6 +28,9 @@ struct ProgramOptions {
     int fps = 60;
     bool audio = true;
     bool startupTime = false;
+    // Print the resident memory, split into the program's own and the libraries', after
+    // `after` seconds, then exit.
+    bool memoryReport = false;
     art::TileTheme theme = art::TileTheme::Classic;
     std::optional<std::string> contactSheet;
     // No window and no sound device: fixed 1/60 s frames as fast as the machine runs.
