@@ -196,8 +196,14 @@ TEST_F(WonPanelTest, TheCountUpStepsEachFrameAndLandsOnTheAward) {
     }
 }
 
+// The sound device outlives the scenes: the audio manager stays to their end.
+struct SoundDevice {
+    engine::HeadlessAudioDevice device;
+    engine::AudioClipLibrary library;
+};
+
 // Ids of the one-shot sounds the device played, by the audio manager's clip names.
-class WonPanelSoundTest : public WonPanelTest {
+class WonPanelSoundTest : protected SoundDevice, public WonPanelTest {
   protected:
     WonPanelSoundTest() {
         const AM names;
@@ -224,9 +230,6 @@ class WonPanelSoundTest : public WonPanelTest {
         }
         return ids;
     }
-
-    engine::HeadlessAudioDevice device;
-    engine::AudioClipLibrary library;
 };
 
 TEST_F(WonPanelSoundTest, AwardsCountOneByOneWithTheirIconsParticlesAndSounds) {
