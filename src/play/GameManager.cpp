@@ -227,6 +227,9 @@ void GameManager::InitGameField() {
         if (options != nullptr && options->nextSeed) {
             seed = *options->nextSeed;
             options->nextSeed.reset();
+            options->seeded = true;
+        } else if (options != nullptr && options->seeded) {
+            seed = static_cast<std::uint32_t>(engine::Random::Generator()());
         } else {
             seed = std::random_device{}();
         }

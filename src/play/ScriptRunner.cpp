@@ -6,6 +6,7 @@
 #include "menu/MenuManager.h"
 #include "menu/ParallaxScrolling.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -533,6 +534,14 @@ bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
         if (!single) {
             const PuzzleTile& b = order[nextMove_ + 1];
             if (!TapTile(b.row, b.column, b.layer, error)) return false;
+        }
+        // A taken move locks the board or leaves nothing selected; a tap that met another tile
+        // leaves a selection, and the rest of the order would fail in silence.
+        if (gm->previousHitTile != nullptr && !gm->PAIR_MOVING && !gm->INPUT_LOCK) {
+            error = "the board did not take move " + std::to_string(nextMove_) +
+                    " of the order (tile at row " + std::to_string(a.row) + ", column " +
+                    std::to_string(a.column) + ", layer " + std::to_string(a.layer) + ")";
+            return false;
         }
         nextMove_ += single ? 1 : 2;
     }
