@@ -477,7 +477,3 @@ void GameManager::SetStartToolCount() {
 }
 
 void GameManager::StartTutorial() {}
-
-void GameManager::DragonDestroy(const std::string& tileValue) {
-    (void)tileValue;
-}
