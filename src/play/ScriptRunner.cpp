@@ -1,5 +1,11 @@
 #include "play/ScriptRunner.h"
 
+#include "menu/LevelPanel.h"
+#include "menu/LevelPrompt.h"
+#include "menu/LevelSelectionButton.h"
+#include "menu/MenuManager.h"
+#include "menu/ParallaxScrolling.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -19,6 +25,11 @@
 #include "engine/PlatformEvent.h"
 #include "engine/SceneHarness.h"
 #include "engine/World.h"
+#include "menu/LevelPanel.h"
+#include "menu/LevelPrompt.h"
+#include "menu/LevelSelectionButton.h"
+#include "menu/MenuManager.h"
+#include "menu/ParallaxScrolling.h"
 #include "play/GameManager.h"
 #include "play/GameOptions.h"
 #include "play/PuzzleTileView.h"
@@ -358,7 +369,7 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         return false;
     }
     if (c == "expect") {
-        static const char* kOps[] = {"==", "!=", "<", "<=", ">", ">=", "has"};
+        static const char* kOps[] = {"==", "!=", "<", "<=", ">", ">=", "has", "lacks"};
         if (args < 3) {
             error = "expect takes a key, an operator and a value";
             return false;
@@ -366,7 +377,7 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         for (const char* op : kOps) {
             if (line.words[2] == op) return true;
         }
-        error = "no operator " + line.words[2] + " (== != < <= > >= has)";
+        error = "no operator " + line.words[2] + " (== != < <= > >= has lacks)";
         return false;
     }
     error = "no command " + c;
@@ -388,8 +399,20 @@ bool ScriptRunner::Boot(std::string& error) {
             return X::i != nullptr && (scene == kMenuScene || scene == kGameScene);
         },
         kSceneSeconds);
-    if (!ready) error = "the loading scene never opened the menu";
-    return ready;
+    if (!ready) {
+        error = "the loading scene never opened the menu";
+        return false;
+    }
+    // The menu takes taps once its build has laid out the level sets.
+    const bool built = harness_.StepUntil(
+        [this] {
+            const MenuManager* menu = harness_.Get<MenuManager>("Managers");
+            return menu == nullptr || menu->fullscreenBlocker == nullptr ||
+                   !menu->fullscreenBlocker->activeSelf();
+        },
+        kSceneSeconds);
+    if (!built) error = "the menu's build never ended";
+    return built;
 }
 
 bool ScriptRunner::OpenLevel(std::int32_t level, std::string& error) {
@@ -543,14 +566,17 @@ bool ScriptRunner::Expect(const Line& line, std::string& error) {
     std::string written;
     for (std::size_t i = 3; i < line.words.size(); ++i)
         written += (i > 3 ? " " : "") + line.words[i];
-    const ScriptValue expected = Literal(written);
     const ScriptValue state = State();
+    // "@key" stands for another value of the state.
+    const ScriptValue* other = written.size() > 1 && written[0] == '@' ? state.Find(written.substr(1))
+                                                                       : nullptr;
+    const ScriptValue expected = other != nullptr ? *other : Literal(written);
     const ScriptValue* actual = state.Find(key);
     bool holds = false;
     if (actual != nullptr) {
         if (op == "==") holds = Equal(*actual, expected);
         if (op == "!=") holds = !Equal(*actual, expected);
-        if (op == "has") {
+        if (op == "has" || op == "lacks") {
             if (actual->kind == ScriptValue::Kind::List) {
                 for (const ScriptValue& item : actual->items)
                     holds = holds || Equal(item, expected);
@@ -560,6 +586,7 @@ bool ScriptRunner::Expect(const Line& line, std::string& error) {
                                               : expected.Json()) != std::string::npos;
             }
         }
+        if (op == "lacks") holds = !holds;
         if (actual->kind == ScriptValue::Kind::Number &&
             expected.kind == ScriptValue::Kind::Number) {
             const double a = actual->number, e = expected.number;
@@ -773,6 +800,8 @@ ScriptValue ScriptRunner::State() const {
             if (t->HIGHLIGHT) hinted.push_back(V::Text(Place(t->tileData)));
             if (t->GREY) ++greyed;
         }
+        auto byText = [](const V& a, const V& b) { return a.text < b.text; };
+        std::sort(hinted.begin(), hinted.end(), byText);
         s.emplace_back("hinted", V::List(std::move(hinted)));
         // Tiles on the board by face; seasons count under S, flowers under F.
         std::vector<std::pair<std::string, V>> faces{{"S", V::Number(0)}, {"F", V::Number(0)}};
@@ -794,6 +823,7 @@ ScriptValue ScriptRunner::State() const {
             const Solution& move = *gm->currentSolution;
             std::vector<V> places{V::Text(Place(move[0]))};
             if (move.size() > 1) places.push_back(V::Text(Place(move[1])));
+            std::sort(places.begin(), places.end(), byText);
             s.emplace_back("move", V::List(std::move(places)));
         } else {
             s.emplace_back("move", V::Null());
@@ -823,6 +853,29 @@ ScriptValue ScriptRunner::State() const {
             s.emplace_back("saved", V::Null());
         }
         s.emplace_back("lastUnlocked", V::Number(save.lastUnlockedLevel));
+    }
+    if (const MenuManager* menu = harness_.Get<MenuManager>("Managers")) {
+        // The menu: where the map stands, whether the level prompt is up, and each level set
+        // ("panels.2.open"): open or closed, its caption, the level its ringed selector marks.
+        if (menu->scroll != nullptr)
+            s.emplace_back("map",
+                           V::Number(std::round(menu->scroll->currentPosition * 1000) / 1000));
+        s.emplace_back("prompt",
+                       V::Bool(menu->levelPrompt != nullptr && menu->levelPrompt->visible));
+        std::vector<std::pair<std::string, ScriptValue>> panels;
+        for (std::size_t k = 0; k < menu->levelPanels.size(); ++k) {
+            const LevelPanel* panel = menu->levelPanels[k];
+            ScriptValue ring = V::Null();
+            for (const LevelSelectionButton* b : panel->levels) {
+                if (b->selectorObject->activeSelf() && b->selectorRing->activeSelf())
+                    ring = V::Number(b->levelID);
+            }
+            panels.emplace_back(std::to_string(k + 1),
+                                V::Object({{"open", V::Bool(!panel->levelOverlay->activeSelf())},
+                                           {"caption", V::Text(panel->txtLevelInfo->text)},
+                                           {"ring", ring}}));
+        }
+        s.emplace_back("panels", V::Object(std::move(panels)));
     }
     return V::Object(std::move(s));
 }

@@ -41,7 +41,9 @@ struct ScriptValue {
 // comment):
 //   seed S · level N · set KEY VALUE · wait SECONDS · wait-ready
 //   tap ROW COL LAYER · tap-object PATH · key NAME · drag DX DY · pinch D · wheel N
-//   play-moves K · play-solution · state · expect KEY OP VALUE · screenshot FILE
+//   play-moves K · play-solution · state · expect KEY OP VALUE (OP: == != < <= > >= has lacks;
+//   VALUE "@KEY" is another value of the state)
+//   screenshot FILE
 //   reload-tools (reads the tool counts back from the store)
 //   tap-face FACE (taps a free tile of that face; S any season, F any flower)
 //   tap-move K (taps tile K, 0 or 1, of the current move)
