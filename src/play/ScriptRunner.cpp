@@ -568,8 +568,8 @@ bool ScriptRunner::Expect(const Line& line, std::string& error) {
         written += (i > 3 ? " " : "") + line.words[i];
     const ScriptValue state = State();
     // "@key" stands for another value of the state.
-    const ScriptValue* other = written.size() > 1 && written[0] == '@' ? state.Find(written.substr(1))
-                                                                       : nullptr;
+    const ScriptValue* other =
+        written.size() > 1 && written[0] == '@' ? state.Find(written.substr(1)) : nullptr;
     const ScriptValue expected = other != nullptr ? *other : Literal(written);
     const ScriptValue* actual = state.Find(key);
     bool holds = false;
