@@ -169,6 +169,17 @@ void GameManager::ShowToolMessage(const char* key, float hold) {
     bottomPanel->Hide(hold);
 }
 
+// Shows a question or prompt that waits for an answer. A message shown just before would slide
+// the panel away with its delayed hide, leaving the board locked with nothing to answer; so the
+// panel's pending motions stop first.
+void GameManager::AskOnBottomPanel() {
+    if (bottomPanel == nullptr) return;
+    engine::Transform* moved =
+        bottomPanel->tr != nullptr ? bottomPanel->tr : bottomPanel->transform();
+    world()->tweens().Kill(moved);
+    bottomPanel->Show(0);
+}
+
 // A tool pressed while the no-moves panel is up takes the player back into play.
 void GameManager::ResumeFromNoMoves() {
     SetShown(noMoves, false);
@@ -367,7 +378,7 @@ void GameManager::ToolShuffle() {
     SetShown(btnPopupYes, true);
     SetShown(btnPopupCancel, false);
     SetPopupTexts("TOOL_SHUFFLE_1");
-    if (bottomPanel != nullptr) bottomPanel->Show(0);
+    AskOnBottomPanel();
 }
 
 void GameManager::ShuffleDenied() {
@@ -513,7 +524,7 @@ void GameManager::ToolDragonBreath() {
         SetShown(btnPopupCancel, false);
     }
     SetPopupTexts("TOOL_DRAGON");
-    if (bottomPanel != nullptr) bottomPanel->Show(0);
+    AskOnBottomPanel();
     _dragonBreath = true;
 }
 

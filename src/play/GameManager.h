@@ -302,6 +302,7 @@ class GameManager final : public engine::Cloneable<GameManager> {
     void ShakeToolButton(int id);
     void ShowToolMessage(const char* key, float hold);
     void SetPopupTexts(const char* key);
+    void AskOnBottomPanel();
     void ResumeFromNoMoves();
     // A removal has left the board but is not scored yet (its routine still runs).
     bool RemovalInFlight() const;

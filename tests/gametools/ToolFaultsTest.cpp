@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/GameObject.h"
 #include "play/PlayTestSupport.h"
+#include "ui/SimpleAnimationPositionSprite.h"
 
 namespace {
 
@@ -88,6 +90,23 @@ TEST_F(ToolFaultsTest, UndoIsRefusedUntilTheMatchHasBeenScored) {
     EXPECT_EQ(gm.RemainingTiles(), 4);
     EXPECT_EQ(gm.Score(), 0);
     EXPECT_EQ(gm.BoardTiles().size(), 4u);
+}
+
+// The hint's message hides 2 s after it shows; a question asked meanwhile must stay.
+TEST_F(ToolFaultsTest, ShuffleQuestionAskedRightAfterAMessageStaysUntilAnswered) {
+    SetCounts(2);
+    GameManager& gm =
+        OpenFixed(Level({T(0, 0, 0, "B1"), T(0, 0, 4, "B1"), T(0, 0, 8, "C1"), T(0, 0, 12, "C1")}));
+    gm.ToolHint();
+    harness.StepSeconds(1);
+    gm.ToolShuffle();
+    harness.StepSeconds(4);
+    EXPECT_TRUE(gm.bottomPanel->visible);
+    EXPECT_TRUE(gm.btnPopupYes->activeSelf());
+    gm.ShuffleDenied();
+    EXPECT_FALSE(gm.INPUT_LOCK);
+    EXPECT_FALSE(gm.UI_LOCK);
+    EXPECT_EQ(app().shuffleCount, 2);
 }
 
 // Ordinary tiles carry lock group 0, the group of this unlocking pair.
