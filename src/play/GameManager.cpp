@@ -480,7 +480,3 @@ void GameManager::SetStartToolCount() {
 }
 
 void GameManager::StartTutorial() {}
-
-void GameManager::DragonDestroy(const std::string& tileValue) {
-    (void)tileValue;
-}
