@@ -252,7 +252,8 @@ void GameManager::ToolTipInput() {
         pressTool_ = -1;
         return;
     }
-    if (now - pressStart_ < kLongPress) return;
+    // A millisecond of slack: frame times summed in floats fall just short of a whole press.
+    if (now - pressStart_ < kLongPress - 0.001f) return;
     const int id = pressTool_;
     pressTool_ = -1;
     // The release lands on the tip's blocker, so the press does not also use the tool.

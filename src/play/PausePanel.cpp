@@ -62,6 +62,9 @@ void PausePanel::SetStuff(float time, int coin, bool findOrClassic) {
     else
         goal += " " + clock;
     static constexpr const char* kCoinKeys[] = {"GOAL_BRONZE", "GOAL_SILVER", "GOAL_GOLD"};
+    // The parts are joined by one space, however the goal text ends.
+    while (!goal.empty() && goal.back() == ' ')
+        goal.pop_back();
     if (coin >= 1 && coin <= 3) goal += " " + texts.GetText(kCoinKeys[coin - 1]);
     if (txtGoal != nullptr) txtGoal->SetText(goal);
     SetSoundsAndMusic();
