@@ -146,12 +146,34 @@ bool ParseKey(const std::string& name, engine::KeyEvent& event) {
     return event.key != engine::Key::Unknown;
 }
 
-// A value written in a script: a number, true/false, null, or text (quotes optional).
+ScriptValue Literal(const std::string& text);
+
+// A list written as [a,b,...], its items written as any other value.
+ScriptValue ListLiteral(const std::string& text) {
+    std::vector<ScriptValue> items;
+    const std::string inner = text.substr(1, text.size() - 2);
+    std::size_t start = 0;
+    while (start < inner.size()) {
+        std::size_t comma = inner.find(',', start);
+        if (comma == std::string::npos) comma = inner.size();
+        std::string item = inner.substr(start, comma - start);
+        while (!item.empty() && std::isspace(static_cast<unsigned char>(item.front())))
+            item.erase(item.begin());
+        while (!item.empty() && std::isspace(static_cast<unsigned char>(item.back())))
+            item.pop_back();
+        items.push_back(Literal(item));
+        start = comma + 1;
+    }
+    return ScriptValue::List(std::move(items));
+}
+
+// A value written in a script: a number, true/false, null, a list, or text (quotes optional).
 ScriptValue Literal(const std::string& text) {
     double n = 0;
     if (ParseNumber(text, n)) return ScriptValue::Number(n);
     if (text == "true" || text == "false") return ScriptValue::Bool(text == "true");
     if (text == "null") return ScriptValue::Null();
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') return ListLiteral(text);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         return ScriptValue::Text(text.substr(1, text.size() - 2));
     return ScriptValue::Text(text);
