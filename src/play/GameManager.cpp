@@ -30,6 +30,7 @@
 #include "play/PausePanel.h"
 #include "play/PlaySound.h"
 #include "play/PuzzleTileView.h"
+#include "results/WonPanel.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 std::int32_t GameManager::selectedLevel = 14;
@@ -121,7 +122,6 @@ void GameManager::RemapLinks(const engine::CloneMap& map) {
     map.Remap(txtTutorial);
     map.Remap(pause);
     map.Remap(gameWon);
-    map.Remap(txtWon);
     map.Remap(noMoves);
     map.Remap(fullOverlay);
     map.Remap(blurEffect);

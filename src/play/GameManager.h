@@ -36,6 +36,7 @@ class ProgressBarSprite;
 class PuzzleTileView;
 class SimpleAnimationPositionSprite;
 class ToolButtonSprite;
+class WonPanel;
 struct GameOptions;
 
 // The controller of the game scene: one per scene, so every level played starts from a fresh
@@ -116,10 +117,8 @@ class GameManager final : public engine::Cloneable<GameManager> {
     SimpleAnimationPositionSprite* tutorialPanel = nullptr;
     engine::Label* txtTutorial = nullptr;
     PausePanel* pause = nullptr;
-    // The level-complete panel: shown whole, with the result in one label, until its own
-    // component arrives.
-    engine::GameObject* gameWon = nullptr;
-    engine::Label* txtWon = nullptr;
+    // The level-complete panel with the rate-us prompt.
+    WonPanel* gameWon = nullptr;
     NoMovesPanel* noMoves = nullptr;
     engine::Sprite* fullOverlay = nullptr;
     engine::BlurEffect* blurEffect = nullptr;

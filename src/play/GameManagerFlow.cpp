@@ -1,5 +1,5 @@
-// GameManager: the questions on the bottom message panel, pause, no moves, the win, leaving the
-// scene, the escape key, focus and the camera refresh.
+// GameManager: the questions on the bottom message panel, pause, no moves, the win (handed to the
+// level-complete panel), leaving the scene, the escape key, focus and the camera refresh.
 
 #include <string>
 
@@ -23,6 +23,7 @@
 #include "play/OverlayTint.h"
 #include "play/PausePanel.h"
 #include "play/PlaySound.h"
+#include "results/WonPanel.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 namespace {
@@ -36,15 +37,6 @@ void ChangeScene(engine::World& world, int index) {
 
 void ButtonSound() {
     if (AM::i != nullptr) AM::i->PlayButtonSound();
-}
-
-std::string ClockText(float seconds) {
-    const auto whole = static_cast<int>(seconds);
-    auto twoDigits = [](int v) {
-        std::string s = std::to_string(v);
-        return s.size() < 2 ? "0" + s : s;
-    };
-    return twoDigits(whole / 60) + ":" + twoDigits(whole % 60);
 }
 
 void Show(engine::GameObject* o, bool on) {
@@ -267,30 +259,22 @@ void GameManager::ShowGameWon() {
 engine::Routine GameManager::enShowGameWon() {
     CAN_ZOOM = false;
     co_await engine::wait::seconds(1);
-    // The level-complete panel's SetLevelInformations and Show: until its own component
-    // arrives, the result is written here and shown in one label.
+    if (gameWon == nullptr) co_return;
+    OneSave stored(selectedLevel, 0, 0, 0);
     if (X::i != nullptr) {
-        lastResult = WriteLevelResult(*X::i, selectedLevel, currentLevel, timeFromStart, scoreValue,
-                                      kLastLevel);
+        const Save& save = X::i->GetSave();
+        if (selectedLevel >= 0 && static_cast<std::size_t>(selectedLevel) < save.levels.size())
+            stored = save.levels[static_cast<std::size_t>(selectedLevel)];
     }
-    if (txtWon != nullptr) {
-        const int medal = MedalForTime(timeFromStart);
-        static constexpr const char* kMedals[] = {"", "GOAL_BRONZE", "GOAL_SILVER", "GOAL_GOLD"};
-        std::string text = LocalizationManager::i().GetText("SCORE") + ": " +
-                           std::to_string(scoreValue) + "   " + ClockText(timeFromStart);
-        if (medal > 0) text += "\n" + LocalizationManager::i().GetText(kMedals[medal]);
-        txtWon->SetText(text);
-    }
-    Show(gameWon, true);
+    gameWon->SetLevelInformations(currentLevel, stored, timeFromStart, scoreValue);
+    gameWon->Show();
 }
 
 void GameManager::OnNextClicked() {
     ButtonSound();
-    if (X::i != nullptr && X::i->showRateUs) {
+    if (X::i != nullptr && X::i->showRateUs && gameWon != nullptr) {
         RATE_US_VISIBLE = true;
-        // The rate-us prompt of the level-complete panel: until it arrives, the panel's label
-        // asks for the rating and the escape key (or the panel's next button) moves on.
-        if (txtWon != nullptr) txtWon->SetText(LocalizationManager::i().GetText("RATE_US"));
+        gameWon->ShowRateUs();
         return;
     }
     ChangeScene(*world(), kMenuSceneIndex);

@@ -28,6 +28,8 @@
 #include "play/ObjectAABB.h"
 #include "play/PausePanel.h"
 #include "play/PuzzleTileView.h"
+#include "results/WonPanel.h"
+#include "results/WonPanelBuilder.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 using engine::Color;
@@ -422,37 +424,6 @@ void BuildSidePanel(const Builder& b, GameManager& gm, GameHudLayout& layout, Ga
     }
 }
 
-// A panel of the middle of the screen, hidden until play asks for it, with a title, a text and
-// buttons along its bottom.
-struct CentrePanel {
-    GameObject* root;
-    engine::Label* title;
-    engine::Label* text;
-};
-
-CentrePanel BuildCentrePanel(const Builder& b, GameObject* hud, const std::string& name,
-                             int background, const std::string& titleKey, GameHudLayout& layout) {
-    LocalizationManager& texts = LocalizationManager::i();
-    // Behind the bottom message panel, so a question asked from it can be answered.
-    GameObject* root = b.Make(name, hud, kHudLayer, {0, 0, -2});
-    b.Blocker("Blocker", root, 0.5f);
-    engine::Sprite* tint = b.Picture("Tint", root, kHudLayer, "ui.overlay", 1, {0, 0, 0.4f});
-    tint->transform()->SetLocalScale({kCover, kCover, 1});
-    tint->color = {6 / 255.0f, 23 / 255.0f, 6 / 255.0f, 200 / 255.0f};
-    b.Sliced("Background", root, kHudLayer, "ui.panels", background, {760, 520}, {0, 0, 0.2f});
-    engine::Label* title = b.Text("Title", root, {0, 1.8f, 0}, {6.5f, 0.8f}, 6,
-                                  engine::HorizontalAlignment::Center, texts.GetText(titleKey));
-    title->fontStyle = engine::FontStyle::Bold;
-    title->color = {0.36f, 0.2f, 0.05f, 1};
-    engine::Label* text = b.Text("Text", root, {0, 0.35f, 0}, {6.5f, 1.8f}, 3.6f,
-                                 engine::HorizontalAlignment::Center);
-    text->wordWrap = true;
-    text->color = {0.25f, 0.18f, 0.1f, 1};
-    root->SetActive(false);
-    layout.centred.push_back(root->transform());
-    return {root, title, text};
-}
-
 // The full-screen tint of a panel or question; it also keeps taps from the board and the HUD.
 engine::Sprite* Tint(const Builder& b, const std::string& name, GameObject* parent, float z) {
     engine::Sprite* tint = b.Picture(name, parent, kHudLayer, "ui.overlay", 1, {0, 0, z});
@@ -555,7 +526,8 @@ void BuildPanels(const Builder& b, GameManager& gm, GameHudLayout& layout, GameO
     using engine::HorizontalAlignment;
     GameManager* m = &gm;
 
-    GameObject* bottomEdge = b.Make("BottomEdge", hud, kHudLayer, {0, -5, -3});
+    // In front of every panel, the level-complete panel too, so its questions can be answered.
+    GameObject* bottomEdge = b.Make("BottomEdge", hud, kHudLayer, {0, -5, -5});
     layout.bottomEdge.push_back(bottomEdge->transform());
     GameObject* bottom = b.Make("BottomPanel", bottomEdge, kHudLayer);
     gm.bottomPanel = SlidingPanel(bottom, {0, -2.5f, 0}, {0, 1.1f, 0}, engine::Ease::OutQuad);
@@ -612,25 +584,14 @@ void BuildPanels(const Builder& b, GameManager& gm, GameHudLayout& layout, GameO
 
     // The tint behind a restart or menu question: in front of every panel, behind the bottom
     // message panel.
-    gm.fullOverlay = Tint(b, "FullOverlay", hud, -2.8f);
+    gm.fullOverlay = Tint(b, "FullOverlay", hud, -4.8f);
 
     BuildPausePanel(b, gm, layout, hud);
     BuildNoMovesPanel(b, gm, layout, hud);
 
-    CentrePanel won = BuildCentrePanel(b, hud, "WonPanel", 15, "LEVEL_COMPLETE_1", layout);
-    won.title->color = {1, 0.9f, 0.55f, 1};
-    won.text->color = {1, 1, 1, 1};
-    gm.gameWon = won.root;
-    gm.txtWon = won.text;
-    b.RoundButton("btnRestart", won.root, 3, {-0.8f, -1.4f, 0}, 0.9f,
-                  [m] { m->OnRestartClicked(); });
-    // Next opens the rate-us prompt when it is due; from the prompt it leaves.
-    b.RoundButton("btnNext", won.root, 5, {0.8f, -1.4f, 0}, 0.9f, [m] {
-        if (m->RATE_US_VISIBLE)
-            m->OnCloseRateUsClicked();
-        else
-            m->OnNextClicked();
-    });
+    WonPanel* won = BuildWonPanel(b.world, hud, kHudLayer, gm);
+    gm.gameWon = won;
+    layout.centred.push_back(won->transform());
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include "play/ScriptRunner.h"
 
+#include "menu/LevelPanel.h"
+#include "menu/LevelPrompt.h"
+#include "menu/LevelSelectionButton.h"
+#include "menu/MenuManager.h"
+#include "menu/ParallaxScrolling.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -22,11 +28,17 @@
 #include "engine/World.h"
 #include "gametools/ProgressBarSprite.h"
 #include "gametools/ToolButtonSprite.h"
+#include "menu/LevelPanel.h"
+#include "menu/LevelPrompt.h"
+#include "menu/LevelSelectionButton.h"
+#include "menu/MenuManager.h"
+#include "menu/ParallaxScrolling.h"
 #include "play/GameManager.h"
 #include "play/GameOptions.h"
 #include "play/NoMovesPanel.h"
 #include "play/PausePanel.h"
 #include "play/PuzzleTileView.h"
+#include "results/WonPanel.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 namespace {
@@ -277,7 +289,7 @@ void AddFlowState(const GameManager& gm, std::vector<std::pair<std::string, Scri
     if (gm.noMoves != nullptr && gm.noMoves->onScreen()) panels.push_back(V::Text("noMoves"));
     if (gm.bottomPanel != nullptr && gm.bottomPanel->visible) panels.push_back(V::Text("bottom"));
     if (gm.toolTipOpen()) panels.push_back(V::Text("tip"));
-    if (gm.gameWon != nullptr && gm.gameWon->activeSelf()) panels.push_back(V::Text("won"));
+    if (gm.gameWon != nullptr && gm.gameWon->result) panels.push_back(V::Text("won"));
     if (gm.tutorialPanel != nullptr && gm.tutorialPanel->visible)
         panels.push_back(V::Text("tutorial"));
     s.emplace_back("panels", V::List(std::move(panels)));
@@ -404,17 +416,17 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         error = "hold takes a name and seconds";
         return false;
     }
-    if (c == "app") {
-        static const char* kEvents[] = {"focus-lost", "focus-gained", "paused", "resumed"};
-        for (const char* e : kEvents) {
-            if (args == 1 && line.words[1] == e) return true;
-        }
-        error = "app takes focus-lost, focus-gained, paused or resumed";
-        return false;
-    }
     if (c == "tap-object" || c == "right-click" || c == "screenshot") {
         if (args == 1) return true;
         error = c + " takes one name";
+        return false;
+    }
+    if (c == "app") {
+        static const char* kEvents[] = {"lose-focus", "gain-focus", "pause", "resume"};
+        for (const char* event : kEvents) {
+            if (args == 1 && line.words[1] == event) return true;
+        }
+        error = "app takes lose-focus, gain-focus, pause or resume";
         return false;
     }
     if (c == "key") {
@@ -458,8 +470,20 @@ bool ScriptRunner::Boot(std::string& error) {
             return X::i != nullptr && (scene == kMenuScene || scene == kGameScene);
         },
         kSceneSeconds);
-    if (!ready) error = "the loading scene never opened the menu";
-    return ready;
+    if (!ready) {
+        error = "the loading scene never opened the menu";
+        return false;
+    }
+    // The menu takes taps once its build has laid out the level sets.
+    const bool built = harness_.StepUntil(
+        [this] {
+            const MenuManager* menu = harness_.Get<MenuManager>("Managers");
+            return menu == nullptr || menu->fullscreenBlocker == nullptr ||
+                   !menu->fullscreenBlocker->activeSelf();
+        },
+        kSceneSeconds);
+    if (!built) error = "the menu's build never ended";
+    return built;
 }
 
 bool ScriptRunner::OpenLevel(std::int32_t level, std::string& error) {
@@ -496,6 +520,16 @@ bool ScriptRunner::Set(const std::string& key, const std::string& value, std::st
                            &x.fifthTutorial, &x.sixthTutorial, &x.seventhTutorial})
             *flag = done;
         x.SaveTutorial();
+        return true;
+    }
+    if (key == "rate-us") {
+        if (value != "on" && value != "off") {
+            error = "rate-us takes on or off";
+            return false;
+        }
+        // As on a phone with a store, where the prompt is due this session.
+        x.storeAvailable = value == "on";
+        x.showRateUs = value == "on";
         return true;
     }
     if (key == "theme") {
@@ -701,14 +735,14 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
         harness_.Deliver(harness_.PointerUp(*at, button));
         return true;
     }
+    if (c == "key") return Key(w[1], error);
     if (c == "app") {
-        if (w[1] == "focus-lost") harness_.LoseFocus();
-        if (w[1] == "focus-gained") harness_.GainFocus();
-        if (w[1] == "paused") harness_.Pause();
-        if (w[1] == "resumed") harness_.Resume();
+        if (w[1] == "lose-focus") harness_.LoseFocus();
+        if (w[1] == "gain-focus") harness_.GainFocus();
+        if (w[1] == "pause") harness_.Pause();
+        if (w[1] == "resume") harness_.Resume();
         return true;
     }
-    if (c == "key") return Key(w[1], error);
     const engine::Vector2 centre{static_cast<float>(harness_.screen().width()) / 2,
                                  static_cast<float>(harness_.screen().height()) / 2};
     if (c == "drag") {
@@ -744,6 +778,51 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
     error = "no command " + c;
     return false;
 }
+
+namespace {
+
+std::string LabelText(const engine::Label* label) {
+    return label != nullptr ? label->text : "";
+}
+
+// What the level-complete panel shows and paid: null until the panel has the result.
+ScriptValue WonState(const WonPanel* panel) {
+    using V = ScriptValue;
+    if (panel == nullptr || !panel->result) return V::Null();
+    const bool rateUsShown =
+        panel->rateUsPanel != nullptr && panel->rateUsPanel->transform()->localPosition().y == 0;
+    int lit = 0;
+    for (const engine::GameObject* star : panel->rateUsVisibleStars)
+        lit += star != nullptr && star->activeSelf() ? 1 : 0;
+    const bool awards = panel->awardsReceived != nullptr && panel->awardsReceived->activeSelf();
+    return V::Object({
+        {"medal", V::Number(panel->medal)},
+        {"shown", V::Bool(panel->wholePanel != nullptr &&
+                          panel->wholePanel->transform()->localPosition().y == 0)},
+        {"title", V::Text(LabelText(panel->txtAwardsTitle))},
+        {"noAwards", awards ? V::Null() : V::Text(LabelText(panel->txtNoAwards))},
+        {"paid", V::Object({{"coins", V::Number(panel->coin)},
+                            {"hint", V::Number(panel->hint)},
+                            {"undo", V::Number(panel->undo)},
+                            {"luck", V::Number(panel->luck)},
+                            {"smoke", V::Number(panel->smoke)},
+                            {"shuffle", V::Number(panel->shuffle)},
+                            {"dragon", V::Number(panel->dragon)}})},
+        {"counted", V::Object({{"coins", V::Text(LabelText(panel->txtCoins))},
+                               {"hint", V::Text(LabelText(panel->txtHint))},
+                               {"undo", V::Text(LabelText(panel->txtUndo))},
+                               {"luck", V::Text(LabelText(panel->txtLuck))},
+                               {"smoke", V::Text(LabelText(panel->txtSmoke))},
+                               {"shuffle", V::Text(LabelText(panel->txtShuffle))},
+                               {"dragon", V::Text(LabelText(panel->txtDragon))}})},
+        {"time", V::Text(LabelText(panel->txtTime))},
+        {"score", V::Text(LabelText(panel->txtScore))},
+        {"rateUs", V::Bool(rateUsShown)},
+        {"stars", V::Number(lit)},
+    });
+}
+
+}  // namespace
 
 ScriptValue ScriptRunner::State() const {
     using V = ScriptValue;
@@ -799,7 +878,12 @@ ScriptValue ScriptRunner::State() const {
         s.emplace_back("undo", V::Number(static_cast<double>(gm->UndoTiles().size())));
         s.emplace_back("seed", gm->dealSeed ? V::Number(*gm->dealSeed) : V::Null());
         AddFlowState(*gm, s);
+        s.emplace_back("won", WonState(gm->gameWon));
     }
+    std::vector<V> links;
+    for (const std::string& url : harness_.loop().openedUrls())
+        links.push_back(V::Text(url));
+    s.emplace_back("links", V::List(std::move(links)));
     if (X* x = X::i) {
         s.emplace_back("coins", V::Number(x->coins));
         s.emplace_back("tools", V::Object({{"undo", V::Number(x->undoCount)},
@@ -819,6 +903,31 @@ ScriptValue ScriptRunner::State() const {
             s.emplace_back("saved", V::Null());
         }
         s.emplace_back("lastUnlocked", V::Number(save.lastUnlockedLevel));
+        s.emplace_back("rated", V::Bool(x->rated));
+        s.emplace_back("inShop", V::Bool(x->inShop));
+    }
+    if (const MenuManager* menu = harness_.Get<MenuManager>("Managers")) {
+        // The menu: where the map stands, whether the level prompt is up, and each level set
+        // ("panels.2.open"): open or closed, its caption, the level its ringed selector marks.
+        if (menu->scroll != nullptr)
+            s.emplace_back("map",
+                           V::Number(std::round(menu->scroll->currentPosition * 1000) / 1000));
+        s.emplace_back("prompt",
+                       V::Bool(menu->levelPrompt != nullptr && menu->levelPrompt->visible));
+        std::vector<std::pair<std::string, ScriptValue>> panels;
+        for (std::size_t k = 0; k < menu->levelPanels.size(); ++k) {
+            const LevelPanel* panel = menu->levelPanels[k];
+            ScriptValue ring = V::Null();
+            for (const LevelSelectionButton* b : panel->levels) {
+                if (b->selectorObject->activeSelf() && b->selectorRing->activeSelf())
+                    ring = V::Number(b->levelID);
+            }
+            panels.emplace_back(std::to_string(k + 1),
+                                V::Object({{"open", V::Bool(!panel->levelOverlay->activeSelf())},
+                                           {"caption", V::Text(panel->txtLevelInfo->text)},
+                                           {"ring", ring}}));
+        }
+        s.emplace_back("panels", V::Object(std::move(panels)));
     }
     return V::Object(std::move(s));
 }

@@ -14,6 +14,7 @@
 #include "play/OverlayTint.h"
 #include "play/PausePanel.h"
 #include "play/PlayTestSupport.h"
+#include "results/WonPanel.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 namespace {
@@ -239,10 +240,10 @@ TEST_F(GameFlowTest, TheWinHandsTheResultOverASecondAfterTheLastMove) {
     EXPECT_FALSE(gm.GAME_RUNNING);
     harness.StepSeconds(0.9f);
     EXPECT_FALSE(gm.lastResult.has_value());
-    EXPECT_FALSE(gm.gameWon->activeSelf());
+    EXPECT_FALSE(gm.gameWon->result.has_value());
     harness.StepSeconds(0.15f);
     EXPECT_TRUE(gm.lastResult.has_value());
-    EXPECT_TRUE(gm.gameWon->activeSelf());
+    EXPECT_TRUE(gm.gameWon->result.has_value());
 }
 
 TEST_F(GameFlowTest, NextLeavesOrOpensTheRateUsPromptWhichEscapeLeavesAtOnce) {
@@ -251,7 +252,7 @@ TEST_F(GameFlowTest, NextLeavesOrOpensTheRateUsPromptWhichEscapeLeavesAtOnce) {
         GameManager& gm = OpenFixed(Level({T(0, 0, 0, "B1"), T(0, 0, 2, "B1")}));
         Tap(gm, 0, 0, 0);
         Tap(gm, 0, 0, 2);
-        ASSERT_TRUE(harness.StepUntil([&gm] { return gm.gameWon->activeSelf(); }, 4));
+        ASSERT_TRUE(harness.StepUntil([&gm] { return gm.gameWon->result.has_value(); }, 4));
         app().showRateUs = rateUs;
         gm.OnNextClicked();
         harness.StepFrames(2);

@@ -11,6 +11,7 @@
 #include "play/NoMovesPanel.h"
 #include "play/PausePanel.h"
 #include "play/PlayTestSupport.h"
+#include "results/WonPanel.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ TEST_F(GameSceneTest, PackagedLevelClearedInTheDealsOrderIsWonAndRecordsAMedal) 
     EXPECT_EQ(saved.score, gm.Score());
     EXPECT_GT(saved.levelTime, 0);
     EXPECT_EQ(app().GetSave().lastUnlockedLevel, 2);
-    EXPECT_TRUE(gm.gameWon->activeSelf());
+    EXPECT_TRUE(harness.StepUntil(
+        [&gm] { return gm.gameWon->wholePanel->transform()->localPosition().y == 0; }, 2));
 }
 
 TEST_F(GameSceneTest, TheSameSeedDealsTheSameBoard) {

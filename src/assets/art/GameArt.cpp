@@ -103,7 +103,9 @@ GameArtReport RegisterGameArt(engine::SpriteCollections& registry, ArtBook& book
             continue;
         }
         const std::vector<AtlasEntry> entries = atlas->entries;
-        const int page = registry.RegisterPage("art-" + name, std::move(atlas->image));
+        const int page =
+            registry.RegisterPage("art-" + name, std::move(atlas->image), book.PixelSource(name));
+        report.pages.push_back(page);
         std::map<int, engine::SpriteFrame> frames;
         for (const AtlasEntry& e : entries)
             frames[e.number] = FrameOf(e, page, e.number);

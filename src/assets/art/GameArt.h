@@ -23,6 +23,8 @@ struct GameArtReport {
     int drawnGroups = 0;
     int cachedGroups = 0;
     std::vector<std::string> collections;
+    // The pages registered, one per group.
+    std::vector<int> pages;
     // Collections and numbers that kept the frames registered before (the placeholders), as
     // "name 12-63"; empty when the art covers everything.
     std::vector<std::string> missing;
