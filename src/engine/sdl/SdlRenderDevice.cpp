@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/BaseLayerPlan.h"
 #include "engine/PlatformLog.h"
 
 namespace engine {
@@ -343,38 +344,20 @@ void SdlRenderDevice::DrawCommands(const RenderList& list, std::size_t first, st
 }
 
 void SdlRenderDevice::PrepareBaseLayer(const RenderList& list, PixelSize size) {
-    const std::size_t count = list.BaseCommandCount();
-    const auto& commands = list.Commands();
-    const bool blurInBase =
-        std::any_of(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count),
-                    [](const DrawCommand& c) { return c.kind == DrawCommandKind::Blur; });
-    if (count == 0 || blurInBase || size.width <= 0 || size.height <= 0) {
-        baseReady_ = false;
-        return;
-    }
     const bool sized = base_ != nullptr && baseWidth_ == size.width && baseHeight_ == size.height;
-    if (frameDrawn_ && list.SameBaseLayer(last_)) {
-        if (baseReady_ && sized) return;  // shown as it is
-        DrawBaseLayer(list, size, nullptr);
-        return;
+    switch (PlanBaseLayer(list, {&last_, frameDrawn_, baseReady_ && sized}, size)) {
+        case BaseLayerAction::None:
+            baseReady_ = false;
+            return;
+        case BaseLayerAction::Keep:
+            return;
+        case BaseLayerAction::Whole:
+            DrawBaseLayer(list, size, nullptr);
+            return;
+        case BaseLayerAction::Parts:
+            DrawBaseLayer(list, size, &*list.BaseChanged());
+            return;
     }
-    // Changed since the last frame: where only a small part changed, that part is drawn again
-    // into the kept picture (or, when none is kept, the whole base once, so that the next
-    // frames can go on that way); a base changing all over is drawn straight to the frame.
-    const std::optional<std::vector<PixelRect>>& changed = list.BaseChanged();
-    const bool follows = frameDrawn_ && list.Serial() != 0 && list.Serial() == last_.Serial() + 1;
-    double area = 0;
-    if (changed) {
-        for (const PixelRect& r : *changed)
-            area += static_cast<double>(r.width) * r.height;
-    }
-    const bool small =
-        follows && changed && area <= kRedrawShare * static_cast<double>(size.width) * size.height;
-    if (!small) {
-        baseReady_ = false;
-        return;
-    }
-    DrawBaseLayer(list, size, baseReady_ && sized ? &*changed : nullptr);
 }
 
 void SdlRenderDevice::DrawBaseLayer(const RenderList& list, PixelSize size,
