@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/RenderDevice.h"
 #include "engine/RenderList.h"
@@ -29,5 +31,14 @@ inline constexpr double kBaseRedrawShare = 0.4;
 // parts from the frame just before is redrawn there in those parts (whole, when nothing is kept
 // yet); anything else, a blur within the base included, keeps nothing.
 BaseLayerAction PlanBaseLayer(const RenderList& list, const BaseLayerState& state, PixelSize size);
+
+// While `part` of a kept base is drawn again: the geometry's own clip within the part (the part
+// itself for unclipped geometry; empty where they do not meet).
+PixelRect ClipWithin(const std::optional<PixelRect>& clip, const PixelRect& part);
+
+// The indices of the command's triangles that reach into `part` (`out` is cleared first): only
+// those go to the driver, which spares it setting up the many that the clip would throw away.
+void TrianglesReaching(const RenderList& list, const DrawCommand& cmd, const PixelRect& part,
+                       std::vector<std::uint32_t>& out);
 
 }  // namespace engine

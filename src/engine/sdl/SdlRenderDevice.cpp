@@ -191,17 +191,8 @@ bool SdlRenderDevice::EnsureFrameTarget(int width, int height) {
 }
 
 void SdlRenderDevice::ApplyClip(std::optional<PixelRect> clip) {
-    if (limit_) {
-        // Within the part being drawn again, whatever the geometry's own clip.
-        if (!clip) {
-            clip = limit_;
-        } else {
-            const int x0 = std::max(clip->x, limit_->x), y0 = std::max(clip->y, limit_->y);
-            const int x1 = std::min(clip->x + clip->width, limit_->x + limit_->width);
-            const int y1 = std::min(clip->y + clip->height, limit_->y + limit_->height);
-            clip = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        }
-    }
+    // Within the part being drawn again, whatever the geometry's own clip.
+    if (limit_) clip = ClipWithin(clip, *limit_);
     if (clip == currentClip_) return;
     if (clip) {
         const SDL_Rect r = ToSdl(*clip);
@@ -244,22 +235,7 @@ void SdlRenderDevice::DrawTriangles(const RenderList& list, const DrawCommand& c
     const std::uint32_t* indices = list.Indices().data() + cmd.firstIndex;
     std::uint32_t count = cmd.indexCount;
     if (limit_) {
-        // Redrawing a part: only the triangles that reach into it go to the driver, which
-        // spares it setting up the many that the clip would throw away.
-        const float x0 = static_cast<float>(limit_->x), y0 = static_cast<float>(limit_->y);
-        const float x1 = x0 + static_cast<float>(limit_->width);
-        const float y1 = y0 + static_cast<float>(limit_->height);
-        partIndices_.clear();
-        for (std::uint32_t i = 0; i + 3 <= count; i += 3) {
-            const Vector2& a = v[indices[i]].position;
-            const Vector2& b = v[indices[i + 1]].position;
-            const Vector2& c = v[indices[i + 2]].position;
-            if (std::max({a.x, b.x, c.x}) < x0 || std::min({a.x, b.x, c.x}) > x1 ||
-                std::max({a.y, b.y, c.y}) < y0 || std::min({a.y, b.y, c.y}) > y1) {
-                continue;
-            }
-            partIndices_.insert(partIndices_.end(), {indices[i], indices[i + 1], indices[i + 2]});
-        }
+        TrianglesReaching(list, cmd, *limit_, partIndices_);
         if (partIndices_.empty()) return;
         indices = partIndices_.data();
         count = static_cast<std::uint32_t>(partIndices_.size());
