@@ -29,6 +29,13 @@ BaseLayerAction PlanBaseLayer(const RenderList& list, const BaseLayerState& stat
     return state.ready ? BaseLayerAction::Parts : BaseLayerAction::Whole;
 }
 
+bool BaseLayerUses(const RenderList& list, TextureHandle texture) {
+    const auto& commands = list.Commands();
+    const std::size_t count = std::min(list.BaseCommandCount(), commands.size());
+    return std::any_of(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count),
+                       [texture](const DrawCommand& c) { return c.texture == texture; });
+}
+
 PixelRect ClipWithin(const std::optional<PixelRect>& clip, const PixelRect& part) {
     if (!clip) return part;
     const int x0 = std::max(clip->x, part.x), y0 = std::max(clip->y, part.y);

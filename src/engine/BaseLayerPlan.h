@@ -32,6 +32,10 @@ inline constexpr double kBaseRedrawShare = 0.4;
 // yet); anything else, a blur within the base included, keeps nothing.
 BaseLayerAction PlanBaseLayer(const RenderList& list, const BaseLayerState& state, PixelSize size);
 
+// Whether the base layer of `list` draws with this texture: a kept picture of it shows the
+// texture's old pixels once the texture changes.
+bool BaseLayerUses(const RenderList& list, TextureHandle texture);
+
 // While `part` of a kept base is drawn again: the geometry's own clip within the part (the part
 // itself for unclipped geometry; empty where they do not meet).
 PixelRect ClipWithin(const std::optional<PixelRect>& clip, const PixelRect& part);

@@ -68,32 +68,6 @@ std::vector<std::string> ArtBook::GroupNames() const {
     return names;
 }
 
-std::vector<std::string> ArtBook::GroupsForScene(int scene, TileTheme theme) {
-    std::vector<std::string> groups = {"ui.overlay"};
-    const auto add = [&](std::initializer_list<const char*> names) {
-        groups.insert(groups.end(), names.begin(), names.end());
-    };
-    switch (scene) {
-        case 0:
-            // The scene-change overlay's particles live from the loading scene on.
-            add({"ui.loading", "ui.particles"});
-            break;
-        case 1:
-            add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "menu.home", "menu.map",
-                 "menu.level", "menu.prompt", "menu.tools", "menu.switches", "menu.medals",
-                 "menu.goal"});
-            break;
-        case 2:
-            groups.push_back(TileGroupName(theme));
-            add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "game.board", "game.hud",
-                 "game.tools", "game.timebar", "game.awards", "game.switches"});
-            break;
-        default:
-            break;
-    }
-    return groups;
-}
-
 bool ArtBook::HasGroup(std::string_view name) const {
     return FindGroup(name) != nullptr;
 }

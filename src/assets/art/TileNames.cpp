@@ -1,14 +1,16 @@
 #include <cctype>
+#include <initializer_list>
 #include <string>
 
+#include "assets/art/ArtBook.h"
 #include "assets/art/ArtCatalog.h"
 #include "assets/art/Paint.h"
 #include "assets/art/TileArt.h"
 #include "assets/art/TileInk.h"
 
-// What the game asks of the art besides pictures: theme and group names, the faces' numbering
-// and colours. Apart from the painters, so that code which only shows drawn atlases (the web
-// build) needs no cairo.
+// What the game asks of the art besides pictures: theme and group names, the groups each scene
+// shows, the faces' numbering and colours. Apart from the painters, so that code which only shows
+// drawn atlases (the web build) needs no cairo.
 
 namespace art {
 
@@ -56,6 +58,32 @@ SideColours TileSideColours(TileTheme theme) {
     const Rgb back = theme == TileTheme::Classic ? ink.backLight.Mix(ink.backDark, 0.5)
                                                  : ink.sideLight.Mix(ink.sideDark, 0.5);
     return {{face.r, face.g, face.b}, {back.r, back.g, back.b}};
+}
+
+std::vector<std::string> ArtBook::GroupsForScene(int scene, TileTheme theme) {
+    std::vector<std::string> groups = {"ui.overlay"};
+    const auto add = [&](std::initializer_list<const char*> names) {
+        groups.insert(groups.end(), names.begin(), names.end());
+    };
+    switch (scene) {
+        case 0:
+            // The scene-change overlay's particles live from the loading scene on.
+            add({"ui.loading", "ui.particles"});
+            break;
+        case 1:
+            add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "menu.home", "menu.map",
+                 "menu.level", "menu.prompt", "menu.tools", "menu.switches", "menu.medals",
+                 "menu.goal"});
+            break;
+        case 2:
+            groups.push_back(TileGroupName(theme));
+            add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "game.board", "game.hud",
+                 "game.tools", "game.timebar", "game.awards", "game.switches"});
+            break;
+        default:
+            break;
+    }
+    return groups;
 }
 
 }  // namespace art

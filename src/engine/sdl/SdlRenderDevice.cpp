@@ -142,7 +142,7 @@ bool SdlRenderDevice::UpdateTexture(TextureHandle texture, std::span<const std::
         static_cast<std::size_t>(record.width) * static_cast<std::size_t>(record.height) * 4) {
         return false;
     }
-    if (BaseUses(texture)) baseReady_ = false;  // the kept base layer shows the old pixels
+    if (BaseLayerUses(last_, texture)) baseReady_ = false;  // the kept base layer shows the old pixels
     return SDL_UpdateTexture(record.texture, nullptr, rgba.data(), record.width * 4) == 0;
 }
 
@@ -151,7 +151,7 @@ void SdlRenderDevice::DestroyTexture(TextureHandle texture) {
     if (it == textures_.end()) return;
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
-    if (BaseUses(texture)) baseReady_ = false;
+    if (BaseLayerUses(last_, texture)) baseReady_ = false;
 }
 
 PixelSize SdlRenderDevice::TextureSize(TextureHandle texture) const {
@@ -297,13 +297,6 @@ void SdlRenderDevice::Blur(int strength, const std::optional<PixelRect>& region)
                                 {{x0, y1}, white, {x0 / fw, y1 / fh}}};
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, top, quad, 4, kQuad, 6);
-}
-
-bool SdlRenderDevice::BaseUses(TextureHandle texture) const {
-    const auto& commands = last_.Commands();
-    const std::size_t count = std::min(last_.BaseCommandCount(), commands.size());
-    return std::any_of(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count),
-                       [texture](const DrawCommand& c) { return c.texture == texture; });
 }
 
 void SdlRenderDevice::DrawCommands(const RenderList& list, std::size_t first, std::size_t end,

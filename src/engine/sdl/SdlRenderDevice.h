@@ -64,8 +64,6 @@ class SdlRenderDevice final : public RenderDevice {
     bool EnsureFrameTarget(int width, int height);
     void ReleaseTargets();
     void ReleaseBaseLayer();
-    // Whether the kept base layer shows this texture.
-    bool BaseUses(TextureHandle texture) const;
     // Keeps baseReady_ true only while `list`'s base layer is the one drawn into base_, as
     // PlanBaseLayer decides.
     void PrepareBaseLayer(const RenderList& list, PixelSize size);
