@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
+#include "base/PlatformLog.h"
+#include "base/Random.h"
 #include "board/BoardTestUtil.h"
 #include "board/PuzzleOperations.h"
-#include "engine/PlatformLog.h"
-#include "engine/Random.h"
 
 namespace {
 

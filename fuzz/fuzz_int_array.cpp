@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/PlatformLog.h"
 #include "data/IntArray.h"
 #include "data/Save.h"
 #include "engine/Base64.h"
 #include "engine/MemoryKeyValueStore.h"
-#include "engine/PlatformLog.h"
 
 namespace {
 

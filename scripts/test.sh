@@ -16,8 +16,4 @@ for preset in release asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
-if [[ -f scripts/test-extra.sh ]]; then
-  bash scripts/test-extra.sh
-fi
-
 bash scripts/fuzz-short.sh

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+struct GameOptions;
+
 namespace engine {
 class AudioClipLibrary;
 class AudioDevice;
@@ -20,4 +22,8 @@ struct AppSetup {
     // without them it plays nothing.
     engine::AudioDevice* audio = nullptr;
     const engine::AudioClipLibrary* clips = nullptr;
+    // Shared with every game scene of the run (the seed of the next deal); may be null.
+    GameOptions* game = nullptr;
+    // A level to open straight from the loading scene instead of the menu.
+    std::int32_t startLevel = 0;
 };

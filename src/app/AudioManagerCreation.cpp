@@ -2,6 +2,7 @@
 
 #include "app/AppSetup.h"
 #include "audio/AM.h"
+#include "base/PlatformLog.h"
 #include "engine/AudioClipLibrary.h"
 #include "engine/World.h"
 

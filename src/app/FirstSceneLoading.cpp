@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "app/Log.h"
+#include "base/Log.h"
+#include "base/SceneIndex.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
 
@@ -23,8 +24,8 @@ void FirstSceneLoading::RemapLinks(const engine::CloneMap& map) {
 // The first frame draws the empty bars before the load begins.
 engine::Routine FirstSceneLoading::LoadMenu() {
     co_await engine::wait::end_of_frame();
-    async = world()->scenes().LoadSceneAsync(kMenuSceneIndex);
-    if (!async) Log::Error("No menu scene to load: scene " + std::to_string(kMenuSceneIndex));
+    async = world()->scenes().LoadSceneAsync(sceneIndex);
+    if (!async) Log::Error("No scene to load: scene " + std::to_string(sceneIndex));
 }
 
 void FirstSceneLoading::SetBars(float width) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/SceneIndex.h"
 #include "engine/Component.h"
 #include "engine/SceneManager.h"
 
@@ -13,7 +14,6 @@ class SlicedSprite;
 // with the load's progress. The bars and maxWidth are set by the scene.
 class FirstSceneLoading final : public engine::Cloneable<FirstSceneLoading> {
   public:
-    static constexpr int kMenuSceneIndex = 1;
     static constexpr float kStartWidth = 10;
     static constexpr float kBarHeight = 30;
     static constexpr float kDefaultMaxWidth = 750;
@@ -26,6 +26,9 @@ class FirstSceneLoading final : public engine::Cloneable<FirstSceneLoading> {
     // The load of the menu scene, once started.
     std::shared_ptr<engine::AsyncOperation> async;
     float maxWidth = kDefaultMaxWidth;
+    // The scene loaded behind the bars: the menu, or the game scene for a level opened
+    // straight from the command line.
+    int sceneIndex = kMenuSceneIndex;
 
     // The bar width for a load progress (0 to 1).
     float BarWidth(float progress) const { return progress * maxWidth / kLoadedProgress; }

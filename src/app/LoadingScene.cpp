@@ -1,12 +1,13 @@
 #include "app/LoadingScene.h"
+#include "base/SceneIndex.h"
 
 #include <string>
 
 #include "app/AudioManagerCreation.h"
 #include "app/FirstSceneLoading.h"
-#include "app/Log.h"
 #include "app/SceneChange.h"
 #include "app/ViewFit.h"
+#include "base/Log.h"
 #include "data/X.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
@@ -15,6 +16,7 @@
 #include "engine/Sprite.h"
 #include "engine/World.h"
 #include "localization/LocalizationManager.h"
+#include "play/GameManager.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ void CreateApp(engine::World& world, const AppSetup& setup) {
     x->logError = [](std::string_view line) { Log::Error(line); };
 }
 
-void CreateLoadingBars(engine::World& world) {
+void CreateLoadingBars(engine::World& world, std::int32_t startLevel) {
     engine::GameObject* cameras = world.CreateGameObject("Cameras");
     auto* camera = world.CreateGameObject("LoadingCamera", cameras)->AddComponent<engine::Camera>();
     camera->transform()->SetLocalPosition({0, 0, -10});
@@ -51,6 +53,10 @@ void CreateLoadingBars(engine::World& world) {
 
     engine::GameObject* loading = world.CreateGameObject("Loading");
     auto* driver = loading->AddComponent<FirstSceneLoading>();
+    if (startLevel > 0) {
+        GameManager::selectedLevel = startLevel;
+        driver->sceneIndex = kGameSceneIndex;
+    }
     // Behind the bars, back to front: the background, the emblem and the bars' track.
     auto addPicture = [&](const char* name, int id, engine::Vector3 at) {
         engine::GameObject* object = world.CreateGameObject(name, loading);
@@ -120,7 +126,7 @@ void BuildLoadingScene(engine::World& world, const AppSetup& setup) {
     CreateApp(world, setup);
     CreateAudioManager(world, setup);
     CreateSceneChange(world);
-    CreateLoadingBars(world);
+    CreateLoadingBars(world, setup.startLevel);
 }
 
 void SetUpLanguage() {

@@ -23,6 +23,7 @@ constexpr int kMinWindow = 64, kMaxWindow = 16384;
 constexpr int kMaxFps = 1000;
 constexpr int kMaxBenchFrames = 1000000;
 constexpr double kMaxAfterSeconds = 3600;
+constexpr int kMaxLevel = 9999;
 
 // What a handler makes of an option's value: nothing when it is good, else what is wrong.
 using Problem = std::optional<std::string>;
@@ -102,6 +103,22 @@ Problem ReadSize(ProgramOptions& o, std::string_view v) {
     return std::nullopt;
 }
 
+Problem ReadLevel(ProgramOptions& o, std::string_view v) {
+    if (Problem p = ReadInt(v, 1, kMaxLevel, o.level)) return p;
+    o.game = true;
+    return std::nullopt;
+}
+
+Problem ReadSeed(ProgramOptions& o, std::string_view v) {
+    std::uint32_t n = 0;
+    const char* end = v.data() + v.size();
+    const auto [at, ec] = std::from_chars(v.data(), end, n);
+    if (ec != std::errc{} || at != end)
+        return "expected a whole number from 0 to 4294967295, got " + Quoted(v);
+    o.seed = n;
+    return std::nullopt;
+}
+
 // The game's own languages, by code; a locale name of one ("pt_BR.UTF-8") is taken too.
 std::vector<std::string> GameLanguages() {
     return LocalizationManager().loadedLanguages();
@@ -178,6 +195,13 @@ const std::vector<Option>& Options() {
          "no window and no sound device: fixed 1/60 s frames as fast as the machine runs, until "
          "--bench-frames, --after or the game ends the run (--size sets the screen)",
          Switch(&ProgramOptions::headless, true)},
+        {"--level", "N", "open level N straight from the loading scene", ReadLevel},
+        {"--seed", "S", "deal (and draw every random number) from seed S; each deal logs its seed",
+         ReadSeed},
+        {"--script", "FILE",
+         "play a script of commands (one a line) with --headless; exit 0 when every line ran "
+         "and every expect held, 1 on a failed one, 2 on a line it cannot read",
+         TextOption(&ProgramOptions::script)},
         {"--help", "", "print this help and exit", nullptr},
         {"--version", "", "print the version and exit", nullptr},
     };
@@ -223,6 +247,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string_view>& arguments) {
     }
     if (afterGiven && !c.options.screenshot && !c.options.headless)
         return Failed("--after needs --screenshot FILE or --headless");
+    if (c.options.script && !c.options.headless) return Failed("--script needs --headless");
     return c;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,12 @@ struct ProgramOptions {
     std::optional<std::string> contactSheet;
     // No window and no sound device: fixed 1/60 s frames as fast as the machine runs.
     bool headless = false;
+    // A level to open straight from the loading scene (0: none); implies the game's scenes.
+    int level = 0;
+    // The seed of the first deal and of every random draw.
+    std::optional<std::uint32_t> seed;
+    // A script of commands to play (with --headless).
+    std::optional<std::string> script;
 };
 
 // The program's command line: the options to run with, or the help, the version or what was

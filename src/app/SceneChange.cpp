@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/ClickDispatcher.h"

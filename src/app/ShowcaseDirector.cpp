@@ -6,13 +6,13 @@
 #include <string>
 
 #include "audio/AM.h"
+#include "base/Random.h"
 #include "engine/Animator.h"
 #include "engine/BlurEffect.h"
 #include "engine/Camera.h"
 #include "engine/ClickDispatcher.h"
 #include "engine/Label.h"
 #include "engine/ParticleSystem.h"
-#include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/TileRenderer.h"
 #include "engine/TransformTweens.h"
@@ -306,6 +306,5 @@ void ShowcaseDirector::Update() {
         }
     }
     if (input.GetKeyDown(engine::KeyCode::B)) ToggleBlur();
-    if (input.GetKeyDown(engine::KeyCode::T) && switchTheme) switchTheme();
     if (input.GetKeyDown(engine::KeyCode::Escape)) w.RequestQuit();
 }

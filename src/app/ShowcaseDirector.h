@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "app/ShowcaseTile.h"
@@ -30,8 +29,6 @@ class ShowcaseDirector final : public engine::Cloneable<ShowcaseDirector> {
     ShowcaseTile turning[3];
     ShowcaseTile faceDown, highlighted, hint, grey, burning, shaking, locked, unlocking, immobile;
     bool still = false;
-    // What T does: switches the tile theme (set by the program, which owns the art).
-    std::function<void()> switchTheme;
 
     void ToggleBlur();
     void Burst();

@@ -330,7 +330,7 @@ void BuildHud(World& world, ShowcaseDirector& director) {
     auto* help = Placed(world, hud, "Help");
     auto* helpLabel = AddCanvasLabel(help->gameObject(),
                                      "Tap a tile to select it · right-drag moves the board · wheel "
-                                     "zooms · B blurs · T theme · Esc quits",
+                                     "zooms · B blurs · Esc quits",
                                      18, engine::HorizontalAlignment::Left);
     helpLabel->color = {1, 1, 1, 0.75f};
 }
@@ -354,7 +354,6 @@ void BuildShowcaseScene(World& world, const ShowcaseOptions& options) {
     director->camera = camera;
     director->blur = blur;
     director->still = options.still;
-    director->switchTheme = options.switchTheme;
     if (options.audio != nullptr && options.clips != nullptr) {
         // AM reads the sound and music switches of the app object.
         X* x = world.CreateGameObject("X")->AddComponent<X>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "base/SceneIndex.h"
 
 namespace engine {
 class AudioClipLibrary;
@@ -8,9 +8,6 @@ class AudioDevice;
 class KeyValueStore;
 class World;
 }  // namespace engine
-
-// Scene index of the showcase, after the game's own scenes.
-inline constexpr int kShowcaseSceneIndex = 100;
 
 struct ShowcaseOptions {
     // Tiles on the board (a pyramid of layers); 144 makes a full board.
@@ -25,8 +22,6 @@ struct ShowcaseOptions {
     engine::AudioDevice* audio = nullptr;
     const engine::AudioClipLibrary* clips = nullptr;
     engine::KeyValueStore* store = nullptr;
-    // What T does (switch the tile theme); nothing when empty.
-    std::function<void()> switchTheme{};
 };
 
 // A scene that exercises every renderer: a board of tiles in layers with layer shading and
@@ -35,7 +30,7 @@ struct ShowcaseOptions {
 // immobile), labels in the six languages with an auto-sized one, particle bursts, a sliced
 // panel, and a HUD canvas with a time bar, counters and buttons (Blur toggles the board blur,
 // Burst fires particles). Tap a board tile to select it; drag with the right or middle button
-// to move the board, turn the wheel to zoom; B toggles the blur, T the tile theme, Escape quits.
+// to move the board, turn the wheel to zoom; B toggles the blur, Escape quits.
 // Buttons click, a tap on a tile clicks, a second tile of the same face chimes.
 //
 // Objects: "Cameras/BoardCamera" (with the BlurEffect), "Board", "Panel", "Specials", "Texts",

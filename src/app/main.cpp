@@ -2,7 +2,7 @@
 // scene, which exercises every renderer; --game starts the game's scenes instead. The options
 // are in ProgramOptions (mahjong --help lists them).
 //
-// The showcase shows the game's art (T switches the tile theme) and plays its sound.
+// The showcase shows the game's art and plays its sound.
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +20,6 @@
 #include "app/AppSetup.h"
 #include "app/GameAssets.h"
 #include "app/ProgramOptions.h"
-#include "app/SceneRegistry.h"
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseScene.h"
 #include "assets/art/ArtBook.h"
@@ -28,9 +28,11 @@
 #include "assets/art/GameArt.h"
 #include "assets/art/PngFile.h"
 #include "audio/AM.h"
+#include "base/Paths.h"
+#include "base/Random.h"
+#include "board/PuzzleOperations.h"
 #include "engine/DeviceLanguage.h"
 #include "engine/MemoryKeyValueStore.h"
-#include "engine/Paths.h"
 #include "engine/PlaceholderArt.h"
 #include "engine/SceneRenderer.h"
 #include "engine/SpriteAtlasBuilder.h"
@@ -42,6 +44,9 @@
 #include "engine/sdl/SdlImageFiles.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "localization/LocalizationManager.h"
+#include "play/GameOptions.h"
+#include "scenes/HeadlessScript.h"
+#include "scenes/SceneRegistry.h"
 
 namespace {
 
@@ -107,6 +112,11 @@ int main(int argc, char** argv) {
         LocalizationManager::SetLanguageOverride(*options->language);
     }
 
+    if (options->script) {
+        return RunHeadlessScript(*options->script, options->width, options->height, std::cout,
+                                 std::cerr);
+    }
+
     engine::SdlPlatform* window = nullptr;
     engine::HeadlessPlatform* headless = nullptr;
     const std::unique_ptr<engine::Platform> platform =
@@ -137,7 +147,7 @@ int main(int argc, char** argv) {
     // The real art over the placeholders, drawn for this drawable (or read from the cache):
     // what the first scene shows before the first frame, the rest on another thread.
     const Clock::time_point artStart = Clock::now();
-    art::TileTheme theme = options->theme;
+    const art::TileTheme theme = options->theme;
     const double artScale =
         art::GameArtScale(platform->Renderer(), platform->Renderer().PixelDensity());
     const std::filesystem::path artCache = art::ArtCache::DefaultFolder();
@@ -186,7 +196,16 @@ int main(int argc, char** argv) {
 
     // The platform's device is silent with --no-audio or without a sound device; the audio
     // manager plays on it all the same, so that no scene special-cases sound.
+    // The deal and every random draw follow --seed; each deal logs the seed it was made with.
+    GameOptions game;
+    if (options->seed) {
+        game.nextSeed = options->seed;
+        PuzzleOperations::SeedRandom(*options->seed);
+        engine::Random::Seed(*options->seed);
+    }
     AppSetup setup;
+    setup.game = &game;
+    setup.startLevel = options->level;
     setup.audio = &platform->Audio();
     setup.clips = &sounds.clips();
     RegisterScenes(world.scenes(), setup);
@@ -194,14 +213,6 @@ int main(int argc, char** argv) {
     showcase.audio = setup.audio;
     showcase.clips = setup.clips;
     showcase.store = &showcaseStore;
-    showcase.switchTheme = [&renderer, &theme, &world] {
-        const art::TileTheme next =
-            theme == art::TileTheme::Classic ? art::TileTheme::Lacquer : art::TileTheme::Classic;
-        // Until the other theme's art has come in there is nothing to switch to.
-        if (!UseShowcaseTileTheme(renderer.collections(), next)) return;
-        theme = next;
-        PaintTileSides(world, theme);
-    };
     world.scenes().RegisterScene(
         kShowcaseSceneIndex, [showcase](engine::World& w) { BuildShowcaseScene(w, showcase); },
         "Showcase");

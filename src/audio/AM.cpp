@@ -2,11 +2,11 @@
 
 #include <cctype>
 
+#include "base/PlatformLog.h"
+#include "base/Random.h"
 #include "data/X.h"
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
-#include "engine/PlatformLog.h"
-#include "engine/Random.h"
 #include "engine/SingleInstance.h"
 #include "engine/World.h"
 

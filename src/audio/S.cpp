@@ -1,6 +1,6 @@
 #include "audio/S.h"
 
-#include "audio/SoundNames.h"
+#include "assets/sound/SoundNames.h"
 
 static_assert(kSoundIdNames.size() == kSoundCount);
 

@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/Paths.h"
+#include "base/PlatformLog.h"
+#include "base/Resources.h"
 #include "board/EnumNames.h"
 #include "board/LevelAwards.h"
-#include "engine/Paths.h"
-#include "engine/PlatformLog.h"
-#include "engine/Resources.h"
 
 std::string LevelLoadError::Describe() const {
     return file + ": " + element + ": " + reason;

@@ -6,9 +6,9 @@
 #include <functional>
 #include <numeric>
 
+#include "base/PlatformLog.h"
+#include "base/Random.h"
 #include "board/BoardIndex.h"
-#include "engine/PlatformLog.h"
-#include "engine/Random.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/PlatformLog.h"
 #include "data/IntArray.h"
 #include "engine/KeyValueStore.h"
-#include "engine/PlatformLog.h"
 
 namespace {
 

@@ -4,13 +4,14 @@
 #include <limits>
 #include <string>
 
+#include "base/PlatformLog.h"
+#include "base/SceneIndex.h"
 #include "board/PuzzleLevelFileHandler.h"
 #include "data/IntArray.h"
 #include "data/LevelOpener.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
-#include "engine/PlatformLog.h"
 #include "engine/SingleInstance.h"
 #include "engine/SqliteKeyValueStore.h"
 #include "engine/World.h"

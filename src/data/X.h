@@ -45,8 +45,6 @@ class X final : public engine::Cloneable<X> {
     static constexpr std::string_view kStoreLinkPrefix = "market://details?id=";
     static constexpr int kSessionsBetweenPromptsWhenRated = 20;
     static constexpr float kGameCameraHeight = 10;
-    static constexpr int kGameSceneIndex = 2;
-    static constexpr int kMenuSceneIndex = 1;
 
     static X* i;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/World.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Resources.h"
+#include "base/Resources.h"
 #include "engine/XmlRecordMapper.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Random.h"
+#include "base/Random.h"
 #include "engine/RenderContext.h"
 #include "engine/SpriteCollections.h"
 #include "engine/World.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/PlatformLog.h"
 #include "engine/Component.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/SequenceCore.h"
 #include "engine/Tween.h"
 

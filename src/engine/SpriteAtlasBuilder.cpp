@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/SpriteCollections.h"
 
 namespace engine {

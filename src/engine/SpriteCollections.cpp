@@ -1,6 +1,6 @@
 #include "engine/SpriteCollections.h"
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace engine {
 

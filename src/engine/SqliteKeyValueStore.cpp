@@ -8,9 +8,9 @@
 #include <string>
 #include <system_error>
 
+#include "base/Paths.h"
+#include "base/PlatformLog.h"
 #include "engine/Clock.h"
-#include "engine/Paths.h"
-#include "engine/PlatformLog.h"
 
 namespace engine {
 

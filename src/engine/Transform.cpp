@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/PlatformLog.h"
 #include "engine/GameObject.h"
-#include "engine/PlatformLog.h"
 #include "engine/World.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/TransformTweens.h"
 
+#include "base/PlatformLog.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/Random.h"
+#include "base/Random.h"
 #include "engine/SequenceCore.h"
 #include "engine/TweenCore.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "base/PlatformLog.h"
+#include "base/Resources.h"
 #include "engine/DeviceLanguage.h"
 #include "engine/LocalizationResourceReader.h"
-#include "engine/PlatformLog.h"
-#include "engine/Resources.h"
 #include "localization/XMLLocalizedStringContainer.h"
 
 std::unique_ptr<LocalizationManager> LocalizationManager::instance;

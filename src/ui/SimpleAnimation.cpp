@@ -1,7 +1,7 @@
 #include "ui/SimpleAnimation.h"
 
+#include "base/PlatformLog.h"
 #include "engine/GameObject.h"
-#include "engine/PlatformLog.h"
 
 void SimpleAnimation::Awake() {
     r = GetComponent<engine::LayoutRect>();

@@ -1,6 +1,6 @@
 #include "ui/TableUnwrapperSprite.h"
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "engine/TransformTweens.h"
 #include "engine/Tweens.h"
 

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "app/AppSetup.h"
-#include "app/Log.h"
-#include "app/SceneRegistry.h"
+#include "base/Log.h"
+#include "base/Resources.h"
 #include "engine/AudioClipLibrary.h"
 #include "engine/MemoryKeyValueStore.h"
-#include "engine/Resources.h"
 #include "engine/SceneHarness.h"
 #include "engine/headless/HeadlessAudioDevice.h"
 #include "localization/LocalizationManager.h"
+#include "scenes/SceneRegistry.h"
 #include "support/SceneTest.h"
 
 namespace apptest {

@@ -7,10 +7,10 @@
 #include "app/AppSetup.h"
 #include "app/AudioManagerCreation.h"
 #include "audio/AM.h"
+#include "base/PlatformLog.h"
 #include "data/X.h"
 #include "engine/AudioClipLibrary.h"
 #include "engine/MemoryKeyValueStore.h"
-#include "engine/PlatformLog.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessAudioDevice.h"
 

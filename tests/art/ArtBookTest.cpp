@@ -9,7 +9,7 @@
 #include "art/ArtTestUtil.h"
 #include "assets/art/ArtBook.h"
 #include "assets/art/ArtCatalog.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace {
 

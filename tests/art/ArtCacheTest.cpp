@@ -9,7 +9,7 @@
 
 #include "assets/art/ArtBook.h"
 #include "assets/art/ArtCache.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "assets/art/Canvas.h"
 #include "assets/art/GlyphFonts.h"
 #include "assets/art/PngFile.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace {
 

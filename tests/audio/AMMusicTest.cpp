@@ -3,9 +3,9 @@
 #include <variant>
 
 #include "AudioTestSupport.h"
+#include "base/PlatformLog.h"
+#include "base/Random.h"
 #include "engine/Easing.h"
-#include "engine/PlatformLog.h"
-#include "engine/Random.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <variant>
 
 #include "AudioTestSupport.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Random.h"
 #include "board/PuzzleLevel.h"
 #include "board/PuzzleOperations.h"
-#include "engine/Random.h"
 
 // Readable tiles in test failures.
 inline void PrintTo(const PuzzleTile& t, std::ostream* os) {

@@ -3,9 +3,9 @@
 
 #include <regex>
 
+#include "base/PlatformLog.h"
 #include "board/BoardTestUtil.h"
 #include "board/PuzzleOperations.h"
-#include "engine/PlatformLog.h"
 
 namespace {
 

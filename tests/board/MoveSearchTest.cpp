@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/PlatformLog.h"
 #include "board/BoardTestUtil.h"
 #include "board/PuzzleOperations.h"
-#include "engine/PlatformLog.h"
 
 namespace {
 

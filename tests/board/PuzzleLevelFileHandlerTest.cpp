@@ -12,9 +12,9 @@
 #include <random>
 #include <string>
 
-#include "engine/Paths.h"
-#include "engine/PlatformLog.h"
-#include "engine/Resources.h"
+#include "base/Paths.h"
+#include "base/PlatformLog.h"
+#include "base/Resources.h"
 
 namespace {
 

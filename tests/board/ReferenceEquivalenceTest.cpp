@@ -9,10 +9,10 @@
 #include <random>
 #include <tuple>
 
+#include "base/PlatformLog.h"
+#include "base/Random.h"
 #include "board/BoardTestUtil.h"
 #include "board/PuzzleOperations.h"
-#include "engine/PlatformLog.h"
-#include "engine/Random.h"
 
 namespace {
 

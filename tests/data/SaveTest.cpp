@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DataTestSupport.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "DataTestSupport.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/SqliteKeyValueStore.h"
 #include "engine/support/SmallTmpfs.h"
 

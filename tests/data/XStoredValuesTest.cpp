@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DataTestSupport.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 // Stored values a game could not have written (a damaged or hand-edited store): the wrong kind,
 // counts out of range. Each reads as the first-run value with one line in the log; no count is

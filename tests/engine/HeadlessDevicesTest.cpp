@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/SystemFonts.h"
 #include "engine/headless/HeadlessAudioDevice.h"
 #include "engine/headless/HeadlessRenderDevice.h"

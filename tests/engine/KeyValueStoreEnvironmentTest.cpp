@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlatformLog.h"
-#include "engine/Resources.h"
+#include "base/PlatformLog.h"
+#include "base/Resources.h"
 #include "engine/SqliteKeyValueStore.h"
 #include "engine/support/OtherUser.h"
 #include "engine/support/SmallTmpfs.h"

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <memory>
 
+#include "base/Paths.h"
+#include "base/PlatformLog.h"
+#include "base/Resources.h"
 #include "engine/Clock.h"
 #include "engine/MemoryKeyValueStore.h"
-#include "engine/Paths.h"
-#include "engine/PlatformLog.h"
-#include "engine/Resources.h"
 #include "engine/SqliteKeyValueStore.h"
 #include "engine/support/TempDir.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "EngineTestSupport.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace {
 

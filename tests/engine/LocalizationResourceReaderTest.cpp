@@ -2,8 +2,8 @@
 
 #include <fstream>
 
+#include "base/Resources.h"
 #include "engine/LocalizationResourceReader.h"
-#include "engine/Resources.h"
 #include "engine/XmlRecordMapper.h"
 #include "engine/support/TempDir.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Paths.h"
-#include "engine/PlatformLog.h"
+#include "base/Paths.h"
+#include "base/PlatformLog.h"
 #include "engine/SqliteKeyValueStore.h"
 #include "engine/support/OtherUser.h"
 #include "engine/support/TempDir.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/PlatformLog.h"
-#include "engine/Resources.h"
+#include "base/PlatformLog.h"
+#include "base/Resources.h"
 
 namespace {
 

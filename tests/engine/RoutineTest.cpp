@@ -5,7 +5,7 @@
 #include <string>
 
 #include "EngineTestSupport.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace {
 

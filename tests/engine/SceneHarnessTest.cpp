@@ -3,9 +3,9 @@
 
 #include <stdexcept>
 
+#include "base/PlatformLog.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
-#include "engine/PlatformLog.h"
 #include "engine/SceneHarness.h"
 #include "engine/UrlOpener.h"
 #include "support/SceneTest.h"

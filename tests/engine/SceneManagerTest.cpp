@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/SingleInstance.h"
 
 namespace {

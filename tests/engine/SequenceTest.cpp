@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/TweenManager.h"
 #include "engine/Tweens.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "EngineTestSupport.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace {
 

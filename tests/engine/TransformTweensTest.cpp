@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
-#include "engine/PlatformLog.h"
-#include "engine/Random.h"
+#include "base/PlatformLog.h"
+#include "base/Random.h"
 #include "engine/TransformTweens.h"
 #include "engine/TweenWait.h"
 

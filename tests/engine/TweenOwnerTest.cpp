@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "base/PlatformLog.h"
 #include "engine/AudioSource.h"
 #include "engine/Label.h"
 #include "engine/ParticleSystem.h"
-#include "engine/PlatformLog.h"
 #include "engine/RectTransform.h"
 #include "engine/Sprite.h"
 #include "engine/TileRenderer.h"
@@ -69,8 +69,7 @@ const DestroyCase kDestroyCases[] = {
      [](GameObject& o) {
          return DOPath(*o.transform(), {{1, 0, 0}, {1, 1, 0}}, 1);
      }},
-    {"SpriteColour",
-     [](GameObject& o) { return DOColor(*o.AddComponent<Sprite>(), kRed, 1); }},
+    {"SpriteColour", [](GameObject& o) { return DOColor(*o.AddComponent<Sprite>(), kRed, 1); }},
     {"SpriteAlpha", [](GameObject& o) { return DOFade(*o.AddComponent<Sprite>(), 0, 1); }},
     {"SlicedSpriteSize",
      [](GameObject& o) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlatformLog.h"
-#include "engine/Random.h"
+#include "base/PlatformLog.h"
+#include "base/Random.h"
 #include "engine/TweenManager.h"
 #include "engine/Tweens.h"
 

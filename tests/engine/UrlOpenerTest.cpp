@@ -7,8 +7,8 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/PlatformLog.h"
-#include "engine/Resources.h"
+#include "base/PlatformLog.h"
+#include "base/Resources.h"
 #include "engine/UrlOpener.h"
 #include "engine/support/TempDir.h"
 

@@ -2,11 +2,11 @@
 // every tile, with tile sets that cover the pairs.
 #include <gtest/gtest.h>
 
+#include "base/PlatformLog.h"
+#include "base/Random.h"
+#include "base/Resources.h"
 #include "board/PuzzleLevelFileHandler.h"
 #include "board/PuzzleOperations.h"
-#include "engine/PlatformLog.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <set>
 #include <unordered_set>
 
+#include "base/PlatformLog.h"
+#include "base/Random.h"
+#include "base/Resources.h"
 #include "board/PuzzleLevelFileHandler.h"
 #include "board/PuzzleOperations.h"
-#include "engine/PlatformLog.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
 
 namespace {
 

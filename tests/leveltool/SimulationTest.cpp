@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/Random.h"
 #include "board/PuzzleOperations.h"
-#include "engine/Random.h"
 #include "mahjong-levels/Commands.h"
 #include "mahjong-levels/LevelSource.h"
 #include "mahjong-levels/LevelSourceFiles.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlatformLog.h"
-#include "engine/Resources.h"
+#include "base/PlatformLog.h"
+#include "base/Resources.h"
 #include "localization/LString.h"
 #include "localization/LocalizationManager.h"
 #include "localization/XMLLocalizedStringContainer.h"

@@ -1,9 +1,9 @@
 #include "RenderTestSupport.h"
 
+#include "base/PlatformLog.h"
+#include "base/Random.h"
 #include "engine/Animator.h"
 #include "engine/ParticleSystem.h"
-#include "engine/PlatformLog.h"
-#include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
 

@@ -7,8 +7,8 @@
 #include "app/ShowcaseArt.h"
 #include "assets/art/ArtCatalog.h"
 #include "assets/art/GameArt.h"
+#include "base/PlatformLog.h"
 #include "engine/PlaceholderArt.h"
-#include "engine/PlatformLog.h"
 #include "engine/TileRenderer.h"
 #include "engine/headless/HeadlessAudioDevice.h"
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "base/PlatformLog.h"
 #include "engine/BlurEffect.h"
-#include "engine/PlatformLog.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteAtlasBuilder.h"
 #include "engine/World.h"

@@ -129,6 +129,10 @@ TEST_F(ProgramScreenshotTest, ShowcaseShowsBoardPanelAndHud) {
 // A still screen idles, waiting up to a second between frames; the world's clock still keeps
 // to real time.
 TEST_F(ProgramScreenshotTest, IdleWindowKeepsRealTime) {
+#if defined(__SANITIZE_THREAD__)
+    // Under ThreadSanitizer busy frames outlast the frame-time cap, which drops time by design.
+    GTEST_SKIP() << "frame times under ThreadSanitizer are too slow for a real-time clock check";
+#endif
     Shoot("idle", "--still --no-audio --after 3");
     const auto clock = programtest::ClockIn(LogOf("idle"));
     ASSERT_TRUE(clock.has_value()) << LogOf("idle");

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "SdlTestSupport.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/support/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "SdlTestSupport.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/RenderList.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/SystemFonts.h"
 #include "engine/sdl/SdlTextRasterizer.h"
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "base/PlatformLog.h"
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
-#include "engine/PlatformLog.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "ui/SimpleAnimation.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Random.h"
 #include "board/EnumNames.h"
 #include "board/PuzzleOperations.h"
-#include "engine/Random.h"
 #include "mahjong-levels/Commands.h"
 #include "mahjong-levels/LevelFiles.h"
 

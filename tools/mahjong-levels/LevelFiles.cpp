@@ -5,8 +5,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "base/PlatformLog.h"
 #include "board/PuzzleLevelFileHandler.h"
-#include "engine/PlatformLog.h"
 #include "mahjong-levels/LevelSourceFiles.h"
 
 namespace leveltool {

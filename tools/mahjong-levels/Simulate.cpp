@@ -13,11 +13,11 @@
 #include <optional>
 #include <sstream>
 
+#include "base/PlatformLog.h"
+#include "base/Random.h"
 #include "board/EnumNames.h"
 #include "board/PuzzleLevelFileHandler.h"
 #include "board/PuzzleOperations.h"
-#include "engine/PlatformLog.h"
-#include "engine/Random.h"
 #include "mahjong-levels/Commands.h"
 #include "mahjong-levels/LevelSource.h"
 #include "mahjong-levels/LevelSourceFiles.h"

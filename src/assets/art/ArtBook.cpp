@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <initializer_list>
 #include <system_error>
 #include <thread>
 
@@ -13,7 +12,7 @@
 #include "assets/art/ArtSourceHash.h"
 #include "assets/art/Canvas.h"
 #include "assets/art/GlyphFonts.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace art {
 

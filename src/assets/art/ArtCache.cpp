@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace art {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "assets/art/ArtCatalog.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/SpriteCollections.h"
 #include "engine/TileRenderer.h"
 

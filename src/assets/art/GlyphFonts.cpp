@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/SystemFonts.h"
 
 namespace art {

@@ -7,6 +7,7 @@
 #include "assets/art/Paint.h"
 #include "assets/art/TileArt.h"
 #include "assets/art/TileInk.h"
+#include "base/SceneIndex.h"
 
 // What the game asks of the art besides pictures: theme and group names, the groups each scene
 // shows, the faces' numbering and colours. Apart from the painters, so that code which only shows
@@ -66,16 +67,16 @@ std::vector<std::string> ArtBook::GroupsForScene(int scene, TileTheme theme) {
         groups.insert(groups.end(), names.begin(), names.end());
     };
     switch (scene) {
-        case 0:
+        case kLoadingSceneIndex:
             // The scene-change overlay's particles live from the loading scene on.
             add({"ui.loading", "ui.particles"});
             break;
-        case 1:
+        case kMenuSceneIndex:
             add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "menu.home", "menu.map",
                  "menu.level", "menu.prompt", "menu.tools", "menu.switches", "menu.medals",
                  "menu.goal"});
             break;
-        case 2:
+        case kGameSceneIndex:
             groups.push_back(TileGroupName(theme));
             add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "game.board", "game.hud",
                  "game.tools", "game.timebar", "game.awards", "game.switches"});

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "audio/SoundNames.h"
+#include "assets/sound/SoundNames.h"
 
 namespace sound {
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace engine {
 

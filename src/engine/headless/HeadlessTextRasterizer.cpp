@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/TextLayout.h"
 
 namespace engine {

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/headless/HeadlessAudioDevice.h"
 
 namespace engine {

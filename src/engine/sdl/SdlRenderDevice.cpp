@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/PlatformLog.h"
 #include "engine/BaseLayerPlan.h"
-#include "engine/PlatformLog.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/TextLayout.h"
 
 namespace engine {

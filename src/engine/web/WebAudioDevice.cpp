@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 // The browser's OpenAL pauses and resumes the whole device (its audio context).
 extern "C" void emscripten_alcDevicePauseSOFT(ALCdevice* device);

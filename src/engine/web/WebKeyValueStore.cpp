@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace {
 

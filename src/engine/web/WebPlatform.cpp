@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 #include "engine/headless/HeadlessAudioDevice.h"
 #include "engine/web/WebAudioDevice.h"
 #include "engine/web/WebRenderDevice.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "engine/BaseLayerPlan.h"
-#include "engine/PlatformLog.h"
+#include "base/PlatformLog.h"
 
 namespace engine {
 

@@ -1,0 +1,157 @@
+#include "play/GameHudLayout.h"
+
+#include <algorithm>
+
+#include "engine/Camera.h"
+#include "engine/Sprite.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "play/GameManager.h"
+#include "ui/SimpleAnimationPositionSprite.h"
+
+namespace {
+
+// Pixels of the sliced sprites per world unit (the art's design units).
+constexpr float kDesignUnits = 100;
+
+}  // namespace
+
+void GameHudLayout::LateUpdate() {
+    const engine::Screen& screen = world()->screen();
+    if (screen.width() != width_ || screen.height() != height_) Apply();
+}
+
+void GameHudLayout::Apply() {
+    const engine::Screen& screen = world()->screen();
+    width_ = screen.width();
+    height_ = screen.height();
+    const float aspect = screen.aspect();
+    tall_ = aspect < kTallAspect;
+
+    // The HUD camera sees at least kHudMinWidth across; the game camera always 10 high.
+    const float gameHalfH = gameCamera != nullptr ? gameCamera->orthographicSize : 5;
+    const float uiHalfH = std::max(gameHalfH, kHudMinWidth / (2 * aspect));
+    if (uiCamera != nullptr) uiCamera->orthographicSize = uiHalfH;
+    const float halfW = uiHalfH * aspect, halfH = uiHalfH;
+    const float toGame = gameHalfH / uiHalfH;
+    const bool wide = aspect >= 2;
+
+    if (topAnchor != nullptr) topAnchor->SetLocalPosition({0, halfH - kTopHeight / 2, 0});
+    if (topBackground != nullptr)
+        topBackground->dimensions = {(2 * halfW + 0.4f) * kDesignUnits, kTopHeight * kDesignUnits};
+    const float y = 0;
+    if (scoreBlock != nullptr) scoreBlock->SetLocalPosition({-halfW + 0.3f, y, 0});
+    if (tilesBlock != nullptr) tilesBlock->SetLocalPosition({-halfW + 3.2f, y, 0});
+    if (timeBar != nullptr) timeBar->SetLocalPosition({0.35f, y - 0.05f, 0});
+    if (clockBlock != nullptr) clockBlock->SetLocalPosition({halfW - 3.0f, y, 0});
+    if (pauseButton != nullptr) pauseButton->SetLocalPosition({halfW - 0.75f, y, 0});
+
+    // The side panel's anchor is where the panel rests when shown, wherever the scene start
+    // moved its visible place (wide screens).
+    auto* side = sideAnchor != nullptr && sideAnchor->childCount() > 0
+                     ? sideAnchor->GetChild(0)->GetComponent<SimpleAnimationPositionSprite>()
+                     : nullptr;
+    const engine::Vector3 shownAt = side != nullptr ? side->visiblePosition : engine::Vector3{};
+    engine::Vector2 box;
+    engine::Vector2 roomMin, roomMax;
+    if (!tall_) {
+        const float x = halfW - kSideWidth / 2;
+        const float top = halfH - kTopHeight - 0.05f;
+        if (sideAnchor != nullptr) sideAnchor->SetLocalPosition({x - shownAt.x, 0, 0});
+        if (side != nullptr) {
+            side->hiddenPosition = {shownAt.x + 2.5f, 0, 0};
+            if (!side->visible) side->transform()->SetLocalPosition(side->hiddenPosition);
+        }
+        for (int i = 0; i < 6; ++i) {
+            if (toolButtons[i] != nullptr)
+                toolButtons[i]->SetLocalPosition(
+                    {0, top - 0.62f - kButtonStep * static_cast<float>(i), 0});
+        }
+        const float panelTop = top, panelBottom = top - 0.05f - kButtonStep * 6;
+        if (sideBackground != nullptr) {
+            sideBackground->dimensions = {kSideWidth * kDesignUnits,
+                                          (panelTop - panelBottom) * kDesignUnits};
+            sideBackground->transform()->SetLocalPosition({0, (panelTop + panelBottom) / 2, 0.5f});
+        }
+        box = {x, (panelBottom - halfH) / 2};
+        roomMin = {-halfW, -halfH};
+        // On wide screens the scene start brings the panel 2 units in from the edge.
+        roomMax = {halfW - kSideWidth - 0.05f - (wide ? 2.0f : 0.0f), halfH - kTopHeight};
+    } else {
+        const float yRow = -halfH + kBottomHeight / 2 + 0.1f;
+        if (sideAnchor != nullptr) sideAnchor->SetLocalPosition({-shownAt.x, yRow, 0});
+        if (side != nullptr) {
+            side->hiddenPosition = {shownAt.x, -2.5f, 0};
+            if (!side->visible) side->transform()->SetLocalPosition(side->hiddenPosition);
+        }
+        const float first = -3.6f;
+        for (int i = 0; i < 6; ++i) {
+            if (toolButtons[i] != nullptr)
+                toolButtons[i]->SetLocalPosition(
+                    {first + kButtonStep * static_cast<float>(i), 0, 0});
+        }
+        const float left = first - 0.6f, right = first + kButtonStep * 5 + 0.6f;
+        if (sideBackground != nullptr) {
+            sideBackground->dimensions = {(right - left) * kDesignUnits,
+                                          kBottomHeight * kDesignUnits};
+            sideBackground->transform()->SetLocalPosition({(left + right) / 2, 0, 0.5f});
+        }
+        box = {right + 0.9f, yRow};
+        roomMin = {-halfW, -halfH + kBottomHeight + 0.15f};
+        roomMax = {halfW, halfH - kTopHeight};
+    }
+
+    // Game-camera pieces: the last-move box and the board's room, in game units. On wide
+    // screens the scene start moves the box right by 0.8, so it starts that much to the left.
+    if (lastMoveArea != nullptr) {
+        const float shift = wide && !applied_ ? -0.8f : 0;
+        // Within the game camera's view, whatever the HUD's scale.
+        const float gameHalfW = gameHalfH * aspect;
+        const float bx = std::min(box.x * toGame + shift, gameHalfW - 0.7f);
+        const float by = std::max(box.y * toGame, -gameHalfH + 0.8f);
+        lastMoveArea->SetPosition({bx, by, 0});
+        if (manager != nullptr && applied_) {
+            const engine::Vector3 p = lastMoveArea->position();
+            manager->lastMoveAreaPosition = {p.x, p.y, 0};
+        }
+    }
+    const engine::Vector2 centre = (roomMin + roomMax) * (0.5f * toGame);
+    const engine::Vector2 room = (roomMax - roomMin) * toGame;
+    // The board is laid out 0.2 below its view's origin; the view makes up for it, so the board
+    // sits in the middle of its room, with a margin for the blocks' depth and shadows.
+    if (boardView != nullptr) boardView->SetLocalPosition({centre.x, centre.y + 0.2f, 0});
+    if (manager != nullptr) manager->boardRoom = room * 0.93f;
+    if (gameArea != nullptr) {
+        gameArea->transform()->SetLocalPosition({centre.x, centre.y, 9});
+        gameArea->dimensions = {room.x * kDesignUnits, room.y * kDesignUnits};
+    }
+    for (engine::Transform* t : centred) {
+        if (t != nullptr) t->SetLocalPosition({0, 0, t->localPosition().z});
+    }
+    for (engine::Transform* t : bottomEdge) {
+        if (t != nullptr) t->SetLocalPosition({0, -halfH, t->localPosition().z});
+    }
+    applied_ = true;
+}
+
+void GameHudLayout::RemapLinks(const engine::CloneMap& map) {
+    map.Remap(gameCamera);
+    map.Remap(uiCamera);
+    map.Remap(manager);
+    map.Remap(topAnchor);
+    map.Remap(topBackground);
+    map.Remap(scoreBlock);
+    map.Remap(tilesBlock);
+    map.Remap(timeBar);
+    map.Remap(clockBlock);
+    map.Remap(pauseButton);
+    map.Remap(sideAnchor);
+    map.Remap(sideBackground);
+    for (engine::Transform*& t : toolButtons)
+        map.Remap(t);
+    map.Remap(lastMoveArea);
+    map.Remap(boardView);
+    map.Remap(gameArea);
+    map.Remap(centred);
+    map.Remap(bottomEdge);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Camera;
+class Label;
+class SlicedSprite;
+class Transform;
+}  // namespace engine
+class GameManager;
+
+// Places the game scene's HUD and board room for the window's shape, and again whenever the
+// window changes size: the top panel along the top edge; the tool buttons in a column at the
+// right edge (landscape) or in a row along the bottom (tall windows), with the last-move box
+// below or beside them; the board view in the middle of what is left. The HUD camera widens its
+// view on narrow windows so that the top panel always fits.
+class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
+  public:
+    // HUD units the top panel needs across; narrower windows see more of the HUD world.
+    static constexpr float kHudMinWidth = 13.6f;
+    static constexpr float kTopHeight = 1.3f;
+    static constexpr float kSideWidth = 1.8f;
+    static constexpr float kBottomHeight = 1.5f;
+    static constexpr float kButtonStep = 1.15f;
+    // Windows narrower than this (width / height) put the tools along the bottom.
+    static constexpr float kTallAspect = 1.2f;
+
+    engine::Camera* gameCamera = nullptr;
+    engine::Camera* uiCamera = nullptr;
+    GameManager* manager = nullptr;
+    engine::Transform* topAnchor = nullptr;
+    engine::SlicedSprite* topBackground = nullptr;
+    engine::Transform* scoreBlock = nullptr;
+    engine::Transform* tilesBlock = nullptr;
+    engine::Transform* timeBar = nullptr;
+    engine::Transform* clockBlock = nullptr;
+    engine::Transform* pauseButton = nullptr;
+    engine::Transform* sideAnchor = nullptr;
+    engine::SlicedSprite* sideBackground = nullptr;
+    std::array<engine::Transform*, 6> toolButtons{};
+    engine::Transform* lastMoveArea = nullptr;
+    engine::Transform* boardView = nullptr;
+    engine::SlicedSprite* gameArea = nullptr;
+    // Panels and blockers kept at the middle of the HUD view, and full-screen pieces.
+    std::vector<engine::Transform*> centred;
+    std::vector<engine::Transform*> bottomEdge;
+
+    // Lays everything out for the screen as it is now.
+    void Apply();
+    bool tall() const { return tall_; }
+
+  protected:
+    void LateUpdate() override;
+    void RemapLinks(const engine::CloneMap& map) override;
+
+  private:
+    int width_ = -1;
+    int height_ = -1;
+    bool tall_ = false;
+    bool applied_ = false;
+};

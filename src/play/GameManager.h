@@ -1,0 +1,274 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/PuzzleLevel.h"
+#include "board/PuzzleOperations.h"
+#include "engine/AnimationCurve.h"
+#include "engine/Component.h"
+#include "engine/Material.h"
+#include "engine/Math.h"
+#include "engine/Physics.h"
+#include "engine/Ray.h"
+#include "play/LevelResult.h"
+
+namespace engine {
+class BlurEffect;
+class Camera;
+class GameObject;
+class Label;
+class ParticleSystem;
+class SlicedSprite;
+class Sprite;
+class TileRenderer;
+class Transform;
+}  // namespace engine
+
+class AutoZoomCamera;
+class ProgressBarSprite;
+class PuzzleTileView;
+class SimpleAnimationPositionSprite;
+struct GameOptions;
+
+// The controller of the game scene: one per scene, so every level played starts from a fresh
+// controller. It holds the level in play (the loaded record and the working copy), the tile
+// objects, the selection, score, clock, undo list and the state flags the tools and lessons
+// read and write.
+//
+// Its members are defined where their subsystems are: level start and layout in
+// GameManager.cpp, the frame loop, taps, gestures and removals in GameManagerInput.cpp, the
+// questions, pause, win and focus in GameManagerFlow.cpp.
+class GameManager final : public engine::Cloneable<GameManager> {
+  public:
+    // The level to play; the menu sets it before it opens the game scene. -1: none chosen.
+    static std::int32_t selectedLevel;
+
+    // Board-edge limits of the pinch and drag.
+    static constexpr float kMinZoom = 1, kMaxZoom = 2.5f;
+    static constexpr float kPanLimitX = 4.8f, kPanLimitY = 3.6f;
+    static constexpr float kDragMinPixels = 20;
+    // Scale change of one wheel notch, as a pinch of about 33 pixels would make.
+    static constexpr float kWheelStep = 0.1f;
+    static constexpr std::int32_t kLastLevel = 63;
+
+    // --- scene settings ---
+    // Loads a level by id; the packaged level files when not set.
+    std::function<std::optional<PuzzleLevel>(std::int32_t)> fileHandler;
+    AutoZoomCamera* autoCamera = nullptr;
+    engine::Camera* gameCamera = nullptr;
+    engine::Camera* uiCamera = nullptr;
+    engine::Transform* autoZoomArea = nullptr;
+    engine::Transform* tileArea = nullptr;
+    engine::Transform* tileAreaUndo = nullptr;
+    engine::Transform* classicBlock = nullptr;
+    engine::Transform* slovakBlock = nullptr;
+    std::vector<engine::TextureRef> symbolsBamboo, symbolsCharacters, symbolsCoins, symbolsWinds,
+        symbolsDragons, symbolsFlowers, symbolsSeasons;
+    engine::TextureRef sprFind;
+    engine::TextureRef texImmobile;
+    std::vector<engine::TextureRef> symbolsSkBamboo, symbolsSkCharacters, symbolsSkCoins,
+        symbolsSkWinds, symbolsSkDragons, symbolsSkFlowers, symbolsSkSeasons;
+    engine::TextureRef sprSkFind;
+    engine::TextureRef texSkImmobile;
+    std::vector<engine::TextureRef> sprNozniceLeft, sprNozniceRight;
+    engine::AnimationCurve hintHighlightAnimation;
+    engine::AnimationCurve unselectableRotationAnimation, unselectableScaleAnimation;
+    engine::ParticleSystem* psUnlock = nullptr;
+    engine::Material matUnlockClassic, matUnlockSlovak;
+    engine::Transform* lastMoveArea = nullptr;
+    engine::Sprite* sprGameArea = nullptr;
+    engine::Sprite* sprLastMove = nullptr;
+    engine::Sprite* sprPanelPictogram = nullptr;
+    SimpleAnimationPositionSprite* topPanelAnim = nullptr;
+    SimpleAnimationPositionSprite* rightPanelAnim = nullptr;
+    ProgressBarSprite* progTime = nullptr;
+    engine::Label* txtRemainingTiles = nullptr;
+    engine::Label* txtTime = nullptr;
+    engine::Label* txtScore = nullptr;
+    engine::Label* txtScoreTitle = nullptr;
+    // The six tool buttons in tool id order (undo, shuffle, hint, dragon, smoke, luck); until
+    // the tools arrive, each shows its count and its usable or greyed picture.
+    engine::GameObject* btnUndo = nullptr;
+    engine::GameObject* btnShuffle = nullptr;
+    engine::GameObject* btnHint = nullptr;
+    engine::GameObject* btnDragon = nullptr;
+    engine::GameObject* btnSmoke = nullptr;
+    engine::GameObject* btnLuck = nullptr;
+    std::vector<engine::Transform*> trToolTips;
+    std::vector<engine::Label*> txtToolTips;
+    engine::GameObject* objToolBlocker = nullptr;
+    SimpleAnimationPositionSprite* bottomPanel = nullptr;
+    engine::GameObject* btnPopupYes = nullptr;
+    engine::GameObject* btnPopupNo = nullptr;
+    engine::GameObject* btnPopupCancel = nullptr;
+    engine::Label* txtPopup = nullptr;
+    engine::Label* txtYes = nullptr;
+    engine::Label* txtNo = nullptr;
+    engine::Label* txtCancel = nullptr;
+    SimpleAnimationPositionSprite* tutorialPanel = nullptr;
+    engine::Label* txtTutorial = nullptr;
+    // The pause, level-complete and no-moves panels: shown and hidden whole until their own
+    // components arrive.
+    engine::GameObject* pause = nullptr;
+    engine::Label* txtPauseGoal = nullptr;
+    engine::GameObject* gameWon = nullptr;
+    engine::Label* txtWon = nullptr;
+    engine::GameObject* noMoves = nullptr;
+    engine::Sprite* fullOverlay = nullptr;
+    engine::BlurEffect* blurEffect = nullptr;
+    engine::GameObject* objBlocker = nullptr;
+    // The part of the game camera's view the HUD leaves to the board (world units); set by the
+    // scene's layout.
+    engine::Vector2 boardRoom{1e9f, 1e9f};
+    // Program settings shared with the scene (the seed of the next deal); may be null.
+    GameOptions* options = nullptr;
+
+    // --- level and play state ---
+    std::optional<PuzzleLevel> _openLevel;
+    PuzzleLevel currentLevel;
+    std::optional<Solution> currentSolution;
+    // The removal order the deal recorded, kept as dealt (currentSolution moves on).
+    std::optional<Solution> dealtSolution;
+    engine::Vector3 singleBlockSize;
+    engine::Vector3 lastMoveAreaPosition;
+    engine::TileRenderer* _tileMeshRenderer = nullptr;
+    std::vector<std::int32_t> pouziteNoznice{0, 1, 2, 3, 4, 5};
+    std::vector<PuzzleTileView*> undoList;
+    engine::Vector2 realPuzzleDimensions;
+    std::int32_t remainingTilesValue = 0;
+    float timeFromStart = 0;
+    std::int32_t timeFromStartSeconds = 0;
+    std::int32_t scoreValue = 0;
+    bool _dragonBreath = false;
+    float scoreBonusTime = 0;
+    float scoreBonus = 0;
+    std::vector<float> scoreOverSession;
+    engine::Ray ray;
+    std::optional<engine::RaycastHit> hit;
+    PuzzleTileView* hitTile = nullptr;
+    PuzzleTileView* previousHitTile = nullptr;
+
+    // --- state flags ---
+    bool INPUT_LOCK = true;
+    bool UI_LOCK = false;
+    bool FULL_INIT = false;
+    bool GAME_RUNNING = false;
+    bool GAME_RESTART = false;
+    bool GAME_TO_MENU = false;
+    bool RATE_US_VISIBLE = false;
+    bool RETURNING_FROM_RATE = false;
+    bool CAN_ZOOM = true;
+    bool PAIR_MOVING = false;
+    bool TUTORIAL_ACTIVE = false;
+    bool WAITING_FOR_ONE_PAIR = false;
+    bool WAITING_FOR_ONE_TILE = false;
+    bool WAITING_FOR_NO_MOVES = false;
+    bool LUCK_ACTIVE = false;
+    bool HINT_ACTIVE = false;
+    bool UNDO_ACTIVE = false;
+    bool SHUFFLE_ACTIVE = false;
+    bool DRAGON_WAITING = false;
+    bool DRAGON_ACTIVE = false;
+    bool SMOKE_ACTIVE = false;
+    bool UPDATING_CAMERA = false;
+
+    // What the last win left in the save (empty until a level is won).
+    std::optional<LevelResultOutcome> lastResult;
+    // The seed the board was dealt with.
+    std::optional<std::uint32_t> dealSeed;
+
+    // --- properties ---
+    std::int32_t Score() const { return scoreValue; }
+    void SetScore(std::int32_t value);
+    std::int32_t RemainingTiles() const { return remainingTilesValue; }
+    void SetRemainingTiles(std::int32_t value);
+    // The bonus for the move scored now; renews the bonus window.
+    float GetBonusScore();
+    // 3 gold, 2 silver, 1 bronze, 0 none, against the level's (raised) times.
+    int MedalForTime(float t) const;
+    // The pause goal: the medal still in reach at the shown seconds, and its time.
+    std::pair<float, int> PauseTarget() const;
+
+    // --- level start ---
+    void LoadLevel(std::int32_t levelID);
+    engine::Routine DelayedLevelLoading();
+    void InitGameField();
+    void PlaceTileOnPosition(const PuzzleTile& tileData, std::function<void()> onComplete);
+    engine::TextureRef GetSpriteForTileValue(std::string_view tileValue) const;
+    void LockLockedTiles();
+    void RefreshSelectable();
+    void ReloadSingleBlockSize();
+
+    // --- play ---
+    engine::Routine AnimateAndDestroy(PuzzleTileView* tile0);
+    engine::Routine AnimateAndDestroy(PuzzleTileView* tile0, PuzzleTileView* tile1);
+    engine::Routine SmashUnlockingTiles(PuzzleTileView* tile0, PuzzleTileView* tile1);
+    engine::Routine MoveTilesToLastMoveBox(PuzzleTileView* tile0, PuzzleTileView* tile1,
+                                           float delay);
+    void UnlockLocked(std::int32_t lockGroup);
+    void LockUnlocked(std::int32_t lockGroup);
+    void AddToUndoList(PuzzleTileView* tile0);
+    void AddToUndoList(PuzzleTileView* tile0, PuzzleTileView* tile1);
+    void CheckIfComplete();
+    // The tile objects on the board and in the undo area, in child order.
+    std::vector<PuzzleTileView*> BoardTiles() const;
+    std::vector<PuzzleTileView*> UndoTiles() const;
+    // The board's tile object of a record's place, or null.
+    PuzzleTileView* TileAt(std::int32_t row, std::int32_t column, std::int32_t layer) const;
+    // Board input is accepted: the level is built, nothing locks taps.
+    bool AcceptsTaps() const { return GAME_RUNNING && !INPUT_LOCK; }
+
+    // --- tools and lessons (their own subsystems complete these) ---
+    void SetStartToolCount();
+    void StartTutorial();
+    void DragonDestroy(const std::string& tileValue);
+
+    // --- flow ---
+    void PauseGame();
+    void PauseContinueClicked();
+    void RestartDenied();
+    void ToMenuDenied();
+    void ShowNoMoves();
+    void ShowGameWon();
+    void OnMenuClicked();
+    void OnRestartClicked();
+    void OnNextClicked();
+    engine::Routine RateUsContinueLoading(float delay);
+    engine::Routine enShowGameWon();
+    engine::Routine ResetCameraMatrix();
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+    void RemapLinks(const engine::CloneMap& map) override;
+
+  private:
+    void ClockStep(float dt);
+    // False when the tap ended the frame (no gestures then).
+    bool TapSteps();
+    void Gestures();
+    void DesktopGestures();
+    void Pinch();
+    void Drag();
+    void Deselect();
+    void ClampPosition();
+    void ZoomBoardBy(float d, std::optional<engine::Vector2> around);
+    void HidePreviousMoveTile();
+    void ScoreMove(float basePoints, int tilesRemoved);
+    void Turn(PuzzleTileView* tile);
+    void SetHudCount(engine::Label* label, std::int32_t value);
+    void RefreshClockLabel();
+    bool FitWidthLimited() const { return fitWidthLimited_; }
+    engine::Routine ContinueAfterPause();
+
+    bool fitWidthLimited_ = false;
+    bool pauseOpen_ = false;
+};

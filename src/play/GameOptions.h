@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// What the program (or a script) tells the game scene from outside: kept by the program for the
+// whole run and handed to each game scene it builds.
+struct GameOptions {
+    // The seed of the next deal; taken (and cleared) by the deal. Without one each deal draws a
+    // seed of its own. Either way the deal's seed is written to the platform log, and a deal
+    // made with that seed here or by the level tool is the same board.
+    std::optional<std::uint32_t> nextSeed;
+};

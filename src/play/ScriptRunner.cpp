@@ -1,0 +1,706 @@
+#include "play/ScriptRunner.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "app/SceneChange.h"
+#include "base/Random.h"
+#include "board/PuzzleOperations.h"
+#include "data/X.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/InputBridge.h"
+#include "engine/Label.h"
+#include "engine/PlatformEvent.h"
+#include "engine/SceneHarness.h"
+#include "engine/World.h"
+#include "play/GameManager.h"
+#include "play/GameOptions.h"
+#include "play/PuzzleTileView.h"
+
+namespace {
+
+constexpr int kLoadingScene = 0, kMenuScene = 1, kGameScene = 2;
+constexpr float kSceneSeconds = 10;
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& text, std::int64_t& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                    out += buffer;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string NumberText(double n) {
+    if (n == std::floor(n) && std::fabs(n) < 1e15) return std::to_string(static_cast<long long>(n));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", n);
+    return buffer;
+}
+
+std::optional<engine::KeyCode> KeyByName(const std::string& name) {
+    using engine::KeyCode;
+    const std::string n = Lower(name);
+    static const std::pair<const char*, KeyCode> kNamed[] = {
+        {"escape", KeyCode::Escape},       {"esc", KeyCode::Escape},
+        {"back", KeyCode::Escape},         {"enter", KeyCode::Return},
+        {"return", KeyCode::Return},       {"space", KeyCode::Space},
+        {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},
+        {"up", KeyCode::UpArrow},          {"down", KeyCode::DownArrow},
+        {"left", KeyCode::LeftArrow},      {"right", KeyCode::RightArrow},
+        {"plus", KeyCode::Plus},           {"minus", KeyCode::Minus},
+        {"ctrl", KeyCode::LeftControl},    {"shift", KeyCode::LeftShift},
+        {"alt", KeyCode::LeftAlt},
+    };
+    for (const auto& [text, code] : kNamed) {
+        if (n == text) return code;
+    }
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'a'));
+    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[0] - '0'));
+    if (n.size() >= 2 && n[0] == 'f') {
+        std::int64_t f = 0;
+        if (ParseInt(n.substr(1), f) && f >= 1 && f <= 12)
+            return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (f - 1));
+    }
+    return std::nullopt;
+}
+
+// A key with its modifiers, as "escape", "a", "F11" or "ctrl+z": the platform's key event.
+bool ParseKey(const std::string& name, engine::KeyEvent& event) {
+    event = {};
+    std::string rest = name;
+    for (std::size_t plus; (plus = rest.find('+')) != std::string::npos;) {
+        const std::string modifier = Lower(rest.substr(0, plus));
+        if (modifier == "ctrl")
+            event.modifiers.ctrl = true;
+        else if (modifier == "shift")
+            event.modifiers.shift = true;
+        else if (modifier == "alt")
+            event.modifiers.alt = true;
+        else
+            return false;
+        rest = rest.substr(plus + 1);
+    }
+    const std::optional<engine::KeyCode> code = KeyByName(rest);
+    if (!code) return false;
+    event.key = engine::InputBridge::ToKey(*code);
+    return event.key != engine::Key::Unknown;
+}
+
+// A value written in a script: a number, true/false, null, or text (quotes optional).
+ScriptValue Literal(const std::string& text) {
+    double n = 0;
+    if (ParseNumber(text, n)) return ScriptValue::Number(n);
+    if (text == "true" || text == "false") return ScriptValue::Bool(text == "true");
+    if (text == "null") return ScriptValue::Null();
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return ScriptValue::Text(text.substr(1, text.size() - 2));
+    return ScriptValue::Text(text);
+}
+
+bool Equal(const ScriptValue& a, const ScriptValue& b) {
+    return a.Json() == b.Json();
+}
+
+}  // namespace
+
+// --- values -------------------------------------------------------------------------------------
+
+ScriptValue ScriptValue::Bool(bool b) {
+    ScriptValue v;
+    v.kind = Kind::Bool;
+    v.flag = b;
+    return v;
+}
+ScriptValue ScriptValue::Number(double n) {
+    ScriptValue v;
+    v.kind = Kind::Number;
+    v.number = n;
+    return v;
+}
+ScriptValue ScriptValue::Text(std::string s) {
+    ScriptValue v;
+    v.kind = Kind::Text;
+    v.text = std::move(s);
+    return v;
+}
+ScriptValue ScriptValue::List(std::vector<ScriptValue> list) {
+    ScriptValue v;
+    v.kind = Kind::List;
+    v.items = std::move(list);
+    return v;
+}
+ScriptValue ScriptValue::Object(std::vector<std::pair<std::string, ScriptValue>> list) {
+    ScriptValue v;
+    v.kind = Kind::Object;
+    v.fields = std::move(list);
+    return v;
+}
+
+const ScriptValue* ScriptValue::Find(const std::string& path) const {
+    const ScriptValue* at = this;
+    std::size_t start = 0;
+    while (at != nullptr && start <= path.size()) {
+        const std::size_t dot = path.find('.', start);
+        const std::string key =
+            path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const ScriptValue* next = nullptr;
+        for (const auto& [name, value] : at->fields) {
+            if (name == key) next = &value;
+        }
+        at = next;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return at;
+}
+
+std::string ScriptValue::Json() const {
+    switch (kind) {
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return flag ? "true" : "false";
+        case Kind::Number:
+            return NumberText(number);
+        case Kind::Text:
+            return Quoted(text);
+        case Kind::List: {
+            std::string out = "[";
+            for (std::size_t i = 0; i < items.size(); ++i)
+                out += (i ? "," : "") + items[i].Json();
+            return out + "]";
+        }
+        case Kind::Object: {
+            std::string out = "{";
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                out += (i ? "," : "") + Quoted(fields[i].first) + ":" + fields[i].second.Json();
+            return out + "}";
+        }
+    }
+    return "null";
+}
+
+// --- the runner ---------------------------------------------------------------------------------
+
+struct ScriptRunner::Line {
+    int number = 0;
+    std::string text;
+    std::vector<std::string> words;
+};
+
+ScriptRunner::ScriptRunner(engine::SceneHarness& harness, GameOptions& options, Host host,
+                           std::ostream& out, std::ostream& err)
+    : harness_(harness), options_(options), host_(std::move(host)), out_(out), err_(err) {
+    subscription_ = harness_.world().scenes().SubscribeActiveSceneChanged(
+        [this](int, int) { ++sceneChanges_; });
+}
+
+ScriptRunner::~ScriptRunner() {
+    harness_.world().scenes().UnsubscribeActiveSceneChanged(subscription_);
+}
+
+int ScriptRunner::Run(std::istream& script, const std::string& name) {
+    std::vector<Line> lines;
+    std::string text;
+    for (int number = 1; std::getline(script, text); ++number) {
+        if (const std::size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        Line line;
+        std::string error;
+        if (!Parse(text, number, line, error)) {
+            err_ << name << ":" << number << ": cannot read \"" << text << "\": " << error << "\n";
+            return kUnreadable;
+        }
+        if (!line.words.empty()) lines.push_back(std::move(line));
+    }
+    int status = kOk;
+    for (const Line& line : lines) {
+        std::string error;
+        if (!Execute(line, error)) {
+            err_ << name << ":" << line.number << ": " << line.text << ": " << error << "\n";
+            status = kFailed;
+        }
+    }
+    return status;
+}
+
+bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
+                         std::string& error) const {
+    line.number = number;
+    line.text = text;
+    while (!line.text.empty() && std::isspace(static_cast<unsigned char>(line.text.back())))
+        line.text.pop_back();
+    line.words = Words(text);
+    if (line.words.empty()) return true;
+    const std::string& c = line.words[0];
+    const std::size_t args = line.words.size() - 1;
+    auto numbers = [&](std::size_t count) {
+        if (args != count) {
+            error = c + " takes " + std::to_string(count) + " number" + (count == 1 ? "" : "s");
+            return false;
+        }
+        for (std::size_t i = 1; i <= count; ++i) {
+            double n = 0;
+            if (!ParseNumber(line.words[i], n)) {
+                error = "not a number: " + line.words[i];
+                return false;
+            }
+        }
+        return true;
+    };
+    if (c == "seed" || c == "level" || c == "wait" || c == "pinch" || c == "wheel" ||
+        c == "play-moves")
+        return numbers(1);
+    if (c == "tap") return numbers(3);
+    if (c == "drag") return numbers(2);
+    if (c == "wait-ready" || c == "play-solution" || c == "state") {
+        if (args == 0) return true;
+        error = c + " takes nothing";
+        return false;
+    }
+    if (c == "set") {
+        if (args == 2) return true;
+        error = "set takes a key and a value";
+        return false;
+    }
+    if (c == "tap-object" || c == "screenshot") {
+        if (args == 1) return true;
+        error = c + " takes one name";
+        return false;
+    }
+    if (c == "key") {
+        if (args != 1) {
+            error = "key takes one name";
+            return false;
+        }
+        engine::KeyEvent key;
+        if (ParseKey(line.words[1], key)) return true;
+        error = "no key named " + line.words[1];
+        return false;
+    }
+    if (c == "expect") {
+        static const char* kOps[] = {"==", "!=", "<", "<=", ">", ">=", "has"};
+        if (args < 3) {
+            error = "expect takes a key, an operator and a value";
+            return false;
+        }
+        for (const char* op : kOps) {
+            if (line.words[2] == op) return true;
+        }
+        error = "no operator " + line.words[2] + " (== != < <= > >= has)";
+        return false;
+    }
+    error = "no command " + c;
+    return false;
+}
+
+GameManager* ScriptRunner::Manager() const {
+    if (harness_.world().scenes().activeSceneIndex() != kGameScene) return nullptr;
+    return harness_.Get<GameManager>("Managers");
+}
+
+bool ScriptRunner::Boot(std::string& error) {
+    if (booted_) return true;
+    booted_ = true;
+    harness_.LoadScene(kLoadingScene);
+    const bool ready = harness_.StepUntil(
+        [this] {
+            const int scene = harness_.world().scenes().activeSceneIndex();
+            return X::i != nullptr && (scene == kMenuScene || scene == kGameScene);
+        },
+        kSceneSeconds);
+    if (!ready) error = "the loading scene never opened the menu";
+    return ready;
+}
+
+bool ScriptRunner::OpenLevel(std::int32_t level, std::string& error) {
+    if (!Boot(error)) return false;
+    GameManager::selectedLevel = level;
+    if (SceneChange::i != nullptr && !SceneChange::i->changing())
+        SceneChange::i->ChangeScene(kGameScene);
+    else
+        harness_.LoadScene(kGameScene);
+    // A fresh game scene, with the change behind it finished.
+    const int before = sceneChanges_;
+    const bool opened = harness_.StepUntil(
+        [this, before] {
+            return sceneChanges_ > before && Manager() != nullptr &&
+                   (SceneChange::i == nullptr || !SceneChange::i->changing());
+        },
+        kSceneSeconds);
+    if (!opened) error = "the game scene never opened";
+    playing_ = nullptr;
+    return opened;
+}
+
+bool ScriptRunner::Set(const std::string& key, const std::string& value, std::string& error) {
+    if (!Boot(error)) return false;
+    X& x = *X::i;
+    if (key == "lessons") {
+        if (value != "done" && value != "new") {
+            error = "lessons takes done or new";
+            return false;
+        }
+        const bool done = value == "done";
+        for (bool* flag : {&x.firstTutorialMenu, &x.secondTutorialMenu, &x.thirdTutorialMenu,
+                           &x.firstTutorial, &x.secondTutorial, &x.thirdTutorial, &x.fourthTutorial,
+                           &x.fifthTutorial, &x.sixthTutorial, &x.seventhTutorial})
+            *flag = done;
+        x.SaveTutorial();
+        return true;
+    }
+    if (key == "theme") {
+        if (value != "classic" && value != "lacquer") {
+            error = "theme takes classic or lacquer";
+            return false;
+        }
+        x.classicTileset = value == "classic";
+        x.SaveMinimal();
+        return true;
+    }
+    if (key == "sounds" || key == "music") {
+        const std::string v = Lower(value);
+        if (v != "on" && v != "off" && v != "1" && v != "0") {
+            error = key + " takes on or off";
+            return false;
+        }
+        (key == "sounds" ? x.sounds : x.music) = v == "on" || v == "1";
+        x.SaveMinimal();
+        return true;
+    }
+    const std::pair<const char*, std::int32_t*> counts[] = {
+        {"coins", &x.coins},    {"undo", &x.undoCount},     {"shuffle", &x.shuffleCount},
+        {"hint", &x.hintCount}, {"dragon", &x.dragonCount}, {"smoke", &x.smokeCount},
+        {"luck", &x.luckCount}};
+    for (const auto& [name, field] : counts) {
+        if (key != name) continue;
+        std::int64_t n = 0;
+        if (!ParseInt(value, n) || n < 0 || n > INT32_MAX) {
+            error = key + " takes a count from 0";
+            return false;
+        }
+        *field = static_cast<std::int32_t>(n);
+        x.SaveTools();
+        return true;
+    }
+    error = "no stored value named " + key;
+    return false;
+}
+
+bool ScriptRunner::TapTile(std::int32_t row, std::int32_t column, std::int32_t layer,
+                           std::string& error) {
+    GameManager* gm = Manager();
+    PuzzleTileView* tile = gm != nullptr ? gm->TileAt(row, column, layer) : nullptr;
+    if (tile == nullptr) {
+        error = "no tile at row " + std::to_string(row) + ", column " + std::to_string(column) +
+                ", layer " + std::to_string(layer) + " on the board";
+        return false;
+    }
+    // A finger aims at a tile that has come to rest: tiles still fly in after the board takes
+    // taps (the last one placed lands first).
+    harness_.StepUntil(
+        [tile] { return tile->transform()->localPosition() == tile->placementPosition; }, 3);
+    if (!harness_.Tap(tile->gameObject())) {
+        error = "the tile is not on screen";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
+    GameManager* gm = Manager();
+    if (gm == nullptr || !gm->dealtSolution) {
+        error = "no dealt board to play";
+        return false;
+    }
+    if (playing_ != gm) {
+        playing_ = gm;
+        nextMove_ = 0;
+    }
+    const Solution& order = *gm->dealtSolution;
+    for (int played = 0; nextMove_ < order.size() && (!count || played < *count); ++played) {
+        // A find level is won with its last find tile, before the order's pairs are through.
+        auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING && !gm->CAN_ZOOM; };
+        if (!harness_.StepUntil([gm, &ended] { return gm->AcceptsTaps() || ended(); },
+                                kReadySeconds)) {
+            error = "the board never took taps again after " + std::to_string(nextMove_) +
+                    " tiles of the order" +
+                    (gm->noMoves != nullptr && gm->noMoves->activeSelf() ? " (no moves left)" : "");
+            return false;
+        }
+        if (ended()) break;
+        const PuzzleTile& a = order[nextMove_];
+        const bool single = a.type == TileType::FIND;
+        if (!single && nextMove_ + 1 >= order.size()) {
+            error = "the removal order ends in half a pair";
+            return false;
+        }
+        if (!TapTile(a.row, a.column, a.layer, error)) return false;
+        if (!single) {
+            const PuzzleTile& b = order[nextMove_ + 1];
+            if (!TapTile(b.row, b.column, b.layer, error)) return false;
+        }
+        nextMove_ += single ? 1 : 2;
+    }
+    return true;
+}
+
+bool ScriptRunner::Key(const std::string& name, std::string& error) {
+    engine::KeyEvent press;
+    if (!ParseKey(name, press)) {
+        error = "no key named " + name;
+        return false;
+    }
+    harness_.Deliver(press);
+    engine::KeyEvent release = press;
+    release.down = false;
+    harness_.Deliver(release);
+    return true;
+}
+
+bool ScriptRunner::Expect(const Line& line, std::string& error) {
+    const std::string& key = line.words[1];
+    const std::string& op = line.words[2];
+    std::string written;
+    for (std::size_t i = 3; i < line.words.size(); ++i)
+        written += (i > 3 ? " " : "") + line.words[i];
+    const ScriptValue expected = Literal(written);
+    const ScriptValue state = State();
+    const ScriptValue* actual = state.Find(key);
+    bool holds = false;
+    if (actual != nullptr) {
+        if (op == "==") holds = Equal(*actual, expected);
+        if (op == "!=") holds = !Equal(*actual, expected);
+        if (op == "has") {
+            if (actual->kind == ScriptValue::Kind::List) {
+                for (const ScriptValue& item : actual->items)
+                    holds = holds || Equal(item, expected);
+            } else if (actual->kind == ScriptValue::Kind::Text) {
+                holds = actual->text.find(expected.kind == ScriptValue::Kind::Text
+                                              ? expected.text
+                                              : expected.Json()) != std::string::npos;
+            }
+        }
+        if (actual->kind == ScriptValue::Kind::Number &&
+            expected.kind == ScriptValue::Kind::Number) {
+            const double a = actual->number, e = expected.number;
+            if (op == "<") holds = a < e;
+            if (op == "<=") holds = a <= e;
+            if (op == ">") holds = a > e;
+            if (op == ">=") holds = a >= e;
+        }
+    }
+    if (holds) return true;
+    error = "expected " + key + " " + op + " " + expected.Json() + ", actual " +
+            (actual != nullptr ? actual->Json() : std::string("(no such key)"));
+    return false;
+}
+
+bool ScriptRunner::Execute(const Line& line, std::string& error) {
+    const std::vector<std::string>& w = line.words;
+    const std::string& c = w[0];
+    auto number = [&w](std::size_t i) {
+        double n = 0;
+        ParseNumber(w[i], n);
+        return n;
+    };
+    auto whole = [&](std::size_t i) { return static_cast<std::int32_t>(std::lround(number(i))); };
+    if (c == "seed") {
+        const double s = number(1);
+        if (s < 0 || s > 4294967295.0 || s != std::floor(s)) {
+            error = "a seed is a whole number from 0 to 4294967295";
+            return false;
+        }
+        const auto seed = static_cast<std::uint32_t>(s);
+        options_.nextSeed = seed;
+        PuzzleOperations::SeedRandom(seed);
+        engine::Random::Seed(seed);
+        return true;
+    }
+    if (c == "level") return OpenLevel(whole(1), error);
+    if (c == "set") return Set(w[1], w[2], error);
+    if (c == "wait") {
+        harness_.StepSeconds(static_cast<float>(number(1)));
+        return true;
+    }
+    if (c == "wait-ready") {
+        const bool ready = harness_.StepUntil(
+            [this] {
+                const GameManager* gm = Manager();
+                return gm != nullptr && gm->AcceptsTaps();
+            },
+            kReadySeconds);
+        if (!ready) error = "the board did not take taps within 30 s";
+        return ready;
+    }
+    if (c == "tap") return TapTile(whole(1), whole(2), whole(3), error);
+    if (c == "tap-object") {
+        if (harness_.Tap(w[1])) return true;
+        error = harness_.Find(w[1]) == nullptr ? "no object " + w[1] : w[1] + " is not on screen";
+        return false;
+    }
+    if (c == "key") return Key(w[1], error);
+    const engine::Vector2 centre{static_cast<float>(harness_.screen().width()) / 2,
+                                 static_cast<float>(harness_.screen().height()) / 2};
+    if (c == "drag") {
+        const engine::Vector2 d{static_cast<float>(number(1)), static_cast<float>(number(2))};
+        harness_.Drag(centre, centre + d, 10);
+        return true;
+    }
+    if (c == "pinch") {
+        const auto d = static_cast<float>(number(1));
+        const float from = std::max(40.0f, 200 - std::min(d, 0.0f));
+        harness_.Pinch(centre, from, from + d, 10);
+        return true;
+    }
+    if (c == "wheel") {
+        harness_.Scroll({0, static_cast<float>(number(1))});
+        return true;
+    }
+    if (c == "play-moves") return PlayMoves(whole(1), error);
+    if (c == "play-solution") return PlayMoves(std::nullopt, error);
+    if (c == "state") {
+        out_ << State().Json() << "\n";
+        out_.flush();
+        return true;
+    }
+    if (c == "expect") return Expect(line, error);
+    if (c == "screenshot") {
+        if (!host_.screenshot) {
+            error = "screenshots need a window (run without --headless)";
+            return false;
+        }
+        return host_.screenshot(w[1], error);
+    }
+    error = "no command " + c;
+    return false;
+}
+
+ScriptValue ScriptRunner::State() const {
+    using V = ScriptValue;
+    std::vector<std::pair<std::string, V>> s;
+    s.emplace_back("scene", V::Number(harness_.world().scenes().activeSceneIndex()));
+    s.emplace_back("level", V::Number(GameManager::selectedLevel));
+    const GameManager* gm = Manager();
+    if (gm != nullptr) {
+        s.emplace_back("score", V::Number(gm->Score()));
+        s.emplace_back("remaining", V::Number(gm->RemainingTiles()));
+        s.emplace_back("clock", V::Text(gm->txtTime != nullptr ? gm->txtTime->text : ""));
+        s.emplace_back("elapsed", V::Number(std::round(gm->timeFromStart * 1000) / 1000));
+        s.emplace_back("gold", V::Number(gm->currentLevel.goldTime));
+        s.emplace_back("silver", V::Number(gm->currentLevel.silverTime));
+        s.emplace_back("bronze", V::Number(gm->currentLevel.bronzeTime));
+        if (const PuzzleTileView* t = gm->previousHitTile) {
+            s.emplace_back("selected", V::Text(std::to_string(t->tileData.row) + "," +
+                                               std::to_string(t->tileData.column) + "," +
+                                               std::to_string(t->tileData.layer)));
+        } else {
+            s.emplace_back("selected", V::Null());
+        }
+        std::vector<V> flags;
+        const std::pair<const char*, bool> named[] = {
+            {"INPUT_LOCK", gm->INPUT_LOCK},
+            {"UI_LOCK", gm->UI_LOCK},
+            {"FULL_INIT", gm->FULL_INIT},
+            {"GAME_RUNNING", gm->GAME_RUNNING},
+            {"GAME_RESTART", gm->GAME_RESTART},
+            {"GAME_TO_MENU", gm->GAME_TO_MENU},
+            {"RATE_US_VISIBLE", gm->RATE_US_VISIBLE},
+            {"RETURNING_FROM_RATE", gm->RETURNING_FROM_RATE},
+            {"CAN_ZOOM", gm->CAN_ZOOM},
+            {"PAIR_MOVING", gm->PAIR_MOVING},
+            {"TUTORIAL_ACTIVE", gm->TUTORIAL_ACTIVE},
+            {"WAITING_FOR_ONE_PAIR", gm->WAITING_FOR_ONE_PAIR},
+            {"WAITING_FOR_ONE_TILE", gm->WAITING_FOR_ONE_TILE},
+            {"WAITING_FOR_NO_MOVES", gm->WAITING_FOR_NO_MOVES},
+            {"LUCK_ACTIVE", gm->LUCK_ACTIVE},
+            {"HINT_ACTIVE", gm->HINT_ACTIVE},
+            {"UNDO_ACTIVE", gm->UNDO_ACTIVE},
+            {"SHUFFLE_ACTIVE", gm->SHUFFLE_ACTIVE},
+            {"DRAGON_WAITING", gm->DRAGON_WAITING},
+            {"DRAGON_ACTIVE", gm->DRAGON_ACTIVE},
+            {"SMOKE_ACTIVE", gm->SMOKE_ACTIVE},
+            {"UPDATING_CAMERA", gm->UPDATING_CAMERA},
+        };
+        for (const auto& [name, set] : named) {
+            if (set) flags.push_back(V::Text(name));
+        }
+        s.emplace_back("flags", V::List(std::move(flags)));
+        s.emplace_back("board", V::Number(static_cast<double>(gm->BoardTiles().size())));
+        s.emplace_back("undo", V::Number(static_cast<double>(gm->UndoTiles().size())));
+        s.emplace_back("seed", gm->dealSeed ? V::Number(*gm->dealSeed) : V::Null());
+    }
+    if (X* x = X::i) {
+        s.emplace_back("coins", V::Number(x->coins));
+        s.emplace_back("tools", V::Object({{"undo", V::Number(x->undoCount)},
+                                           {"shuffle", V::Number(x->shuffleCount)},
+                                           {"hint", V::Number(x->hintCount)},
+                                           {"dragon", V::Number(x->dragonCount)},
+                                           {"smoke", V::Number(x->smokeCount)},
+                                           {"luck", V::Number(x->luckCount)}}));
+        const Save& save = x->GetSave();
+        const auto index = static_cast<std::size_t>(GameManager::selectedLevel);
+        if (GameManager::selectedLevel >= 0 && index < save.levels.size()) {
+            const OneSave& e = save.levels[index];
+            s.emplace_back("saved", V::Object({{"medal", V::Number(e.medal)},
+                                               {"score", V::Number(e.score)},
+                                               {"time", V::Number(e.levelTime)}}));
+        } else {
+            s.emplace_back("saved", V::Null());
+        }
+        s.emplace_back("lastUnlocked", V::Number(save.lastUnlockedLevel));
+    }
+    return V::Object(std::move(s));
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class SceneHarness;
+}
+class GameManager;
+struct GameOptions;
+
+// A value of the game's state as a script sees it (and prints it, as JSON).
+struct ScriptValue {
+    enum class Kind { Null, Bool, Number, Text, List, Object };
+    Kind kind = Kind::Null;
+    bool flag = false;
+    double number = 0;
+    std::string text;
+    std::vector<ScriptValue> items;
+    std::vector<std::pair<std::string, ScriptValue>> fields;  // in order
+
+    static ScriptValue Null() { return {}; }
+    static ScriptValue Bool(bool b);
+    static ScriptValue Number(double n);
+    static ScriptValue Text(std::string s);
+    static ScriptValue List(std::vector<ScriptValue> items);
+    static ScriptValue Object(std::vector<std::pair<std::string, ScriptValue>> fields);
+
+    // The field at a dotted path ("tools.hint"), or nothing.
+    const ScriptValue* Find(const std::string& path) const;
+    std::string Json() const;
+};
+
+// Plays a script of commands against the real scenes, one command a line ("#" starts a
+// comment):
+//   seed S · level N · set KEY VALUE · wait SECONDS · wait-ready
+//   tap ROW COL LAYER · tap-object PATH · key NAME · drag DX DY · pinch D · wheel N
+//   play-moves K · play-solution · state · expect KEY OP VALUE · screenshot FILE
+// The whole script is read first: a line it cannot read stops it before anything runs (exit
+// code 2). Then every line runs; a failed command or expect is reported and the rest still run
+// (exit code 1); 0 when everything ran and held.
+class ScriptRunner {
+  public:
+    static constexpr int kOk = 0;
+    static constexpr int kFailed = 1;
+    static constexpr int kUnreadable = 2;
+    static constexpr float kReadySeconds = 30;
+
+    struct Host {
+        // Takes a picture of the window; empty when there is none (headless).
+        std::function<bool(const std::string& file, std::string& error)> screenshot;
+    };
+
+    ScriptRunner(engine::SceneHarness& harness, GameOptions& options, Host host, std::ostream& out,
+                 std::ostream& err);
+    ~ScriptRunner();
+
+    int Run(std::istream& script, const std::string& name);
+    // The state as the `state` command prints it.
+    ScriptValue State() const;
+
+  private:
+    struct Line;
+    bool Parse(const std::string& text, int number, Line& line, std::string& error) const;
+    bool Execute(const Line& line, std::string& error);
+    bool Boot(std::string& error);
+    bool OpenLevel(std::int32_t level, std::string& error);
+    bool Set(const std::string& key, const std::string& value, std::string& error);
+    bool TapTile(std::int32_t row, std::int32_t column, std::int32_t layer, std::string& error);
+    bool PlayMoves(std::optional<int> count, std::string& error);
+    bool Key(const std::string& name, std::string& error);
+    bool Expect(const Line& line, std::string& error);
+    GameManager* Manager() const;
+
+    engine::SceneHarness& harness_;
+    GameOptions& options_;
+    Host host_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool booted_ = false;
+    int subscription_ = 0;
+    int sceneChanges_ = 0;
+    // The deal whose removal order play-moves follows, and how far it has gone.
+    const GameManager* playing_ = nullptr;
+    std::size_t nextMove_ = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+// Plays a script (see ScriptRunner) against the game's real scenes without a window or sound:
+// frames of exactly 1/60 s, stepped as fast as the machine allows, on a screen of the given
+// size. The player's data lives where the program keeps it (--data-dir). Returns the script's
+// exit code: 0 everything held, 1 a failed command or expect, 2 an unreadable script.
+int RunHeadlessScript(const std::string& file, int width, int height, std::ostream& out,
+                      std::ostream& err);

@@ -1,0 +1,104 @@
+// Scripts played against the real scene registry: what they print and how they end.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/AppSetup.h"
+#include "base/Resources.h"
+#include "engine/MemoryKeyValueStore.h"
+#include "engine/SceneHarness.h"
+#include "localization/LocalizationManager.h"
+#include "play/GameManager.h"
+#include "play/GameOptions.h"
+#include "play/ScriptRunner.h"
+#include "scenes/SceneRegistry.h"
+
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test {
+  protected:
+    ScriptRunnerTest() {
+        engine::Resources::SetRoot(MAHJONG_CONTENT_DIR);
+        LocalizationManager::SetLanguageOverride("en");
+        AppSetup setup;
+        setup.store = &store;
+        setup.countLevelFiles = [] { return std::int32_t{63}; };
+        setup.game = &options;
+        RegisterScenes(harness.world().scenes(), setup);
+    }
+    ~ScriptRunnerTest() override {
+        GameManager::selectedLevel = 14;
+        LocalizationManager::SetLanguageOverride({});
+    }
+
+    int Run(const std::string& script) {
+        std::istringstream in(script);
+        ScriptRunner runner(harness, options, {}, out, err);
+        return runner.Run(in, "test.txt");
+    }
+
+    engine::MemoryKeyValueStore store;
+    GameOptions options;
+    engine::SceneHarness harness;
+    std::ostringstream out, err;
+};
+
+TEST_F(ScriptRunnerTest, AnUnreadableLineStopsTheScriptBeforeAnythingRuns) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"level 1\nlevel one\n", "test.txt:2: cannot read \"level one\": not a number: one"},
+        {"# fine\njump 3\n", "test.txt:2: cannot read \"jump 3\": no command jump"},
+        {"tap 1 2\n", "tap takes 3 numbers"},
+        {"key hyper+q\n", "no key named hyper+q"},
+        {"expect score ~ 3\n", "no operator ~"},
+    };
+    for (const auto& [script, message] : cases) {
+        SCOPED_TRACE(script);
+        err.str("");
+        EXPECT_EQ(Run(script), ScriptRunner::kUnreadable);
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+        EXPECT_EQ(harness.world().scenes().activeSceneIndex(), -1) << "nothing ran";
+    }
+}
+
+TEST_F(ScriptRunnerTest, AFailedExpectNamesTheLineTheExpectedAndTheActualValueAndTheRestRuns) {
+    const int status =
+        Run("seed 9\nset lessons done\nset hint 2\nlevel 1\nwait-ready\n"
+            "expect remaining == 35\nexpect tools.hint == 2\nexpect nothing.here == 1\n"
+            "tap 99 99 0\nstate\n");
+    EXPECT_EQ(status, ScriptRunner::kFailed);
+    const std::string e = err.str();
+    EXPECT_NE(e.find("test.txt:6: expect remaining == 35: expected remaining == 35, actual 36"),
+              std::string::npos)
+        << e;
+    EXPECT_EQ(e.find("test.txt:7"), std::string::npos) << e;
+    EXPECT_NE(e.find("test.txt:8: expect nothing.here == 1: expected nothing.here == 1, actual "
+                     "(no such key)"),
+              std::string::npos);
+    EXPECT_NE(e.find("test.txt:9: tap 99 99 0: no tile at row 99, column 99, layer 0"),
+              std::string::npos);
+    // The state line ran after the failures.
+    const std::string o = out.str();
+    EXPECT_EQ(o.rfind("{\"scene\":2,\"level\":1,\"score\":0,\"remaining\":36,", 0), 0u) << o;
+    EXPECT_NE(o.find("\"tools\":{\"undo\":0,\"shuffle\":0,\"hint\":2,"), std::string::npos);
+    EXPECT_NE(o.find("\"seed\":9"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, ASolvedLevelEndsWithEveryExpectHeld) {
+    EXPECT_EQ(Run("seed 2\nset lessons done\nlevel 3\nwait-ready\nplay-moves 2\n"
+                  "expect undo >= 2\nplay-solution\nwait 2\nexpect remaining == 0\n"
+                  "expect saved.medal >= 1\nexpect lastUnlocked == 1\n"),
+              ScriptRunner::kOk)
+        << err.str();
+}
+
+TEST_F(ScriptRunnerTest, KeysWithAModifierAndPlainKeysReachTheGame) {
+    EXPECT_EQ(Run("set lessons done\nlevel 4\nwait-ready\nkey escape\nexpect flags has "
+                  "FULL_INIT\nkey ctrl+z\nkey F11\nkey a\n"),
+              ScriptRunner::kOk)
+        << err.str();
+    ASSERT_NE(harness.Get<GameManager>("Managers"), nullptr);
+    EXPECT_FALSE(harness.Get<GameManager>("Managers")->GAME_RUNNING) << "escape paused";
+}
+
+}  // namespace
