@@ -73,13 +73,14 @@ cmake --build --preset release --target mahjong -j "$(nproc)" >/dev/null
 for scale in $scales; do
   dir="$out/art/$scale"
   # The native program draws the art for its drawable's height (1000 pixels per unit of scale)
-  # into its cache folder; a short headless run of the showcase draws every group.
+  # into its cache folder; a short headless run of the showcase (a few timed frames) draws every
+  # group before it ends.
   height=$(python3 -c "print(max(1, round(1000 * $scale)))")
   width=$(( height * 16 / 9 ))
   rm -rf "$dir.tmp"
   mkdir -p "$dir.tmp"
   XDG_CACHE_HOME="$dir.tmp" "$native" --headless --no-audio --size "${width}x${height}" \
-    --after 0.05 --data-dir "$dir.tmp/data" >/dev/null
+    --bench-frames 3 --data-dir "$dir.tmp/data" >/dev/null
   count=$(ls "$dir.tmp/mahjong"/*.atlas 2>/dev/null | wc -l)
   if [[ $count == 0 ]]; then
     echo "web-build: the native program drew no art at scale $scale" >&2

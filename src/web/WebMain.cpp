@@ -22,7 +22,6 @@
 
 #include "app/AppSetup.h"
 #include "app/GameAssets.h"
-#include "scenes/SceneRegistry.h"
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseDirector.h"
 #include "app/ShowcaseScene.h"
@@ -31,13 +30,16 @@
 #include "assets/art/GameArt.h"
 #include "assets/sound/SoundBank.h"
 #include "audio/AM.h"
+#include "base/PlatformLog.h"
+#include "base/Random.h"
+#include "base/Resources.h"
+#include "board/PuzzleOperations.h"
 #include "data/X.h"
+#include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/Physics.h"
 #include "engine/PlaceholderArt.h"
-#include "base/PlatformLog.h"
-#include "base/Resources.h"
 #include "engine/SceneRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteAtlasBuilder.h"
@@ -49,6 +51,10 @@
 #include "engine/web/WebPlatform.h"
 #include "engine/web/WebRenderDevice.h"
 #include "localization/LocalizationManager.h"
+#include "play/GameManager.h"
+#include "play/GameOptions.h"
+#include "play/PuzzleTileView.h"
+#include "scenes/SceneRegistry.h"
 
 namespace {
 
@@ -156,6 +162,11 @@ class Program {
     bool AfterFrame();
     // The tiles a test may tap: the board's tiles whose centre the pointer would hit.
     std::string ShowcaseTilesJson();
+    // The level as the script driver reports it, and where the first pair of the dealt
+    // solution lies on the page.
+    std::string GameJson(const GameManager& gm);
+    // The page position (CSS pixels) of an object's centre as a camera shows it.
+    std::string PagePoint(const engine::Camera& camera, engine::Vector3 world);
 
     std::unique_ptr<engine::WebPlatform> platform_;
     std::unique_ptr<engine::World> world_;
@@ -163,6 +174,7 @@ class Program {
     std::unique_ptr<GameSounds> sounds_;
     std::unique_ptr<engine::WebKeyValueStore> store_;
     engine::MemoryKeyValueStore showcaseStore_;
+    GameOptions game_;
     std::unique_ptr<engine::WebLoop> loop_;
     std::vector<AtlasFile> atlases_;
     std::vector<std::string> laterArt_;
@@ -250,9 +262,19 @@ bool Program::Start() {
         }
     }
 
+    // ?seed=S makes the deals and every random draw repeatable, as the native --seed does.
+    if (const std::optional<std::string> seed = PageOption("seed")) {
+        const auto value = static_cast<std::uint32_t>(std::strtoul(seed->c_str(), nullptr, 10));
+        game_.nextSeed = value;
+        PuzzleOperations::SeedRandom(value);
+        engine::Random::Seed(value);
+    }
     store_ = std::make_unique<engine::WebKeyValueStore>();
     AppSetup setup;
     setup.store = store_.get();
+    setup.game = &game_;
+    // ?level=N opens that level straight from the loading scene.
+    setup.startLevel = PageInt("level", 0);
     setup.audio = &platform_->Audio();
     setup.clips = &sounds_->clips();
     RegisterScenes(world_->scenes(), setup);
@@ -327,26 +349,65 @@ void Program::AddCoins(int coins) {
     X::i->SaveTools();
 }
 
+std::string Program::PagePoint(const engine::Camera& camera, engine::Vector3 world) {
+    const engine::Vector3 screen = camera.WorldToScreenPoint(world);
+    const float height = static_cast<float>(platform_->Renderer().DrawableSize().height);
+    const float density = platform_->PixelDensity();
+    char text[64];
+    std::snprintf(text, sizeof text, "\"x\":%.1f,\"y\":%.1f", screen.x / density,
+                  (height - screen.y) / density);
+    return text;
+}
+
+std::string Program::GameJson(const GameManager& gm) {
+    std::string out = "{\"level\":" + std::to_string(GameManager::selectedLevel) +
+                      ",\"score\":" + std::to_string(gm.Score()) +
+                      ",\"remaining\":" + std::to_string(gm.RemainingTiles()) +
+                      ",\"board\":" + std::to_string(gm.BoardTiles().size()) +
+                      ",\"acceptsTaps\":" + (gm.AcceptsTaps() ? "true" : "false") +
+                      ",\"selected\":";
+    if (const PuzzleTileView* t = gm.previousHitTile) {
+        out += "\"" + std::to_string(t->tileData.row) + "," + std::to_string(t->tileData.column) +
+               "," + std::to_string(t->tileData.layer) + "\"";
+    } else {
+        out += "null";
+    }
+    out += ",\"pair\":[";
+    if (gm.dealtSolution && gm.gameCamera != nullptr) {
+        // The first pair of the removal order the deal recorded: free on the dealt board.
+        for (std::size_t i = 0; i < 2 && i < gm.dealtSolution->size(); ++i) {
+            const PuzzleTile& p = (*gm.dealtSolution)[i];
+            const PuzzleTileView* view = gm.TileAt(p.row, p.column, p.layer);
+            if (view == nullptr) continue;
+            const auto* collider = view->gameObject()->GetComponent<engine::BoxCollider>();
+            const engine::Vector3 centre =
+                collider != nullptr ? collider->bounds().center : view->transform()->position();
+            const bool resting = view->transform()->localPosition() == view->placementPosition;
+            out += std::string(i > 0 ? "," : "") + "{\"tile\":\"" + std::to_string(p.row) + "," +
+                   std::to_string(p.column) + "," + std::to_string(p.layer) + "\",\"value\":\"" +
+                   view->tileData.tileValue + "\",\"resting\":" + (resting ? "true" : "false") +
+                   "," + PagePoint(*gm.gameCamera, centre) + "}";
+        }
+    }
+    return out + "]}";
+}
+
 std::string Program::ShowcaseTilesJson() {
     auto* director = world_->FindObjectOfType<ShowcaseDirector>();
     if (director == nullptr || director->camera == nullptr) return "[]";
     const engine::Camera& camera = *director->camera;
-    const float height = static_cast<float>(platform_->Renderer().DrawableSize().height);
-    const float density = platform_->PixelDensity();
     std::string out = "[";
     for (std::size_t i = 0; i < director->board.size(); ++i) {
         const ShowcaseTile& tile = director->board[i];
         if (tile.object == nullptr || tile.face == nullptr) continue;
-        const engine::Vector3 screen =
-            camera.WorldToScreenPoint(tile.object->transform()->position());
+        const engine::Vector3 centre = tile.object->transform()->position();
+        const engine::Vector3 screen = camera.WorldToScreenPoint(centre);
         const auto hit = world_->physics().Raycast(camera.ScreenPointToRay({screen.x, screen.y}),
                                                    camera.farClipPlane, camera.cullingMask);
         if (!hit || hit->gameObject() != tile.object) continue;
-        char item[160];
-        std::snprintf(item, sizeof item, "%s{\"index\":%zu,\"face\":%d,\"x\":%.1f,\"y\":%.1f}",
-                      out.size() > 1 ? "," : "", i, tile.face->spriteId, screen.x / density,
-                      (height - screen.y) / density);
-        out += item;
+        out += std::string(out.size() > 1 ? "," : "") + "{\"index\":" + std::to_string(i) +
+               ",\"face\":" + std::to_string(tile.face->spriteId) + "," +
+               PagePoint(camera, centre) + "}";
     }
     return out + "]";
 }
@@ -367,10 +428,18 @@ std::string Program::State() {
         platform_->WebAudio() != nullptr ? engine::WebAudioDevice::ContextState().c_str() : "none",
         X::i != nullptr ? X::i->coins : -1, store_->DamagedCopy().value_or("").c_str());
     std::string out = head;
+    out += std::string(",\"minimised\":") + (loop_->runner().loop().Minimised() ? "true" : "false");
     if (auto* director = world_->FindObjectOfType<ShowcaseDirector>()) {
+        int selected = -1;
+        for (std::size_t i = 0; i < director->board.size(); ++i) {
+            if (&director->board[i] == director->selected()) selected = static_cast<int>(i);
+        }
         out += ",\"showcase\":{\"score\":" + std::to_string(director->score()) +
-               ",\"selected\":" + std::to_string(director->selected() != nullptr) +
-               ",\"tiles\":" + ShowcaseTilesJson() + "}";
+               ",\"selected\":" + std::to_string(selected) + ",\"tiles\":" + ShowcaseTilesJson() +
+               "}";
+    }
+    if (const auto* gm = world_->FindObjectOfType<GameManager>()) {
+        out += ",\"game\":" + GameJson(*gm);
     }
     return out + "}";
 }

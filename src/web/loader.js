@@ -21,9 +21,9 @@
     const density = Math.min(window.devicePixelRatio || 1, Math.max(1, Number(options.density) || 2));
     const height = window.innerHeight * density;
     const wanted = Math.max(0.5, Math.ceil(height / 1000 * 4 - 1e-9) / 4);
-    const scales = shipped.map(Number).sort((a, b) => a - b);
-    const enough = scales.find((s) => s >= wanted - 1e-9);
-    return String(enough !== undefined ? enough : scales[scales.length - 1]);
+    const scales = shipped.slice().sort((a, b) => Number(a) - Number(b));
+    const enough = scales.find((s) => Number(s) >= wanted - 1e-9);
+    return enough !== undefined ? enough : scales[scales.length - 1];
   }
 
   async function fetchPack(name) {
@@ -46,9 +46,9 @@
 
   async function start() {
     const packs = await fetch('data/packs.json').then((r) => r.json());
-    const scale = options.artScale || pickScale(Object.keys(packs.art));
-    const artPack = packs.art[scale] || packs.art[pickScale(Object.keys(packs.art))];
-    options.artScale = scale;
+    const shipped = Object.keys(packs.art);
+    const scale = shipped.find((s) => Number(s) === Number(options.artScale)) || pickScale(shipped);
+    const artPack = packs.art[scale];
     const loading = Promise.all([fetchPack(packs.content), fetchPack(artPack)]);
 
     const module = {
