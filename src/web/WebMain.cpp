@@ -372,6 +372,14 @@ std::string Program::GameJson(const GameManager& gm) {
     } else {
         out += "null";
     }
+    if (gm.autoZoomArea != nullptr) {
+        const engine::Vector3 at = gm.autoZoomArea->localPosition();
+        char view[128];
+        std::snprintf(view, sizeof view, ",\"zoom\":%.4f,\"panX\":%.4f,\"panY\":%.4f",
+                      gm.autoZoomArea->localScale().x, at.x, at.y);
+        out += view;
+    }
+    out += std::string(",\"canZoom\":") + (gm.CAN_ZOOM ? "true" : "false");
     out += ",\"pair\":[";
     if (gm.dealtSolution && gm.gameCamera != nullptr) {
         // The first pair of the removal order the deal recorded: free on the dealt board.

@@ -95,23 +95,51 @@ await check('the page starts to its first frame within 2 s', async () => {
   await page.close();
 });
 
+// The same level on a phone held upright and on its side.
+const landscape = { ...phone, width: phone.height, height: phone.width };
 let levelPage = null;
-await check('two taps on a known pair of level 1 score it as the script driver does', async () => {
-  const page = levelPage = await open('?level=1&seed=11');
-  const ready = await until(page, (s) => s.game && s.game.acceptsTaps && s.game.pair.length === 2 &&
-                                        s.game.pair.every((t) => t.resting), 'the level never took taps', 30);
-  expect(ready.game.remaining === 36 && ready.game.score === 0, `start: ${JSON.stringify(ready.game)}`);
-  expect(ready.game.pair[0].value === ready.game.pair[1].value, 'the pair has two faces');
-  const [a, b] = ready.game.pair;
-  await page.touchscreen.tap(a.x, a.y);
-  await until(page, (s) => s.game.selected === a.tile, `the first tap did not select ${a.tile}`, 5);
-  await page.touchscreen.tap(b.x, b.y);
-  const after = await until(page, (s) => s.game.remaining === 34, 'the pair was not removed', 5);
-  await new Promise((r) => setTimeout(r, 1500));
-  const settled = await state(page);
-  figures.push(`level 1, seed 11: pair ${a.tile} + ${b.tile} (${a.value}) -> score ${settled.game.score}, remaining ${settled.game.remaining}`);
-  expect(settled.game.score === 100, `score ${settled.game.score} after the pair, the script driver's is 100`);
-  expect(after.game.selected === null, `still selected: ${after.game.selected}`);
+// Portrait last: its page stays open for the checks below, and a page opened after it would
+// send it to the background, which pauses its level.
+for (const [shape, viewport] of [['landscape', landscape], ['portrait', phone]]) {
+  await check(`two taps on a known pair of level 1 score it as the script driver does (${shape})`, async () => {
+    const page = await open('?level=1&seed=11', viewport);
+    if (shape === 'portrait') levelPage = page;
+    const ready = await until(page, (s) => s.game && s.game.acceptsTaps && s.game.pair.length === 2 &&
+                                          s.game.pair.every((t) => t.resting), 'the level never took taps', 30);
+    expect(ready.game.remaining === 36 && ready.game.score === 0, `start: ${JSON.stringify(ready.game)}`);
+    const [a, b] = ready.game.pair;
+    expect(a.value !== '' && a.value === b.value, `the pair shows ${a.value} and ${b.value}`);
+    await page.touchscreen.tap(a.x, a.y);
+    await until(page, (s) => s.game.selected === a.tile, `the first tap did not select ${a.tile}`, 5);
+    await page.touchscreen.tap(b.x, b.y);
+    const after = await until(page, (s) => s.game.remaining === 34, 'the pair was not removed', 5);
+    await new Promise((r) => setTimeout(r, 1500));
+    const settled = await state(page);
+    figures.push(`level 1 (${shape}), seed 11: pair ${a.tile} + ${b.tile} (${a.value}) -> score ${settled.game.score}, remaining ${settled.game.remaining}`);
+    expect(settled.game.score === 100, `score ${settled.game.score} after the pair, the script driver's is 100`);
+    expect(after.game.selected === null, `still selected: ${after.game.selected}`);
+    if (page !== levelPage) await page.close();
+  });
+}
+
+await check('two fingers spread zoom the board in, one finger drags it', async () => {
+  expect(levelPage, 'no level page');
+  const s = await until(levelPage, (t) => t.game.canZoom && t.game.acceptsTaps, 'the board never took gestures', 10);
+  const cdp = await levelPage.createCDPSession();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const y = 420;
+  await touch('touchStart', [{ x: 160, y, id: 1 }, { x: 230, y, id: 2 }]);
+  for (let i = 1; i <= 10; ++i) {
+    await touch('touchMove', [{ x: 160 - 8 * i, y, id: 1 }, { x: 230 + 8 * i, y, id: 2 }]);
+  }
+  await touch('touchEnd', []);
+  const zoomed = await until(levelPage, (t) => t.game.zoom > s.game.zoom + 0.05, `zoom stayed at ${s.game.zoom}`, 3);
+  await touch('touchStart', [{ x: 150, y: 500, id: 3 }]);
+  for (let i = 1; i <= 8; ++i) await touch('touchMove', [{ x: 150 + 15 * i, y: 500, id: 3 }]);
+  await touch('touchEnd', []);
+  const dragged = await until(levelPage, (t) => t.game.panX > zoomed.game.panX + 0.01, `the board stayed at x ${zoomed.game.panX}`, 3);
+  figures.push(`pinch: zoom ${s.game.zoom.toFixed(3)} -> ${zoomed.game.zoom.toFixed(3)}; drag: x ${zoomed.game.panX.toFixed(3)} -> ${dragged.game.panX.toFixed(3)}`);
+  await cdp.detach();
 });
 
 await check('sound starts with the first touch', async () => {
