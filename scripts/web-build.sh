@@ -5,8 +5,8 @@
 #   - Debian's emscripten, and Chromium for the browser test;
 #   - pugixml's source from Debian's source package (a deb-src list of our own, so the
 #     machine's package lists stay as they are);
-#   - the npm packages pinned in tests/web/package-lock.json (the browser test's driver, and
-#     the SQLite amalgamation that an npm package carries);
+#   - the npm packages pinned in tests/web/package-lock.json, installed in build/web/npm (the
+#     browser test's driver, and the SQLite amalgamation that an npm package carries);
 #   - the art, drawn by the native program at the shipped scales (its release build).
 #
 # Usage: scripts/web-build.sh [--scales "0.5 1.0"] [--no-install]
@@ -57,12 +57,16 @@ EOF
   tar -xf "$tarball" -C "$pugixml_dir" --strip-components=1
 fi
 
-# The npm packages, exactly as locked.
-if [[ ! -d tests/web/node_modules/puppeteer-core ]] ||
-   [[ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]]; then
-  (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+# The npm packages, exactly as locked, in the build tree (a node_modules in the source tree would
+# join the native test programs, which take every .cpp under tests/).
+npm_dir="$out/npm"
+if [[ ! -d "$npm_dir/node_modules/puppeteer-core" ]] ||
+   ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json"; then
+  mkdir -p "$npm_dir"
+  cp tests/web/package.json tests/web/package-lock.json "$npm_dir/"
+  (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 fi
-sqlite_dir="$root/tests/web/node_modules/better-sqlite3/deps/sqlite3"
+sqlite_dir="$npm_dir/node_modules/better-sqlite3/deps/sqlite3"
 
 # --- the art, drawn natively ----------------------------------------------------------------
 native="$root/build/release/src/app/mahjong"

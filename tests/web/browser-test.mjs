@@ -6,9 +6,13 @@
 // Prints one line per check, the figures, and "N passed, N failed"; exits 1 on a failure.
 import fs from 'node:fs';
 import http from 'node:http';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+
+// The driver comes from the packages the build installed (build/web/npm, or MAHJONG_WEB_NPM).
+const npm = path.resolve(process.env.MAHJONG_WEB_NPM || 'build/web/npm');
+const puppeteer = createRequire(path.join(npm, 'package.json'))('puppeteer-core');
 
 const site = path.resolve(process.argv[2] || 'build/web/site');
 const nativeShot = process.argv[3];
