@@ -4,7 +4,9 @@
 
 #include "app/ShowcaseArt.h"
 #include "assets/art/ArtCatalog.h"
+#include "assets/sound/MusicCache.h"
 #include "assets/sound/SoundBank.h"
+#include "base/PlatformLog.h"
 #include "engine/AudioDevice.h"
 #include "engine/SpriteCollections.h"
 #include "engine/TileRenderer.h"
@@ -103,29 +105,35 @@ void GameSounds::AddClips(const RenderedClips& clips) {
         Add(id, clip);
 }
 
-void GameSounds::StartMusic() {
+void GameSounds::StartMusic(const std::filesystem::path& cacheFolder) {
     if (music_.joinable()) return;
-    music_ = std::thread([this] {
+    music_ = std::thread([this, cache = sound::MusicCache(cacheFolder)] {
         for (const sound::SoundRecipe& r : sound::SoundBank::Recipes()) {
             if (stop_) return;
             if (r.kind != sound::ClipKind::Music) continue;
-            sound::PcmClip clip =
-                sound::SoundBank::RenderMusic(static_cast<sound::MusicTrack>(r.number));
+            std::string problems;
+            std::shared_ptr<engine::PcmStream> stream =
+                cache.Open(static_cast<sound::MusicTrack>(r.number), problems);
             const std::lock_guard lock(mutex_);
-            ready_.emplace_back(std::string(r.clipId), std::move(clip));
+            ready_.emplace_back(std::string(r.clipId), std::move(stream));
+            if (!problems.empty()) problems_ += (problems_.empty() ? "" : "\n") + problems;
         }
     });
 }
 
 bool GameSounds::Poll() {
-    std::vector<std::pair<std::string, sound::PcmClip>> done;
+    std::vector<std::pair<std::string, std::shared_ptr<engine::PcmStream>>> done;
+    std::string problems;
     {
         const std::lock_guard lock(mutex_);
         done.swap(ready_);
+        problems.swap(problems_);
     }
+    if (!problems.empty()) engine::PlatformLog::Write(problems);
     bool menu = false;
-    for (const auto& [id, clip] : done) {
-        Add(id, clip);
+    for (auto& [id, stream] : done) {
+        if (const engine::AudioClipHandle handle = device_.CreateClip(std::move(stream)))
+            clips_.Add(id, handle);
         menu = menu || id == "music/menu";
     }
     return menu;

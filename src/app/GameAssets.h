@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -9,6 +11,7 @@
 
 #include "assets/art/TileArt.h"
 #include "assets/sound/PcmClip.h"
+#include "base/PcmStream.h"
 #include "engine/AudioClipLibrary.h"
 
 namespace engine {
@@ -25,9 +28,10 @@ bool UseShowcaseTileTheme(engine::SpriteCollections& registry, art::TileTheme th
 // Gives every tile block in the world the side colours of the theme, seen while tiles turn.
 void PaintTileSides(engine::World& world, art::TileTheme theme);
 
-// The game's sound as clips of an audio device: the effects rendered at once, the music on a
-// background thread (a track takes far longer than a frame), handed to the device on the
-// thread that calls Poll, since devices are not shared between threads.
+// The game's sound as clips of an audio device: the effects rendered at once and kept in
+// memory, the music streamed from the sound cache (rendered into it on a background thread the
+// first time, as a track takes far longer than a frame), handed to the device on the thread
+// that calls Poll, since devices are not shared between threads.
 class GameSounds {
   public:
     explicit GameSounds(engine::AudioDevice& device);
@@ -42,8 +46,9 @@ class GameSounds {
     // Hands rendered clips to the device; clips it refuses are left out (AM logs them).
     void AddClips(const RenderedClips& clips);
     void LoadEffects() { AddClips(RenderEffects()); }
-    // Renders the four tracks in the background, the menu track first.
-    void StartMusic();
+    // Opens the four tracks from the cache folder in the background, the menu track first,
+    // rendering those not cached yet (an empty folder: all of them, kept in memory).
+    void StartMusic(const std::filesystem::path& cacheFolder);
     // Adds the tracks finished since the last call; true when the menu track came in.
     bool Poll();
 
@@ -57,5 +62,6 @@ class GameSounds {
     std::thread music_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
-    std::vector<std::pair<std::string, sound::PcmClip>> ready_;
+    std::vector<std::pair<std::string, std::shared_ptr<engine::PcmStream>>> ready_;
+    std::string problems_;  // about cache files, logged by Poll
 };

@@ -162,9 +162,9 @@ const std::vector<Option>& Options() {
          ReadLanguage},
         {"--data-dir", "DIR", "keep the player's data in DIR",
          TextOption(&ProgramOptions::dataDir)},
-        {"--game", "", "open the game's scenes (the loading scene first)",
+        {"--game", "", "open the game: the loading scene, then the menu (the default)",
          Switch(&ProgramOptions::game, true)},
-        {"--showcase", "", "open the renderer showcase (the default for now)",
+        {"--showcase", "", "open the renderer showcase instead of the game",
          Switch(&ProgramOptions::game, false)},
         {"--tiles", "N",
          "tiles on the showcase board, 0 to " + std::to_string(kMaxTiles) +
@@ -184,11 +184,17 @@ const std::vector<Option>& Options() {
         {"--screenshot", "FILE", "write a PNG of the frame shown after --after seconds, then exit",
          TextOption(&ProgramOptions::screenshot)},
         {"--after", "SECONDS",
-         "when --screenshot takes its picture, or a --headless run stops (default 1)", ReadSeconds},
+         "when --screenshot takes its picture, --memory-report reports or a --headless run stops "
+         "(default 1)",
+         ReadSeconds},
         {"--bench-frames", "N", "print frame-time percentiles over N frames, then exit",
          IntOption(&ProgramOptions::benchFrames, 1, kMaxBenchFrames)},
         {"--startup-time", "", "print how long start-up took to the first frame",
          Switch(&ProgramOptions::startupTime, true)},
+        {"--memory-report", "",
+         "print resident memory (own anonymous, libraries, peak) after --after seconds, then "
+         "exit",
+         Switch(&ProgramOptions::memoryReport, true)},
         {"--contact-sheet", "FILE", "write every picture of the game's art to a PNG and exit",
          TextOption(&ProgramOptions::contactSheet)},
         {"--headless", "",
@@ -245,8 +251,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string_view>& arguments) {
         }
         afterGiven = afterGiven || a == "--after";
     }
-    if (afterGiven && !c.options.screenshot && !c.options.headless)
-        return Failed("--after needs --screenshot FILE or --headless");
+    if (afterGiven && !c.options.screenshot && !c.options.headless && !c.options.memoryReport)
+        return Failed("--after needs --screenshot FILE, --memory-report or --headless");
     if (c.options.script && !c.options.headless) return Failed("--script needs --headless");
     return c;
 }
@@ -261,8 +267,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
 std::string CommandLine::HelpText() {
     std::string text =
         "usage: mahjong [OPTION]...\n"
-        "A mahjong-solitaire game. Until the game's own scenes are in place it opens a showcase "
-        "of\neverything it can draw.\n\n"
+        "A mahjong-solitaire game: it opens the menu, where levels are picked. --showcase opens a\n"
+        "showcase of everything it can draw instead.\n\n"
         "options:\n";
     std::size_t width = 0;
     for (const Option& o : Options())

@@ -18,7 +18,8 @@ struct ProgramOptions {
     std::optional<std::string> language;
     // 0 x 0: the window picks its own size.
     int width = 0, height = 0;
-    bool game = false;
+    // The game (the loading scene, then the menu); false: the renderer showcase.
+    bool game = true;
     int tiles = 48;
     bool still = false;
     bool blur = false;
@@ -27,6 +28,9 @@ struct ProgramOptions {
     int fps = 60;
     bool audio = true;
     bool startupTime = false;
+    // Print the resident memory, split into the program's own and the libraries', after
+    // `after` seconds, then exit.
+    bool memoryReport = false;
     art::TileTheme theme = art::TileTheme::Classic;
     std::optional<std::string> contactSheet;
     // No window and no sound device: fixed 1/60 s frames as fast as the machine runs.

@@ -1,6 +1,6 @@
-// mahjong: the game's program. Until the game's own scenes are in place it opens the showcase
-// scene, which exercises every renderer; --game starts the game's scenes instead. The options
-// are in ProgramOptions (mahjong --help lists them).
+// mahjong: the game's program. It opens the loading scene and then the menu; --showcase opens
+// the showcase scene instead, which exercises every renderer. The options are in
+// ProgramOptions (mahjong --help lists them).
 //
 // The showcase shows the game's art and plays its sound.
 
@@ -16,6 +16,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/AppSetup.h"
 #include "app/GameAssets.h"
@@ -34,6 +38,7 @@
 #include "engine/DeviceLanguage.h"
 #include "engine/MemoryKeyValueStore.h"
 #include "engine/PlaceholderArt.h"
+#include "engine/ProcessMemory.h"
 #include "engine/SceneRenderer.h"
 #include "engine/SpriteAtlasBuilder.h"
 #include "engine/TileRenderer.h"
@@ -86,11 +91,26 @@ std::unique_ptr<engine::Platform> MakePlatform(const ProgramOptions& options,
     return platform;
 }
 
+void PrintMemory() {
+    if (const auto memory = engine::ProcessMemory::OfThisProcess()) {
+        std::printf("%s\n", memory->Line().c_str());
+    } else {
+        std::printf("memory: /proc/self cannot be read here\n");
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Start-up is timed from here: what runs before main is the loader and a few statics.
     const Clock::time_point processStart = Clock::now();
+#if defined(__GLIBC__)
+    // Big buffers (atlas pixels, rendered sound) come and go at start-up. A fixed threshold
+    // keeps them in their own mappings, which go back to the system when freed; by default the
+    // threshold grows after the first such free, and later ones stay behind in the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     const CommandLine command = CommandLine::Parse(argc, argv);
     if (command.action != CommandLine::Action::Run) return command.Report();
     const ProgramOptions* const options = &command.options;
@@ -128,9 +148,11 @@ int main(int argc, char** argv) {
 
     const double windowMs = MillisecondsSince(processStart);
 
-    // The effects render on other threads while the art is made ready.
+    // The effects render on other threads while the art is made ready. A silent device (no
+    // sound device here) gets no sound at all: nobody would hear it.
+    const bool sound = options->audio && platform->Audio().HasOutput();
     std::future<GameSounds::RenderedClips> effects;
-    if (options->audio) effects = std::async(std::launch::async, &GameSounds::RenderEffects);
+    if (sound) effects = std::async(std::launch::async, &GameSounds::RenderEffects);
 
     engine::World world;
     engine::SceneRenderer renderer(platform->Renderer(), platform->Text());
@@ -186,9 +208,9 @@ int main(int argc, char** argv) {
     // The effects before the first frame; the music in the background, so no frame waits for it.
     const Clock::time_point soundStart = Clock::now();
     GameSounds sounds(platform->Audio());
-    if (options->audio) {
+    if (sound) {
         sounds.AddClips(effects.get());
-        sounds.StartMusic();
+        sounds.StartMusic(artCache);
     }
     const double soundMs = MillisecondsSince(soundStart);
     // The showcase's app object keeps its settings here, away from the player's data.
@@ -270,7 +292,15 @@ int main(int argc, char** argv) {
             (laterArt.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
              world.scenes().activeSceneIndex() != firstScene)) {
             const std::unique_ptr<art::ArtBook> book = laterArt.get();
-            art::RegisterGameArt(renderer.collections(), *book, laterGroups);
+            const art::GameArtReport later =
+                art::RegisterGameArt(renderer.collections(), *book, laterGroups);
+            // Not on screen yet: read back from the cache when a scene first draws them.
+            for (const int page : later.pages)
+                renderer.collections().ReleasePixels(page);
+#if defined(__GLIBC__)
+            // Start-up is over: what its threads freed goes back to the system.
+            malloc_trim(0);
+#endif
             // The showcase's faces and blocks stay with its theme, not the tiles just added.
             if (!options->game) UseShowcaseTileTheme(renderer.collections(), theme);
         }
@@ -296,7 +326,12 @@ int main(int argc, char** argv) {
         }
         previous = benchTime;
 
-        if (options->screenshot && now - start >= options->after) {
+        const bool due = now - start >= options->after;
+        if (options->memoryReport && due && !options->screenshot) {
+            PrintMemory();
+            return false;
+        }
+        if (options->screenshot && due) {
             const engine::Image shot = platform->Renderer().ReadPixels();
             if (!engine::SavePng(shot, *options->screenshot, error)) {
                 std::fprintf(stderr, "mahjong: %s\n", error.c_str());
@@ -305,6 +340,7 @@ int main(int argc, char** argv) {
             }
             std::printf("screenshot %s (%dx%d)\n", options->screenshot->c_str(), shot.width,
                         shot.height);
+            if (options->memoryReport) PrintMemory();
             return false;
         }
         if (options->benchFrames > 0 && static_cast<int>(work.size()) >= options->benchFrames) {
@@ -317,6 +353,7 @@ int main(int argc, char** argv) {
             std::printf("frame interval ms: p50 %.2f  p90 %.2f  p99 %.2f\n",
                         Percentile(intervals, 0.5), Percentile(intervals, 0.9),
                         Percentile(intervals, 0.99));
+            PrintMemory();
             return false;
         }
         return true;

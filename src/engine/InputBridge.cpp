@@ -54,6 +54,10 @@ KeyCode InputBridge::ToKeyCode(Key key) {
             return KeyCode::UpArrow;
         case Key::Down:
             return KeyCode::DownArrow;
+        case Key::PageUp:
+            return KeyCode::PageUp;
+        case Key::PageDown:
+            return KeyCode::PageDown;
         case Key::Unknown:
             return KeyCode::None;
         default:

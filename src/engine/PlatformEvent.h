@@ -49,6 +49,8 @@ enum class Key : std::uint8_t {
     Right,
     Up,
     Down,
+    PageUp,
+    PageDown,
     // clang-format off
     A, B, C, D, E, F, G, H, I, J, K, L, M,
     N, O, P, Q, R, S, T, U, V, W, X, Y, Z,

@@ -132,9 +132,10 @@ TextureHandle RenderContext::FrameTexture(const SpriteFrame& frame) {
 
 std::array<Vector2, 4> RenderContext::FrameUV(const SpriteFrame& frame, float u0, float v0,
                                               float u1, float v1) const {
-    const Image* page = collections_.Page(frame.page);
-    if (page == nullptr || page->Empty()) return {};
-    const float pw = static_cast<float>(page->width), ph = static_cast<float>(page->height);
+    // The size only: the pixels may be on the device alone.
+    const PixelSize page = collections_.PageSize(frame.page);
+    if (page.width <= 0 || page.height <= 0) return {};
+    const float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
     const PixelRect& s = frame.source;
     // Frame fractions run up from the bottom; page rows run down from the top.
     const float left = (static_cast<float>(s.x) + u0 * static_cast<float>(s.width)) / pw;

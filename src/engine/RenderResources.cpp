@@ -46,18 +46,20 @@ RenderResources::~RenderResources() {
 }
 
 TextureHandle RenderResources::PageTexture(int page) {
-    const Image* pixels = sprites_.Page(page);
-    if (pixels == nullptr || pixels->Empty()) return {};
+    if (page < 0 || page >= sprites_.pageCount()) return {};
     if (pages_.size() <= static_cast<std::size_t>(page))
         pages_.resize(static_cast<std::size_t>(page) + 1);
     PageRecord& p = pages_[static_cast<std::size_t>(page)];
     const int version = sprites_.PageVersion(page);
     if (p.texture && p.version == version) return p.texture;
+    const Image* pixels = sprites_.Page(page);
+    if (pixels == nullptr || pixels->Empty()) return {};
     if (p.texture) {
         const PixelSize size = device_.TextureSize(p.texture);
         if (size.width == pixels->width && size.height == pixels->height &&
             device_.UpdateTexture(p.texture, pixels->rgba)) {
             p.version = version;
+            uploaded_.push_back(page);
             return p.texture;
         }
         device_.DestroyTexture(p.texture);
@@ -65,7 +67,10 @@ TextureHandle RenderResources::PageTexture(int page) {
     p.texture =
         device_.CreateTexture(pixels->width, pixels->height, pixels->rgba, TextureFilter::Linear);
     p.version = version;
-    if (p.texture) pageOfTexture_[p.texture.id] = page;
+    if (p.texture) {
+        pageOfTexture_[p.texture.id] = page;
+        uploaded_.push_back(page);
+    }
     return p.texture;
 }
 
@@ -84,6 +89,7 @@ RenderResources::HalfTexture RenderResources::PageHalf(TextureHandle pageTexture
         device_.CreateTexture(half.width, half.height, half.rgba, TextureFilter::Linear);
     p.half.uScale = static_cast<float>(pixels->width) / static_cast<float>(2 * half.width);
     p.half.vScale = static_cast<float>(pixels->height) / static_cast<float>(2 * half.height);
+    sprites_.ReleasePixels(it->second);
     p.halfVersion = p.version;
     return p.half;
 }
@@ -148,6 +154,14 @@ void RenderResources::EndFrame() {
             ++it;
         }
     }
+    // The textures hold these pages' pixels now; kept until the end of the frame that uploaded
+    // them, for a half-size copy asked for in the same frame, and made again if needed later.
+    for (const int page : uploaded_)
+        sprites_.ReleasePixels(page);
+    uploaded_.clear();
+    // Pages made again for a derived picture stay while it is being made (a burning tile asks
+    // every few frames), then go.
+    if (frame_ % kKeepFrames == 0) sprites_.ReleaseUnusedPixels();
     ++frame_;
 }
 

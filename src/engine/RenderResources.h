@@ -16,9 +16,10 @@ namespace engine {
 class SpriteCollections;
 
 // The device textures behind a scene's pictures: one per sprite page (uploaded on first use and
-// again when the page changes), one per piece of text set at one size, and pictures derived
-// from others (a burned tile face). Text and derived pictures that no frame used for a while are
-// released, so labels that count up every frame do not pile up textures.
+// again when the page changes; the registry then lets go of pages it can make again), one per piece
+// of text set at one size, and pictures derived from others (a burned tile face). Text and derived
+// pictures that no frame used for a while are released, so labels that count up every frame do not
+// pile up textures.
 class RenderResources {
   public:
     struct TextTexture {
@@ -84,6 +85,7 @@ class RenderResources {
     std::unordered_map<std::uint32_t, int> pageOfTexture_;
     std::unordered_map<std::string, CachedText> texts_;
     std::unordered_map<std::string, CachedDerived> derived_;
+    std::vector<int> uploaded_;  // pages uploaded this frame
     std::uint64_t frame_ = 1;
 };
 

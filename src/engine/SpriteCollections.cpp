@@ -4,21 +4,67 @@
 
 namespace engine {
 
-int SpriteCollections::RegisterPage(std::string name, Image pixels) {
-    pages_.push_back({std::move(name), std::move(pixels), 1});
+int SpriteCollections::RegisterPage(std::string name, Image pixels, PageSource source) {
+    PageRecord record;
+    record.name = std::move(name);
+    record.size = {pixels.width, pixels.height};
+    record.pixels = std::move(pixels);
+    record.source = std::move(source);
+    pages_.push_back(std::move(record));
     return static_cast<int>(pages_.size()) - 1;
 }
 
 bool SpriteCollections::ReplacePage(int page, Image pixels) {
     if (page < 0 || page >= pageCount()) return false;
-    pages_[static_cast<std::size_t>(page)].pixels = std::move(pixels);
-    ++pages_[static_cast<std::size_t>(page)].version;
+    PageRecord& p = pages_[static_cast<std::size_t>(page)];
+    p.size = {pixels.width, pixels.height};
+    p.pixels = std::move(pixels);
+    ++p.version;
     return true;
 }
 
 const Image* SpriteCollections::Page(int page) const {
     if (page < 0 || page >= pageCount()) return nullptr;
-    return &pages_[static_cast<std::size_t>(page)].pixels;
+    const PageRecord& p = pages_[static_cast<std::size_t>(page)];
+    p.asked = true;
+    if (p.pixels.Empty() && p.source && p.size.width > 0 && p.size.height > 0) {
+        Image again = p.source();
+        if (again.width == p.size.width && again.height == p.size.height) {
+            p.pixels = std::move(again);
+        } else {
+            PlatformLog::Write("Texture page \"" + p.name +
+                               "\" could not be made again; its pictures are not drawn");
+        }
+    }
+    return &p.pixels;
+}
+
+PixelSize SpriteCollections::PageSize(int page) const {
+    if (page < 0 || page >= pageCount()) return {};
+    return pages_[static_cast<std::size_t>(page)].size;
+}
+
+void SpriteCollections::ReleasePixels(int page) const {
+    if (page < 0 || page >= pageCount()) return;
+    const PageRecord& p = pages_[static_cast<std::size_t>(page)];
+    if (p.source) p.pixels = Image{};
+}
+
+int SpriteCollections::ReleaseUnusedPixels() const {
+    int released = 0;
+    for (const PageRecord& p : pages_) {
+        if (p.source && !p.asked && !p.pixels.Empty()) {
+            p.pixels = Image{};
+            ++released;
+        }
+        p.asked = false;
+    }
+    return released;
+}
+
+bool SpriteCollections::HoldsPixels(int page) const {
+    return page >= 0 && page < pageCount() &&
+           !pages_[static_cast<std::size_t>(page)].pixels.Empty();
 }
 
 const std::string& SpriteCollections::PageName(int page) const {
@@ -37,16 +83,16 @@ void SpriteCollections::RegisterCollection(const std::string& name,
     std::vector<SpriteFrame> valid;
     valid.reserve(frames.size());
     for (const SpriteFrame& frame : frames) {
-        const Image* page = Page(frame.page);
+        const PixelSize page = PageSize(frame.page);
         const PixelRect& s = frame.source;
-        if (page == nullptr) {
+        if (frame.page < 0 || frame.page >= pageCount()) {
             PlatformLog::Write("Sprite collection \"" + name + "\": frame " +
                                std::to_string(frame.id) + " names page " +
                                std::to_string(frame.page) + ", which does not exist; dropped");
             continue;
         }
-        if (s.width <= 0 || s.height <= 0 || s.x < 0 || s.y < 0 || s.x + s.width > page->width ||
-            s.y + s.height > page->height) {
+        if (s.width <= 0 || s.height <= 0 || s.x < 0 || s.y < 0 || s.x + s.width > page.width ||
+            s.y + s.height > page.height) {
             PlatformLog::Write("Sprite collection \"" + name + "\": frame " +
                                std::to_string(frame.id) + " lies outside its page \"" +
                                PageName(frame.page) + "\"; dropped");

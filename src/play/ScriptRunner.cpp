@@ -1,5 +1,11 @@
 #include "play/ScriptRunner.h"
 
+#include "menu/LevelPanel.h"
+#include "menu/LevelPrompt.h"
+#include "menu/LevelSelectionButton.h"
+#include "menu/MenuManager.h"
+#include "menu/ParallaxScrolling.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -18,6 +24,11 @@
 #include "engine/PlatformEvent.h"
 #include "engine/SceneHarness.h"
 #include "engine/World.h"
+#include "menu/LevelPanel.h"
+#include "menu/LevelPrompt.h"
+#include "menu/LevelSelectionButton.h"
+#include "menu/MenuManager.h"
+#include "menu/ParallaxScrolling.h"
 #include "play/GameManager.h"
 #include "play/GameOptions.h"
 #include "play/PuzzleTileView.h"
@@ -361,8 +372,20 @@ bool ScriptRunner::Boot(std::string& error) {
             return X::i != nullptr && (scene == kMenuScene || scene == kGameScene);
         },
         kSceneSeconds);
-    if (!ready) error = "the loading scene never opened the menu";
-    return ready;
+    if (!ready) {
+        error = "the loading scene never opened the menu";
+        return false;
+    }
+    // The menu takes taps once its build has laid out the level sets.
+    const bool built = harness_.StepUntil(
+        [this] {
+            const MenuManager* menu = harness_.Get<MenuManager>("Managers");
+            return menu == nullptr || menu->fullscreenBlocker == nullptr ||
+                   !menu->fullscreenBlocker->activeSelf();
+        },
+        kSceneSeconds);
+    if (!built) error = "the menu's build never ended";
+    return built;
 }
 
 bool ScriptRunner::OpenLevel(std::int32_t level, std::string& error) {
@@ -701,6 +724,29 @@ ScriptValue ScriptRunner::State() const {
             s.emplace_back("saved", V::Null());
         }
         s.emplace_back("lastUnlocked", V::Number(save.lastUnlockedLevel));
+    }
+    if (const MenuManager* menu = harness_.Get<MenuManager>("Managers")) {
+        // The menu: where the map stands, whether the level prompt is up, and each level set
+        // ("panels.2.open"): open or closed, its caption, the level its ringed selector marks.
+        if (menu->scroll != nullptr)
+            s.emplace_back("map",
+                           V::Number(std::round(menu->scroll->currentPosition * 1000) / 1000));
+        s.emplace_back("prompt",
+                       V::Bool(menu->levelPrompt != nullptr && menu->levelPrompt->visible));
+        std::vector<std::pair<std::string, ScriptValue>> panels;
+        for (std::size_t k = 0; k < menu->levelPanels.size(); ++k) {
+            const LevelPanel* panel = menu->levelPanels[k];
+            ScriptValue ring = V::Null();
+            for (const LevelSelectionButton* b : panel->levels) {
+                if (b->selectorObject->activeSelf() && b->selectorRing->activeSelf())
+                    ring = V::Number(b->levelID);
+            }
+            panels.emplace_back(std::to_string(k + 1),
+                                V::Object({{"open", V::Bool(!panel->levelOverlay->activeSelf())},
+                                           {"caption", V::Text(panel->txtLevelInfo->text)},
+                                           {"ring", ring}}));
+        }
+        s.emplace_back("panels", V::Object(std::move(panels)));
     }
     return V::Object(std::move(s));
 }

@@ -8,8 +8,7 @@ class SceneManager;
 class World;
 }  // namespace engine
 
-// Registers the builders of all three scenes. The menu scene is a placeholder until
-// its subsystem registers its real builder here.
+// Registers the builders of all three scenes.
 void RegisterScenes(engine::SceneManager& scenes, AppSetup setup = {});
 
 // An empty stand-in for scene 1 or 2: only its camera, "Cameras/MenuCamera" or

@@ -184,20 +184,37 @@ class Program {
     double artScale_ = 0;
     double firstFrameMs_ = 0;
     double setupMs_ = 0;
+    double musicMs_ = 0;           // the longest frame a music track took to render
     std::vector<double> frameMs_;  // work of the last frames drawn
     std::string state_;
 };
 
 void Program::RegisterArt(const std::vector<std::string>& groups) {
-    art::RegisterAtlases(renderer_->collections(), groups, [this](const std::string& group) {
-        std::optional<art::Atlas> atlas;
+    const auto find = [this](const std::string& group) -> const AtlasFile* {
         for (const AtlasFile& f : atlases_) {
-            if (f.group != group) continue;
-            atlas = art::ArtCache("/art").Read(f.group, f.scale, f.key);
-            break;
+            if (f.group == group) return &f;
         }
-        return atlas;
-    });
+        return nullptr;
+    };
+    const auto read = [](const AtlasFile& f) {
+        return art::ArtCache("/art").Read(f.group, f.scale, f.key);
+    };
+    art::RegisterAtlases(
+        renderer_->collections(), groups,
+        [&](const std::string& group) {
+            const AtlasFile* f = find(group);
+            return f != nullptr ? read(*f) : std::nullopt;
+        },
+        {},
+        // Once a texture holds them the registry lets the pixels go; the file is still there.
+        [&](const std::string& group) -> std::function<engine::Image()> {
+            const AtlasFile* f = find(group);
+            if (f == nullptr) return nullptr;
+            return [file = *f, read] {
+                std::optional<art::Atlas> atlas = read(file);
+                return atlas ? std::move(atlas->image) : engine::Image{};
+            };
+        });
 }
 
 bool Program::Start() {
@@ -332,6 +349,7 @@ bool Program::AfterFrame() {
     if (!laterMusic_.empty()) {
         const sound::MusicTrack track = laterMusic_.front();
         laterMusic_.erase(laterMusic_.begin());
+        const double began = emscripten_get_now();
         for (const sound::SoundRecipe& r : sound::SoundBank::Recipes()) {
             if (r.kind != sound::ClipKind::Music || r.number != static_cast<int>(track)) continue;
             sounds_->AddClips({{std::string(r.clipId), sound::SoundBank::RenderMusic(track)}});
@@ -339,6 +357,7 @@ bool Program::AfterFrame() {
                 AM::i->PlayMenuMusic(1.0f);
             }
         }
+        musicMs_ = std::max(musicMs_, emscripten_get_now() - began);
     }
     return true;
 }
@@ -428,11 +447,12 @@ std::string Program::State() {
         head, sizeof head,
         "{\"scene\":%d,\"frames\":%d,\"width\":%d,\"height\":%d,\"density\":%.3f,"
         "\"artScale\":%.3f,\"artPending\":%zu,\"musicPending\":%zu,\"firstFrameMs\":%.1f,"
-        "\"setupMs\":%.1f,\"frameMsMedian\":%.3f,\"framesTimed\":%zu,\"idle\":%s,"
+        "\"setupMs\":%.1f,\"musicMs\":%.1f,\"frameMsMedian\":%.3f,\"framesTimed\":%zu,\"idle\":%s,"
         "\"audio\":\"%s\",\"coins\":%d,\"saveDamagedCopy\":\"%s\"",
         world_->scenes().activeSceneIndex(), loop_->frames(), d.width, d.height,
         platform_->PixelDensity(), artScale_, laterArt_.size(), laterMusic_.size(), firstFrameMs_,
-        setupMs_, Median(sorted), frameMs_.size(), loop_->runner().idle() ? "true" : "false",
+        setupMs_, musicMs_, Median(sorted), frameMs_.size(),
+        loop_->runner().idle() ? "true" : "false",
         platform_->WebAudio() != nullptr ? engine::WebAudioDevice::ContextState().c_str() : "none",
         X::i != nullptr ? X::i->coins : -1, store_->DamagedCopy().value_or("").c_str());
     std::string out = head;

@@ -36,7 +36,7 @@ TEST(ProgramOptionsTest, GoodArgumentsSetTheirOptions) {
     const GoodCase cases[] = {
         {{},
          [](const ProgramOptions& o) {
-             return !o.game && o.tiles == 48 && o.fps == 60 && o.audio && o.vsync && o.width == 0;
+             return o.game && o.tiles == 48 && o.fps == 60 && o.audio && o.vsync && o.width == 0;
          },
          "defaults"},
         {{"--size", "800x600"},
@@ -57,6 +57,9 @@ TEST(ProgramOptionsTest, GoodArgumentsSetTheirOptions) {
         {{"--screenshot", "a.png", "--after", "2.5"},
          [](const ProgramOptions& o) { return o.screenshot == "a.png" && o.after == 2.5; },
          "screenshot"},
+        {{"--memory-report", "--after", "5"},
+         [](const ProgramOptions& o) { return o.memoryReport && o.after == 5 && !o.screenshot; },
+         "memory report after a time"},
         {{"--theme", "lacquer", "--still", "--blur", "--no-audio", "--fullscreen"},
          [](const ProgramOptions& o) {
              return o.theme == art::TileTheme::Lacquer && o.still && o.blur && !o.audio &&
@@ -155,7 +158,8 @@ TEST(ProgramOptionsTest, HelpAndVersionExitWithoutError) {
                                "--fps N",         "--screenshot FILE",
                                "--after SECONDS", "--bench-frames N",
                                "--startup-time",  "--contact-sheet FILE",
-                               "--help",          "--version"}) {
+                               "--memory-report", "--help",
+                               "--version"}) {
         const auto at = help.find(std::string("  ") + option + " ");
         ASSERT_NE(at, std::string::npos) << option;
         const std::string line = help.substr(at, help.find('\n', at) - at);

@@ -152,6 +152,24 @@ TEST_F(ArtCacheTest, BookDrawsOnceThenReadsAndRedrawsADamagedCache) {
     }
 }
 
+// A page handed to the registry can have its pixels back: from the cache file, or drawn again
+// when the file has gone in the meantime.
+TEST_F(ArtCacheTest, APixelSourceReadsTheCacheAndDrawsWhenTheFileHasGone) {
+    const std::string group = "menu.medals";
+    art::ArtBook book(0.5, folder_);
+    const std::optional<art::Atlas> atlas = book.TakeAtlas(group);
+    ASSERT_TRUE(atlas);
+    const auto source = book.PixelSource(group);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source().rgba, atlas->image.rgba);
+    fs::remove_all(folder_);
+    EXPECT_EQ(source().rgba, atlas->image.rgba);
+
+    EXPECT_FALSE(book.PixelSource("no.such.group"));
+    art::ArtBook uncached(0.5);
+    EXPECT_FALSE(uncached.PixelSource(group)) << "without a cache the registry keeps the pixels";
+}
+
 TEST_F(ArtCacheTest, PreparingOnThreadsGivesTheSameAtlasesAndFillsTheCache) {
     const std::vector<std::string> groups =
         art::ArtBook::GroupsForScene(2, art::TileTheme::Lacquer);

@@ -122,7 +122,7 @@ TEST_F(SceneHarnessTest, DragPinchScrollAndBackArriveFrameByFrame) {
     log->frames.clear();
     harness.Scroll({0, -2});
     harness.PressBack();
-    EXPECT_FALSE(harness.PressKey(KeyCode::PageUp)) << "no platform key gives it";
+    EXPECT_FALSE(harness.PressKey(KeyCode::F1)) << "no platform key gives it";
     ASSERT_EQ(log->frames.size(), 3u);
     EXPECT_EQ(log->frames[0].wheel, (Vector2{0, -2}));
     EXPECT_TRUE(log->frames[1].back);

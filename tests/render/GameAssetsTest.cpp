@@ -11,6 +11,7 @@
 #include "engine/PlaceholderArt.h"
 #include "engine/TileRenderer.h"
 #include "engine/headless/HeadlessAudioDevice.h"
+#include "engine/support/TempDir.h"
 
 namespace {
 
@@ -88,27 +89,49 @@ TEST_F(GameArtRegistrationTest, ThemeSwitchRepointsFacesAndBlocks) {
     EXPECT_FALSE(UseShowcaseTileTheme(empty, art::TileTheme::Classic));
 }
 
-TEST(GameSoundsTest, EffectsAtOnceMusicLater) {
-    engine::HeadlessAudioDevice device;
-    GameSounds sounds(device);
-    sounds.LoadEffects();
-    for (const char* id : {"sounds/button", "sounds/tile_select", "sounds/matched"})
-        EXPECT_TRUE(sounds.clips().Contains(id)) << id;
-    EXPECT_FALSE(sounds.clips().Contains("music/menu"));
-
-    sounds.StartMusic();
+// Polls until the result track (the last) came in; true when the menu track's arrival was
+// announced. The deadline only keeps a broken thread from hanging.
+bool WaitForMusic(GameSounds& sounds) {
     bool menu = false;
-    // Waits for the background thread; the deadline only keeps a broken thread from hanging.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (!sounds.clips().Contains("music/result") &&
            std::chrono::steady_clock::now() < deadline) {
         menu = sounds.Poll() || menu;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_TRUE(menu) << "Poll says when the menu track arrives";
-    for (const char* id : {"music/menu", "music/game1", "music/game2", "music/result"})
-        EXPECT_TRUE(sounds.clips().Contains(id)) << id;
-    EXPECT_GT(device.ClipSeconds(sounds.clips().Find("music/menu")), 10.0);
+    return menu;
+}
+
+TEST(GameSoundsTest, EffectsAtOnceMusicLaterThenFromTheCache) {
+    const enginetest::TempDir cache;
+    engine::HeadlessAudioDevice device;
+    double menuSeconds = 0;
+    {
+        GameSounds sounds(device);
+        sounds.LoadEffects();
+        for (const char* id : {"sounds/button", "sounds/tile_select", "sounds/matched"})
+            EXPECT_TRUE(sounds.clips().Contains(id)) << id;
+        EXPECT_FALSE(sounds.clips().Contains("music/menu"));
+
+        sounds.StartMusic(cache.path());
+        EXPECT_TRUE(WaitForMusic(sounds)) << "Poll says when the menu track arrives";
+        for (const char* id : {"music/menu", "music/game1", "music/game2", "music/result"})
+            EXPECT_TRUE(sounds.clips().Contains(id)) << id;
+        menuSeconds = device.ClipSeconds(sounds.clips().Find("music/menu"));
+        EXPECT_GT(menuSeconds, 10.0);
+    }
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(cache.path()))
+        files += entry.path().extension() == ".pcm" ? 1 : 0;
+    EXPECT_EQ(files, 4) << "one file per track";
+
+    // The next run streams the files: the same tracks, without rendering them again.
+    GameSounds again(device);
+    const auto start = std::chrono::steady_clock::now();
+    again.StartMusic(cache.path());
+    WaitForMusic(again);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_DOUBLE_EQ(device.ClipSeconds(again.clips().Find("music/menu")), menuSeconds);
 }
 
 }  // namespace

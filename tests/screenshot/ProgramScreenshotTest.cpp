@@ -94,7 +94,7 @@ class ProgramScreenshotTest : public ::testing::Test {
 };
 
 TEST_F(ProgramScreenshotTest, ShowcaseShowsBoardPanelAndHud) {
-    const engine::Image image = Shoot("still", "--still --tiles 144 --after 0.8");
+    const engine::Image image = Shoot("still", "--showcase --still --tiles 144 --after 0.8");
     ASSERT_EQ(image.width, 1280);
     ASSERT_EQ(image.height, 720);
     std::set<std::uint32_t> colours;
@@ -133,7 +133,7 @@ TEST_F(ProgramScreenshotTest, IdleWindowKeepsRealTime) {
     // Under ThreadSanitizer busy frames outlast the frame-time cap, which drops time by design.
     GTEST_SKIP() << "frame times under ThreadSanitizer are too slow for a real-time clock check";
 #endif
-    Shoot("idle", "--still --no-audio --after 3");
+    Shoot("idle", "--showcase --still --no-audio --after 3");
     const auto clock = programtest::ClockIn(LogOf("idle"));
     ASSERT_TRUE(clock.has_value()) << LogOf("idle");
     EXPECT_LT(clock->frames, 30) << "the program idled";
@@ -143,7 +143,7 @@ TEST_F(ProgramScreenshotTest, IdleWindowKeepsRealTime) {
 
 // Without a size the window opens 16:9 at 80% of the screen (a 1280 x 720 screen here).
 TEST_F(ProgramScreenshotTest, WindowFitsTheScreenWhenNoSizeIsGiven) {
-    const engine::Image image = Shoot("default", "--still --after 0.3", "");
+    const engine::Image image = Shoot("default", "--showcase --still --after 0.3", "");
     EXPECT_EQ(image.width, 1024);
     EXPECT_EQ(image.height, 576);
 }
@@ -172,9 +172,9 @@ TEST_F(ProgramScreenshotTest, NoAudioRunsSilentWithoutAWord) {
 // The board in the lacquer theme: dark faces where the classic theme has ivory ones (dark, and
 // not the green felt); the start-up report is printed and no picture is missing.
 TEST_F(ProgramScreenshotTest, LacquerThemeDarkensTheBoard) {
-    const engine::Image classic = Shoot("classic", "--still --tiles 144 --after 0.8");
-    const engine::Image lacquer =
-        Shoot("lacquer", "--still --tiles 144 --theme lacquer --startup-time --after 0.8");
+    const engine::Image classic = Shoot("classic", "--showcase --still --tiles 144 --after 0.8");
+    const engine::Image lacquer = Shoot(
+        "lacquer", "--showcase --still --tiles 144 --theme lacquer --startup-time --after 0.8");
     ASSERT_EQ(classic.width, 1280);
     ASSERT_EQ(lacquer.width, 1280);
     auto ivory = [](engine::Color32 c) {
@@ -193,8 +193,8 @@ TEST_F(ProgramScreenshotTest, LacquerThemeDarkensTheBoard) {
 }
 
 TEST_F(ProgramScreenshotTest, BlurSoftensTheBoardButNotTheHud) {
-    const engine::Image sharp = Shoot("sharp", "--still --after 0.8");
-    const engine::Image blurred = Shoot("blurred", "--still --blur --after 0.8");
+    const engine::Image sharp = Shoot("sharp", "--showcase --still --after 0.8");
+    const engine::Image blurred = Shoot("blurred", "--showcase --still --blur --after 0.8");
     ASSERT_FALSE(sharp.Empty());
     ASSERT_FALSE(blurred.Empty());
     const double boardSharp = Detail(sharp, 110, 110, 760, 670);
@@ -236,7 +236,7 @@ TEST_F(ProgramScreenshotTest, ShowcaseFitsNarrowAndTallWindows) {
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.size);
         const engine::Image image = Shoot(std::string("shape-") + shape.size,
-                                          "--still --tiles 144 --after 0.8", shape.size);
+                                          "--showcase --still --tiles 144 --after 0.8", shape.size);
         ASSERT_EQ(image.width, shape.width);
         ASSERT_EQ(image.height, shape.height);
         const int w = image.width, h = image.height;

@@ -66,6 +66,17 @@ class OutputTap {
     }
     // The next `seconds` of output.
     double Listen(double seconds) { return Rms(Now(), 0, seconds); }
+    // The left channel of `seconds` of output after `mark` (counted as in Rms).
+    std::vector<float> Left(Mark mark, double seconds) {
+        std::unique_lock lock(mutex_);
+        const std::size_t from = Start(lock, mark);
+        const std::size_t to = from + Frames(seconds);
+        std::vector<float> out;
+        if (!WaitFor(lock, to)) return out;
+        for (std::size_t f = from; f < to; ++f)
+            out.push_back(left_[f]);
+        return out;
+    }
 
     // Waits until `seconds` of output after `mark` have been mixed (counted as in Rms).
     void Pass(Mark mark, double seconds) {
@@ -93,6 +104,8 @@ class OutputTap {
             buffer.frames = static_cast<std::size_t>(n / tap->channels_);
             tap->frames_ += buffer.frames;
             tap->buffers_.push_back(buffer);
+            for (int i = 0; i < n; i += tap->channels_)
+                tap->left_.push_back(samples[i]);
         }
         tap->mixed_.notify_all();
     }
@@ -122,6 +135,7 @@ class OutputTap {
     std::mutex mutex_;
     std::condition_variable mixed_;
     std::vector<Buffer> buffers_;
+    std::vector<float> left_;
     std::size_t frames_ = 0;
 };
 
@@ -195,6 +209,62 @@ TEST_F(SdlAudioDeviceTest, APlayerIsHeardUntilItsClipEnds) {
     tap->Pass(started, 0.3);
     EXPECT_FALSE(audio->IsPlaying(player));
     EXPECT_LT(tap->Listen(0.05), 1e-4);
+}
+
+// A streamed clip is read as it plays: the output is its samples, frame by frame, and a loop
+// runs from its last frame straight into its first, with no gap and nothing twice.
+TEST_F(SdlAudioDeviceTest, AStreamedClipPlaysItsSamplesAndLoopsWithoutASeam) {
+    // Every frame different (left rising, right falling), so any slip shows.
+    constexpr int kFrames = 12000;
+    std::vector<std::int16_t> samples;
+    for (int i = 0; i < kFrames; ++i) {
+        samples.push_back(static_cast<std::int16_t>(i - kFrames / 2));
+        samples.push_back(static_cast<std::int16_t>(kFrames / 2 - i));
+    }
+    const AudioClipHandle clip =
+        audio->CreateClip(std::make_shared<engine::MemoryPcmStream>(samples, 48000, 2));
+    ASSERT_TRUE(clip);
+    EXPECT_DOUBLE_EQ(audio->ClipSeconds(clip), 0.25);
+    const auto player = audio->CreatePlayer();
+    audio->SetClip(player, clip);
+    audio->SetLoop(player, true);
+    OutputTap::Mark started = 0;
+    {
+        MixerHold hold;
+        audio->Play(player);
+        started = tap->Now();
+    }
+    const std::vector<float> out = tap->Left(started, 0.9);
+    ASSERT_FALSE(out.empty());
+    auto frameOf = [](float v) {
+        return static_cast<int>(std::lround(v * 32768.0f)) + kFrames / 2;
+    };
+    const int first = frameOf(out.front());
+    ASSERT_GE(first, 0);
+    ASSERT_LT(first, kFrames);
+    int slips = 0;
+    for (std::size_t k = 0; k < out.size(); ++k)
+        slips += frameOf(out[k]) != (first + static_cast<int>(k)) % kFrames ? 1 : 0;
+    EXPECT_EQ(slips, 0) << "over " << out.size() << " frames, three times across the seam";
+    EXPECT_TRUE(audio->IsPlaying(player));
+
+    // Played once, a mono stream is heard on both sides and then ends.
+    const auto mono = Sine(48000, 0.2, 0.5);
+    const AudioClipHandle once =
+        audio->CreateClip(std::make_shared<engine::MemoryPcmStream>(mono, 48000, 1));
+    audio->SetLoop(player, false);
+    audio->SetClip(player, once);
+    {
+        MixerHold hold;
+        audio->Play(player);
+        started = tap->Now();
+    }
+    EXPECT_NEAR(tap->Rms(started, 0, 0.1), 0.5 / std::sqrt(2.0), 0.08);
+    tap->Pass(started, 0.3);
+    EXPECT_FALSE(audio->IsPlaying(player));
+    EXPECT_LT(tap->Listen(0.05), 1e-4);
+    audio->DestroyClip(clip);
+    audio->DestroyClip(once);
 }
 
 TEST_F(SdlAudioDeviceTest, VolumeScalesTheOutputAndFadesReachTheirTarget) {

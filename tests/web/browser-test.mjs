@@ -148,7 +148,8 @@ await check('two fingers spread zoom the board in, one finger drags it', async (
 
 await check('sound starts with the first touch', async () => {
   expect(levelPage, 'no level page');
-  const s = await state(levelPage);
+  const s = await until(levelPage, (t) => t.musicPending === 0, 'the music never came in', 30);
+  figures.push(`music: the longest track took ${s.musicMs.toFixed(0)} ms to render, in a frame of its own`);
   expect(s.audio === 'running', `audio context ${s.audio} after two taps`);
 });
 

@@ -149,6 +149,23 @@ Atlas ArtBook::Draw(const ArtGroup& group, GlyphFonts& fonts) const {
     return atlas;
 }
 
+std::filesystem::path ArtBook::CacheFolder() const {
+    return cache_ ? cache_->Folder() : std::filesystem::path();
+}
+
+std::function<engine::Image()> ArtBook::PixelSource(std::string_view group) const {
+    if (!cache_ || FindGroup(group) == nullptr) return {};
+    return [folder = cache_->Folder(), scale = scale_, key = KeyOf(group),
+            name = std::string(group)]() -> engine::Image {
+        if (std::optional<Atlas> cached = ArtCache(folder).Read(name, scale, key))
+            return std::move(cached->image);
+        // The file went (or was damaged, which Read logs): the same code draws the same atlas.
+        ArtBook book(scale, folder);
+        const Atlas* atlas = book.GroupAtlas(name);
+        return atlas != nullptr ? atlas->image : engine::Image{};
+    };
+}
+
 std::optional<Atlas> ArtBook::TakeAtlas(std::string_view name) {
     if (GroupAtlas(name) == nullptr) return std::nullopt;
     const auto it = atlases_.find(name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,6 +78,11 @@ class ArtBook {
 
     // The content key of a group at this book's scale: the drawing code, the fonts, the scale.
     std::uint64_t KeyOf(std::string_view group) const;
+    // The cache folder; empty when the book has none.
+    std::filesystem::path CacheFolder() const;
+    // Makes a group's atlas pixels again after they were handed over: read from the cache, or
+    // drawn when the file has gone. Empty without a cache (the pixels are then kept).
+    std::function<engine::Image()> PixelSource(std::string_view group) const;
 
   private:
     const ArtGroup* FindGroup(std::string_view name) const;

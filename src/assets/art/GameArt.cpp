@@ -24,8 +24,8 @@ GameArtReport RegisterGameArt(engine::SpriteCollections& registry, ArtBook& book
     report.drawnGroups = book.DrawnGroups() - drawnBefore;
     report.cachedGroups = book.CachedGroups() - cachedBefore;
     return RegisterAtlases(
-        registry, groups, [&book](const std::string& name) { return book.TakeAtlas(name); },
-        report);
+        registry, groups, [&book](const std::string& name) { return book.TakeAtlas(name); }, report,
+        [&book](const std::string& name) { return book.PixelSource(name); });
 }
 
 GameArtReport RegisterGameArt(engine::SpriteCollections& registry,

@@ -24,6 +24,8 @@ struct GameArtReport {
     int drawnGroups = 0;
     int cachedGroups = 0;
     std::vector<std::string> collections;
+    // The pages registered, one per group.
+    std::vector<int> pages;
     // Collections and numbers that kept the frames registered before (the placeholders), as
     // "name 12-63"; empty when the art covers everything.
     std::vector<std::string> missing;
@@ -51,13 +53,17 @@ GameArtReport RegisterGameArt(engine::SpriteCollections& registry, ArtBook& book
 
 // Hands over the atlas of a group, or nothing when there is none.
 using AtlasSource = std::function<std::optional<Atlas>(const std::string& group)>;
+// The way to make a group's pixels again once the registry let them go (an empty one: the
+// registry keeps them).
+using AtlasPixels = std::function<std::function<engine::Image()>(const std::string& group)>;
 
 // The registration of RegisterGameArt for atlases from anywhere (a book, files drawn before):
-// each group's atlas is taken from `take` and registered as above; groups without one are
-// listed as missing. `report` comes back with the collections and the missing parts added.
+// each group's atlas is taken from `take` and registered as above, with its pixel source from
+// `pixels`; groups without one are listed as missing. `report` comes back with the
+// collections, pages and missing parts added.
 GameArtReport RegisterAtlases(engine::SpriteCollections& registry,
                               const std::vector<std::string>& groups, const AtlasSource& take,
-                              GameArtReport report = {});
+                              GameArtReport report = {}, const AtlasPixels& pixels = {});
 
 // Every group at once, drawn at the scale for the device's drawable (or read from the disk
 // cache). `cacheFolder`: the drawn atlases' cache (default: the user's cache folder; an empty

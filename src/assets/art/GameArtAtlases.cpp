@@ -75,7 +75,7 @@ engine::SpriteFrame FrameOf(const AtlasEntry& e, int page, int id) {
 
 GameArtReport RegisterAtlases(engine::SpriteCollections& registry,
                               const std::vector<std::string>& groups, const AtlasSource& take,
-                              GameArtReport report) {
+                              GameArtReport report, const AtlasPixels& pixels) {
     // The block parts under the numbers TileRenderer asks for, from the tile groups at hand.
     std::map<int, engine::SpriteFrame> tiles;
     auto part = [&](const Atlas& atlas, int page, BlockPart p, int id) {
@@ -91,7 +91,9 @@ GameArtReport RegisterAtlases(engine::SpriteCollections& registry,
             continue;
         }
         const std::vector<AtlasEntry> entries = atlas->entries;
-        const int page = registry.RegisterPage("art-" + name, std::move(atlas->image));
+        const int page = registry.RegisterPage("art-" + name, std::move(atlas->image),
+                                               pixels ? pixels(name) : nullptr);
+        report.pages.push_back(page);
         std::map<int, engine::SpriteFrame> frames;
         for (const AtlasEntry& e : entries)
             frames[e.number] = FrameOf(e, page, e.number);

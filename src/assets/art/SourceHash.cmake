@@ -1,4 +1,8 @@
-# Writes ArtSourceHash.h: one SHA-256 over every drawing source, in name order.
+# Writes a header with one SHA-256 over every source of SOURCE_DIR, in name order, as the
+# macro NAME (default MAHJONG_ART_SOURCE_HASH): it keys a cache of what those sources make.
+if(NOT NAME)
+  set(NAME MAHJONG_ART_SOURCE_HASH)
+endif()
 file(GLOB sources ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
 list(SORT sources)
 set(all "")
@@ -7,5 +11,5 @@ foreach(f ${sources})
   string(APPEND all "${h}")
 endforeach()
 string(SHA256 digest "${all}")
-set(content "#pragma once\n// Generated: the hash of the art sources (keys the atlas cache).\n#define MAHJONG_ART_SOURCE_HASH \"${digest}\"\n")
+set(content "#pragma once\n// Generated: the hash of the sources in ${SOURCE_DIR} (keys a cache).\n#define ${NAME} \"${digest}\"\n")
 file(WRITE ${OUTPUT} "${content}")

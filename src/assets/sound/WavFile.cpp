@@ -45,11 +45,17 @@ std::vector<std::uint8_t> EncodeWav(const PcmClip& clip) {
     PutU16(out, 16);
     PutTag(out, "data");
     PutU32(out, dataBytes);
-    const std::size_t count = clip.Frames() * channels;
+    for (const std::int16_t v : ToPcm16(clip))
+        PutU16(out, static_cast<std::uint16_t>(v));
+    return out;
+}
+
+std::vector<std::int16_t> ToPcm16(const PcmClip& clip) {
+    const std::size_t count = clip.Frames() * static_cast<std::size_t>(std::max(clip.channels, 0));
+    std::vector<std::int16_t> out(count);
     for (std::size_t i = 0; i < count; ++i) {
         const float x = std::clamp(clip.samples[i], -1.0f, 1.0f);
-        const auto v = static_cast<std::int16_t>(std::lrint(x * 32767.0f));
-        PutU16(out, static_cast<std::uint16_t>(v));
+        out[i] = static_cast<std::int16_t>(std::lrint(x * 32767.0f));
     }
     return out;
 }

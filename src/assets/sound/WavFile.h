@@ -9,6 +9,9 @@
 
 namespace sound {
 
+// The clip's samples as 16-bit PCM (rounded, anything past ±1 held at ±1).
+std::vector<std::int16_t> ToPcm16(const PcmClip& clip);
+
 // A clip as the bytes of a 16-bit PCM WAV file (samples rounded, anything past ±1 held at ±1).
 std::vector<std::uint8_t> EncodeWav(const PcmClip& clip);
 

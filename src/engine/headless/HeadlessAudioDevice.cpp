@@ -89,6 +89,11 @@ AudioClipHandle HeadlessAudioDevice::CreateClip(std::span<const std::int16_t> sa
                    sampleRate);
 }
 
+AudioClipHandle HeadlessAudioDevice::CreateClip(std::shared_ptr<PcmStream> stream) {
+    if (stream == nullptr || !ValidFormat(0, stream->SampleRate(), stream->Channels())) return {};
+    return AddClip(stream->Seconds());
+}
+
 AudioClipHandle HeadlessAudioDevice::LoadClip(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

@@ -32,6 +32,7 @@ class HeadlessAudioDevice final : public AudioDevice {
                                int channels) override;
     AudioClipHandle CreateClip(std::span<const std::int16_t> samples, int sampleRate,
                                int channels) override;
+    AudioClipHandle CreateClip(std::shared_ptr<PcmStream> stream) override;
     // Any readable file makes a clip; WAV files get their real length, others a length of 0.
     AudioClipHandle LoadClip(const std::filesystem::path& file) override;
     void DestroyClip(AudioClipHandle clip) override;

@@ -33,6 +33,10 @@ constexpr int kOneShotGroup = 1;
 constexpr long kMinRampFrames = 256;
 
 bool g_open = false;  // the mixer has one output per process
+// After a failed open the audio subsystem stays up: quitting it waits for the sound library's
+// device-watching thread to wake (about 100 ms, every time there is no sound device). A later
+// Open quits it first, so it can start over with another driver.
+bool g_leftUp = false;
 
 // Holds what the sound drivers write to standard error while the output opens. Without a sound
 // device some of them (ALSA, and others through it) print a page of their own errors, where
@@ -112,6 +116,56 @@ struct SdlAudioDevice::Gain {
     }
 };
 
+struct SdlAudioDevice::Cursor {
+    // Set while the player's channel is halted, so the mixer thread never sees them change.
+    std::shared_ptr<PcmStream> stream;
+    bool loop = false;
+    std::size_t frame = 0;  // the next frame to read (mixer thread while playing)
+    std::vector<std::int16_t> scratch = std::vector<std::int16_t>(2 * kBufferFrames);
+    bool floatSamples = true;
+    int channels = 2;
+};
+
+void SdlAudioDevice::ReadStream(int, void* out, int len, void* udata) {
+    auto* c = static_cast<Cursor*>(udata);
+    const int sampleBytes = c->floatSamples ? 4 : 2;
+    const auto outChannels = static_cast<std::size_t>(c->channels);
+    const std::size_t frames = static_cast<std::size_t>(len) / (sampleBytes * outChannels);
+    const auto inChannels = static_cast<std::size_t>(c->stream ? c->stream->Channels() : 1);
+    const std::size_t total = c->stream ? c->stream->Frames() : 0;
+    const std::size_t piece = c->scratch.size() / inChannels;
+    std::size_t done = 0;
+    while (done < frames) {
+        std::size_t got = 0;
+        if (c->stream) {
+            const std::size_t want = std::min(piece, frames - done);
+            got = c->stream->Read(c->frame, std::span(c->scratch.data(), want * inChannels));
+        }
+        if (got == 0) {
+            if (c->loop && total > 0 && c->frame >= total) {
+                c->frame = 0;  // the seam: the loop's end runs into its start
+                continue;
+            }
+            break;  // the end (or a source that failed): silence from here
+        }
+        for (std::size_t f = 0; f < got; ++f) {
+            for (std::size_t ch = 0; ch < outChannels; ++ch) {
+                const std::int16_t v = c->scratch[f * inChannels + std::min(ch, inChannels - 1)];
+                const std::size_t i = (done + f) * outChannels + ch;
+                if (c->floatSamples) {
+                    static_cast<float*>(out)[i] = static_cast<float>(v) / 32768.0f;
+                } else {
+                    static_cast<Sint16*>(out)[i] = v;
+                }
+            }
+        }
+        c->frame += got;
+        done += got;
+    }
+    std::memset(static_cast<std::uint8_t*>(out) + done * sampleBytes * outChannels, 0,
+                (frames - done) * sampleBytes * outChannels);
+}
+
 void SdlAudioDevice::ApplyGain(int, void* stream, int len, void* udata) {
     auto* g = static_cast<Gain*>(udata);
     const unsigned start = g->startSerial.load(std::memory_order_acquire);
@@ -155,6 +209,10 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         error = "audio output already open";
         return nullptr;
     }
+    if (g_leftUp) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_leftUp = false;
+    }
     DriverMessages driverMessages;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
@@ -163,7 +221,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
     }
     if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_leftUp = true;
         driverMessages.Release(false);
         return nullptr;
     }
@@ -196,7 +254,12 @@ std::unique_ptr<AudioDevice> SdlAudioDevice::OpenOrSilent() {
 }
 
 SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels)
-    : rate_(rate), format_(format), channels_(channels), channelInUse_(kPlayerChannels, false) {}
+    : rate_(rate), format_(format), channels_(channels), channelInUse_(kPlayerChannels, false) {
+    silencePcm_.assign(static_cast<std::size_t>(kBufferFrames) * (format == AUDIO_F32SYS ? 4 : 2) *
+                           static_cast<std::size_t>(channels),
+                       0);
+    silence_ = Mix_QuickLoad_RAW(silencePcm_.data(), static_cast<Uint32>(silencePcm_.size()));
+}
 
 SdlAudioDevice::~SdlAudioDevice() {
     Mix_HaltChannel(-1);  // also removes every effect, before the players' gains go
@@ -204,6 +267,7 @@ SdlAudioDevice::~SdlAudioDevice() {
         Mix_FreeChunk(clip.chunk);
     clips_.clear();
     players_.clear();
+    Mix_FreeChunk(silence_);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -265,6 +329,27 @@ AudioClipHandle SdlAudioDevice::CreateClip(std::span<const std::int16_t> samples
     return Convert(samples.data(), samples.size_bytes(), AUDIO_S16SYS, sampleRate, channels);
 }
 
+AudioClipHandle SdlAudioDevice::CreateClip(std::shared_ptr<PcmStream> stream) {
+    if (stream == nullptr || stream->Frames() == 0 || stream->SampleRate() <= 0 ||
+        (stream->Channels() != 1 && stream->Channels() != 2)) {
+        PlatformLog::Write(
+            "Audio clip not created: the stream has no sound or an unsupported "
+            "format");
+        return {};
+    }
+    if (stream->SampleRate() != rate_ || silence_ == nullptr) {
+        std::vector<std::int16_t> whole(stream->Frames() *
+                                        static_cast<std::size_t>(stream->Channels()));
+        whole.resize(stream->Read(0, whole) * static_cast<std::size_t>(stream->Channels()));
+        return CreateClip(std::span<const std::int16_t>(whole), stream->SampleRate(),
+                          stream->Channels());
+    }
+    ClipRecord record;
+    record.seconds = stream->Seconds();
+    record.stream = std::move(stream);
+    return AddClip(std::move(record));
+}
+
 AudioClipHandle SdlAudioDevice::LoadClip(const std::filesystem::path& file) {
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (chunk == nullptr) {
@@ -279,9 +364,14 @@ AudioClipHandle SdlAudioDevice::LoadClip(const std::filesystem::path& file) {
     return AddClip(std::move(record));
 }
 
-Mix_Chunk* SdlAudioDevice::ChunkOf(AudioClipHandle clip) const {
+const SdlAudioDevice::ClipRecord* SdlAudioDevice::RecordOf(AudioClipHandle clip) const {
     const auto it = clips_.find(clip.id);
-    return it == clips_.end() ? nullptr : it->second.chunk;
+    return it == clips_.end() ? nullptr : &it->second;
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkOf(AudioClipHandle clip) const {
+    const ClipRecord* record = RecordOf(clip);
+    return record == nullptr ? nullptr : record->chunk;
 }
 
 void SdlAudioDevice::DestroyClip(AudioClipHandle clip) {
@@ -291,6 +381,7 @@ void SdlAudioDevice::DestroyClip(AudioClipHandle clip) {
         if (p.clip == clip) {
             Mix_HaltChannel(p.channel);
             p.clip = {};
+            p.cursor->stream.reset();
         }
     }
     Mix_FreeChunk(it->second.chunk);  // halts one-shots still playing it
@@ -316,6 +407,9 @@ AudioPlayerHandle SdlAudioDevice::CreatePlayer() {
     record.gain->rate = rate_;
     record.gain->floatSamples = format_ == AUDIO_F32SYS;
     record.gain->channels = channels_;
+    record.cursor = std::make_unique<Cursor>();
+    record.cursor->floatSamples = record.gain->floatSamples;
+    record.cursor->channels = channels_;
     const AudioPlayerHandle handle{nextPlayer_++};
     players_.emplace(handle.id, std::move(record));
     return handle;
@@ -342,7 +436,7 @@ const SdlAudioDevice::PlayerRecord* SdlAudioDevice::Find(AudioPlayerHandle playe
 void SdlAudioDevice::SetClip(AudioPlayerHandle player, AudioClipHandle clip) {
     PlayerRecord* p = Find(player);
     if (p == nullptr) return;
-    if (clip && ChunkOf(clip) == nullptr) clip = {};
+    if (clip && RecordOf(clip) == nullptr) clip = {};
     if (!(p->clip == clip)) Mix_HaltChannel(p->channel);
     p->clip = clip;
 }
@@ -380,16 +474,32 @@ float SdlAudioDevice::Volume(AudioPlayerHandle player) const {
 void SdlAudioDevice::Play(AudioPlayerHandle player) {
     PlayerRecord* p = Find(player);
     if (p == nullptr) return;
-    Mix_Chunk* chunk = ChunkOf(p->clip);
-    if (chunk == nullptr) return;
+    const ClipRecord* clip = RecordOf(p->clip);
+    if (clip == nullptr) return;
+    // Halted first, so the mixer thread is out of this channel's effects while the cursor
+    // changes.
+    Mix_HaltChannel(p->channel);
     // Silent until the gain effect is in place: the mixer thread may run in between.
     Mix_Volume(p->channel, 0);
-    if (Mix_PlayChannel(p->channel, chunk, p->loop ? -1 : 0) < 0) {
+    int played = -1;
+    if (clip->stream) {
+        p->cursor->stream = clip->stream;
+        p->cursor->loop = p->loop;
+        p->cursor->frame = 0;
+        // The silence loops under the stream until the clip's time is up (or for ever).
+        const int ms = static_cast<int>(std::ceil(clip->seconds * 1000.0)) + 1;
+        played = Mix_PlayChannelTimed(p->channel, silence_, -1, p->loop ? -1 : ms);
+    } else if (clip->chunk != nullptr) {
+        played = Mix_PlayChannel(p->channel, clip->chunk, p->loop ? -1 : 0);
+    }
+    if (played < 0) {
         PlatformLog::Write(std::string("Playing a sound failed: ") + Mix_GetError());
         Mix_Volume(p->channel, MIX_MAX_VOLUME);
         return;
     }
     p->gain->startSerial.fetch_add(1, std::memory_order_release);
+    // Effects run in the order they are registered: the samples first, then their volume.
+    if (clip->stream) Mix_RegisterEffect(p->channel, ReadStream, nullptr, p->cursor.get());
     Mix_RegisterEffect(p->channel, ApplyGain, nullptr, p->gain.get());
     Mix_Volume(p->channel, MIX_MAX_VOLUME);
 }

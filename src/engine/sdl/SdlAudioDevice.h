@@ -30,6 +30,8 @@ class SdlAudioDevice final : public AudioDevice {
                                int channels) override;
     AudioClipHandle CreateClip(std::span<const std::int16_t> samples, int sampleRate,
                                int channels) override;
+    // At the device's rate the stream is read as it plays; at another, it is converted whole.
+    AudioClipHandle CreateClip(std::shared_ptr<PcmStream> stream) override;
     AudioClipHandle LoadClip(const std::filesystem::path& file) override;
     void DestroyClip(AudioClipHandle clip) override;
     double ClipSeconds(AudioClipHandle clip) const override;
@@ -53,10 +55,12 @@ class SdlAudioDevice final : public AudioDevice {
     int SampleRate() const { return rate_; }
 
   private:
-    struct Gain;  // volume ramp state shared with the mixer thread
+    struct Gain;    // volume ramp state shared with the mixer thread
+    struct Cursor;  // where a player is in a streamed clip, for the mixer thread
     struct ClipRecord {
         std::vector<std::uint8_t> pcm;  // the mixer plays straight from it (no copy)
-        Mix_Chunk* chunk = nullptr;
+        Mix_Chunk* chunk = nullptr;     // none for a streamed clip
+        std::shared_ptr<PcmStream> stream;
         double seconds = 0;
     };
     struct PlayerRecord {
@@ -65,16 +69,20 @@ class SdlAudioDevice final : public AudioDevice {
         bool loop = false;
         float volume = 1.0f;
         std::unique_ptr<Gain> gain;
+        std::unique_ptr<Cursor> cursor;
     };
 
     SdlAudioDevice(int rate, std::uint16_t format, int channels);
     // Mixer-thread effect on a player's channel: applies its volume, ramped sample by sample.
     static void ApplyGain(int channel, void* stream, int len, void* gain);
+    // Mixer-thread effect that writes a streamed clip over the silence its channel plays.
+    static void ReadStream(int channel, void* stream, int len, void* cursor);
     AudioClipHandle Convert(const void* data, std::size_t bytes, std::uint16_t format,
                             int sampleRate, int channels);
     AudioClipHandle AddClip(ClipRecord record);
     PlayerRecord* Find(AudioPlayerHandle player);
     const PlayerRecord* Find(AudioPlayerHandle player) const;
+    const ClipRecord* RecordOf(AudioClipHandle clip) const;
     Mix_Chunk* ChunkOf(AudioClipHandle clip) const;
 
     int rate_;
@@ -83,6 +91,9 @@ class SdlAudioDevice final : public AudioDevice {
     std::unordered_map<std::uint32_t, ClipRecord> clips_;
     std::unordered_map<std::uint32_t, PlayerRecord> players_;
     std::vector<bool> channelInUse_;
+    // One buffer of silence, looped on a channel that plays a streamed clip.
+    std::vector<std::uint8_t> silencePcm_;
+    Mix_Chunk* silence_ = nullptr;
     std::uint32_t nextClip_ = 1;
     std::uint32_t nextPlayer_ = 1;
 };

@@ -60,6 +60,10 @@ Key TranslateKey(SDL_Keycode sym) {
             return Key::Up;
         case SDLK_DOWN:
             return Key::Down;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
         default:
             return Key::Unknown;
     }

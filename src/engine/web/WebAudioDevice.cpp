@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "base/PlatformLog.h"
 
@@ -158,6 +159,20 @@ AudioClipHandle WebAudioDevice::CreateClip(std::span<const std::int16_t> samples
     return AddBuffer(samples.data(), samples.size_bytes(),
                      channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, sampleRate,
                      static_cast<double>(samples.size() / channels) / sampleRate);
+}
+
+AudioClipHandle WebAudioDevice::CreateClip(std::shared_ptr<PcmStream> stream) {
+    if (stream == nullptr || stream->Frames() == 0 || stream->SampleRate() <= 0 ||
+        (stream->Channels() != 1 && stream->Channels() != 2)) {
+        PlatformLog::Write(
+            "Audio clip not created: the stream has no sound or an unsupported format");
+        return {};
+    }
+    const auto channels = static_cast<std::size_t>(stream->Channels());
+    std::vector<std::int16_t> whole(stream->Frames() * channels);
+    whole.resize(stream->Read(0, whole) * channels);
+    return CreateClip(std::span<const std::int16_t>(whole), stream->SampleRate(),
+                      stream->Channels());
 }
 
 AudioClipHandle WebAudioDevice::LoadClip(const std::filesystem::path& file) {

@@ -30,6 +30,8 @@ class WebAudioDevice final : public AudioDevice {
                                int channels) override;
     AudioClipHandle CreateClip(std::span<const std::int16_t> samples, int sampleRate,
                                int channels) override;
+    // Read whole: the browser's audio keeps every clip decoded in memory anyway.
+    AudioClipHandle CreateClip(std::shared_ptr<PcmStream> stream) override;
     // 16-bit or float WAV files.
     AudioClipHandle LoadClip(const std::filesystem::path& file) override;
     void DestroyClip(AudioClipHandle clip) override;
