@@ -85,7 +85,8 @@ std::vector<MoveLine> MoveLines(const std::string& out) {
     std::istringstream in(out.substr(solution + 1));
     std::string line;
     std::getline(in, line);  // the heading
-    for (int number = 1; std::getline(in, line); ++number) {
+    // The solution ends at the blank line before the next-move rule's play.
+    for (int number = 1; std::getline(in, line) && !line.empty(); ++number) {
         const std::string prefix = std::to_string(number) + ". ";
         EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
         const std::string rest = line.substr(std::min(prefix.size(), line.size()));
@@ -388,6 +389,42 @@ TEST(LevelCheckTest, BadUsageExitsTwo) {
     const Outcome help = Check({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(Has(help.out, "--deals N")) << help.out;
+}
+
+// Random faces, not the generator's deals: a pair side by side is cleared whatever its faces,
+// a stacked pair never; --boards alone is bad usage.
+TEST(LevelCheckTest, SolveReportsTheShareOfRandomBoardsThatCanBeCleared) {
+    const Outcome r = Check({Fixture("pair.xml"), Fixture("stacked.xml"), "--deals", "0", "--solve",
+                             "--boards", "20", "--seed", "3"});
+    EXPECT_TRUE(Has(r.out, "pair.xml\n  name: A pair side by side")) << r.out;
+    EXPECT_TRUE(
+        Has(r.out, "  random faces: 20 boards, 100.0% can be cleared, 0.0% cannot, 0.0% unknown\n"))
+        << r.out;
+    EXPECT_TRUE(
+        Has(r.out, "  random faces: 20 boards, 0.0% can be cleared, 100.0% cannot, 0.0% unknown\n"))
+        << r.out;
+    EXPECT_FALSE(Has(Check({Fixture("pair.xml"), "--deals", "0"}).out, "random faces"));
+
+    const Outcome few = Check({Fixture("fewvalues.xml"), "--deals", "0", "--solve"});
+    EXPECT_TRUE(Has(few.out, "  random faces: none, the tile sets give too few faces\n"))
+        << few.out;
+
+    const Outcome alone = Check({Fixture("pair.xml"), "--boards", "5"});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_TRUE(Has(alone.err, "--boards goes with --solve")) << alone.err;
+}
+
+// After the solution, the game's next-move rule is played from the dealt board with the
+// solver's verdict after every move.
+TEST(LevelDealTest, PlaysTheNextMoveRuleWithAVerdictAfterEachMove) {
+    const Outcome r = Deal({Fixture("sound.xml"), "--seed", "42"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto play = r.out.find("\nThe next-move rule, move by move\n0. dealt board: winnable\n");
+    ASSERT_NE(play, std::string::npos) << r.out;
+    const std::string moves = r.out.substr(play);
+    EXPECT_EQ(CountOf(moves, ": winnable\n"), 4) << moves;
+    EXPECT_TRUE(Has(moves, "\n3. B")) << moves;
+    EXPECT_TRUE(Has(moves, "The rule clears the board in 3 moves.\n")) << moves;
 }
 
 TEST(LevelDealTest, PrintsTheBoardAndASolutionOfMatchingPairs) {

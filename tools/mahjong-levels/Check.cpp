@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -17,7 +18,9 @@
 
 #include "base/Random.h"
 #include "board/EnumNames.h"
+#include "board/ExactSolver.h"
 #include "board/PuzzleOperations.h"
+#include "board/RandomFaces.h"
 #include "mahjong-levels/Commands.h"
 #include "mahjong-levels/LevelFiles.h"
 
@@ -27,6 +30,7 @@ namespace {
 
 constexpr std::uint64_t kDefaultDeals = 1000;
 constexpr std::uint64_t kMaxDeals = 100'000'000;
+constexpr std::uint64_t kDefaultBoards = 100;
 // Overlap reports per file; a systematic slip (every tile one column apart) would otherwise
 // bury the other problems.
 constexpr int kMaxOverlapLines = 10;
@@ -37,6 +41,7 @@ constexpr std::int64_t kMaxPlaceableSpan = std::int64_t{1} << 24;
 
 void CheckUsage(std::ostream& out) {
     out << "Usage: mahjong-levels check PATH... [--deals N] [--seed S] [--progress]\n"
+           "                             [--solve [--boards N]]\n"
            "\n"
            "Loads each level file (a folder stands for its *.xml files in name order) and\n"
            "reports its name, mode, tiles per type, layers, the value entries its tile sets\n"
@@ -48,6 +53,10 @@ void CheckUsage(std::ostream& out) {
            "              printed in the report)\n"
            "  --progress  show the progress of the deals on stderr even when it is not a\n"
            "              terminal (on a terminal it is always shown)\n"
+           "  --solve     also give N boards of the layout uniformly random faces (not the\n"
+           "              generator's deals, which can always be cleared) and report the\n"
+           "              share the exact solver can clear, cannot clear, or gave up on\n"
+           "  --boards N  random boards per level for --solve (default 100)\n"
            "\n"
            "Exit status: 0 every file is sound, 1 a problem was found, 2 bad usage.\n";
 }
@@ -71,6 +80,13 @@ class DealProgress {
     DealProgress& operator=(const DealProgress&) = delete;
     ~DealProgress() { Erase(); }
 
+    // Counts something else from here on ("deal", "board").
+    void Restart(std::string noun, std::uint64_t total) {
+        Erase();
+        noun_ = std::move(noun);
+        total_ = total;
+    }
+
     // Before the report goes on: the report's lines share the terminal with this one.
     void Erase() {
         if (err_ != nullptr && shown_ > 0) {
@@ -84,8 +100,8 @@ class DealProgress {
         const auto now = std::chrono::steady_clock::now();
         if (shown_ > 0 && now < next_) return;
         next_ = now + std::chrono::milliseconds(200);
-        const std::string line =
-            label_ + ": deal " + std::to_string(done + 1) + " of " + std::to_string(total_);
+        const std::string line = label_ + ": " + noun_ + " " + std::to_string(done + 1) + " of " +
+                                 std::to_string(total_);
         // Blanks over the rest of a longer line before it.
         *err_ << "\r" << line << std::string(shown_ > line.size() ? shown_ - line.size() : 0, ' ')
               << std::flush;
@@ -95,6 +111,7 @@ class DealProgress {
   private:
     std::ostream* err_;
     std::string label_;
+    std::string noun_ = "deal";
     std::uint64_t total_;
     std::size_t shown_ = 0;
     std::chrono::steady_clock::time_point next_{};
@@ -123,6 +140,51 @@ DealFigures TryDeals(const PuzzleLevel& level, std::uint64_t deals, std::uint32_
     }
     progress.Erase();
     return figures;
+}
+
+struct SolveFigures {
+    std::uint64_t cleared = 0;
+    std::uint64_t lost = 0;
+    std::uint64_t unknown = 0;
+    bool noFaces = false;  // the tile sets give too few faces for the layout
+};
+
+// Random face assignments, not the generator's deals: how often a board of this layout can be
+// cleared when its faces fall as they may.
+SolveFigures TrySolves(const PuzzleLevel& level, std::uint64_t boards, std::uint32_t seed,
+                       DealProgress& progress) {
+    progress.Restart("board", boards);
+    std::mt19937 rng(seed);
+    SolveFigures figures;
+    for (std::uint64_t i = 0; i < boards; ++i) {
+        progress.Show(i);
+        PuzzleLevel board = PuzzleOperations::CopyLevel(level);
+        if (!DealRandomFaces(board, rng)) {
+            figures.noFaces = true;
+            break;
+        }
+        switch (ExactSolver::Solve(board).verdict) {
+            case SolveVerdict::Solvable:
+                ++figures.cleared;
+                break;
+            case SolveVerdict::Unsolvable:
+                ++figures.lost;
+                break;
+            case SolveVerdict::Unknown:
+                ++figures.unknown;
+                break;
+        }
+    }
+    progress.Erase();
+    return figures;
+}
+
+std::string Percent(std::uint64_t part, std::uint64_t whole) {
+    char text[32];
+    std::snprintf(
+        text, sizeof text, "%.1f%%",
+        whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+    return text;
 }
 
 std::string Position(const PuzzleTile& tile) {
@@ -218,7 +280,8 @@ struct GroupTiles {
 
 // Checks one loaded level; writes its report to out and returns its problems.
 std::vector<std::string> CheckLevel(const PuzzleLevel& level, std::uint64_t deals,
-                                    std::uint32_t seed, std::ostream& out, DealProgress& progress) {
+                                    std::uint64_t boards, std::uint32_t seed, std::ostream& out,
+                                    DealProgress& progress) {
     std::vector<std::string> problems;
 
     std::array<std::int64_t, 6> perType{};
@@ -305,6 +368,16 @@ std::vector<std::string> CheckLevel(const PuzzleLevel& level, std::uint64_t deal
                                "values)");
         }
     }
+    if (boards > 0) {
+        const SolveFigures f = TrySolves(level, boards, seed, progress);
+        if (f.noFaces) {
+            out << "  random faces: none, the tile sets give too few faces\n";
+        } else {
+            out << "  random faces: " << boards << " board" << (boards == 1 ? "" : "s") << ", "
+                << Percent(f.cleared, boards) << " can be cleared, " << Percent(f.lost, boards)
+                << " cannot, " << Percent(f.unknown, boards) << " unknown\n";
+        }
+    }
     return problems;
 }
 
@@ -313,7 +386,8 @@ std::vector<std::string> CheckLevel(const PuzzleLevel& level, std::uint64_t deal
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ParsedArgs parsed;
     std::string error;
-    if (!ParseArgs(args, {"--deals", "--seed"}, parsed, error, {"--progress"})) {
+    if (!ParseArgs(args, {"--deals", "--seed", "--boards"}, parsed, error,
+                   {"--progress", "--solve"})) {
         err << "mahjong-levels check: " << error << "\n";
         CheckUsage(err);
         return 2;
@@ -328,6 +402,14 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         CountOption(parsed, "--seed", std::random_device{}(), UINT32_MAX, "check", err);
     if (!seedOption) return 2;
     const auto seed = static_cast<std::uint32_t>(*seedOption);
+    const bool solve = parsed.flags.count("--solve") != 0;
+    if (!solve && parsed.options.count("--boards") != 0) {
+        err << "mahjong-levels check: --boards goes with --solve\n";
+        CheckUsage(err);
+        return 2;
+    }
+    const auto boards = CountOption(parsed, "--boards", kDefaultBoards, kMaxDeals, "check", err);
+    if (!boards) return 2;
     if (parsed.positional.empty()) {
         err << "mahjong-levels check: name at least one level file or folder\n";
         CheckUsage(err);
@@ -364,7 +446,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         // checked before it.
         {
             DealProgress progress(showProgress ? &err : nullptr, file.display, *deals);
-            problems = CheckLevel(*level, *deals, seed, out, progress);
+            problems = CheckLevel(*level, *deals, solve ? *boards : 0, seed, out, progress);
         }
         out << "  "
             << (problems.empty() ? "sound"

@@ -2,6 +2,7 @@
 // layer, then the order in which the generator removed the pairs (a way to clear the board).
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "base/Random.h"
 #include "board/EnumNames.h"
+#include "board/ExactSolver.h"
 #include "board/PuzzleOperations.h"
 #include "mahjong-levels/Commands.h"
 #include "mahjong-levels/LevelFiles.h"
@@ -27,7 +29,10 @@ void DealUsage(std::ostream& out) {
            "\n"
            "Deals the level as the game does and prints the dealt board layer by layer (each\n"
            "tile's face at its top-left half-tile cell), then the solution order the deal\n"
-           "was built from. The same seed gives the same deal.\n"
+           "was built from. Then it plays the game's next-move rule (the move the hint\n"
+           "shows) from the dealt board and says after each move whether the board can\n"
+           "still be cleared, as the exact solver finds: where a player who follows the\n"
+           "hint gets stuck. The same seed gives the same deal.\n"
            "\n"
            "  --seed S    seed of the deal (default: random, printed)\n"
            "\n"
@@ -200,6 +205,58 @@ void PrintSolution(const PuzzleLevel& dealt, const Solution& solution, std::ostr
         out << m + 1 << ". " << moves[m] << "\n";
 }
 
+const char* Winnability(const PuzzleLevel& board) {
+    switch (ExactSolver::Solve(board).verdict) {
+        case SolveVerdict::Solvable:
+            return "winnable";
+        case SolveVerdict::Unsolvable:
+            return "NOT winnable";
+        case SolveVerdict::Unknown:
+            break;
+    }
+    return "unknown (the solver gave up)";
+}
+
+// The game's next-move rule, played to the end: the move CheckIfSolvableSimple finds, again and
+// again, with the solver's verdict after each.
+void PrintGreedyPlay(const PuzzleLevel& dealt, std::ostream& out) {
+    PuzzleLevel board = PuzzleOperations::CopyLevel(dealt);
+    out << "\nThe next-move rule, move by move\n";
+    out << "0. dealt board: " << Winnability(board) << "\n";
+    std::size_t moves = 0;
+    std::size_t firstLost = 0;
+    auto won = [&] {
+        return board.gameModes == GameMode::FIND ? PuzzleOperations::CheckFindTiles(board)
+                                                 : PuzzleOperations::CountTiles(board) == 0;
+    };
+    std::optional<Solution> move;
+    while (!won() && PuzzleOperations::CheckIfSolvableSimple(board, move)) {
+        const Solution tiles = *move;
+        std::string text = MoveText(board, tiles[0]);
+        if (tiles.size() == 2) text += " + " + MoveText(board, tiles[1]);
+        if (tiles.size() == 2 && tiles[0].type == TileType::UNLOCKING) {
+            PuzzleOperations::SetTileTypeForGroup(board, tiles[0].lockGroup, TileType::STANDARD);
+        }
+        for (const PuzzleTile& t : tiles)
+            PuzzleOperations::RemoveTileAtLocation(board, t.row, t.column, t.layer);
+        ++moves;
+        // A board that cannot be cleared stays so: taking tiles never brings a win back.
+        const char* verdict = firstLost > 0 ? "NOT winnable" : Winnability(board);
+        if (firstLost == 0 && verdict[0] == 'N') firstLost = moves;
+        out << moves << ". " << text << ": " << verdict << "\n";
+    }
+    if (won()) {
+        out << "The rule clears the board in " << moves << " move" << (moves == 1 ? "" : "s")
+            << ".\n";
+    } else {
+        out << "The rule runs out of moves after " << moves << " move" << (moves == 1 ? "" : "s")
+            << ".\n";
+    }
+    if (firstLost > 0) {
+        out << "The board can no longer be cleared from move " << firstLost << " on.\n";
+    }
+}
+
 }  // namespace
 
 int RunDeal(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -256,6 +313,7 @@ int RunDeal(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         status = 1;
     } else {
         PrintSolution(*level, *solution, out);
+        PrintGreedyPlay(*level, out);
         if (stuck > 0) {
             err << file.display << ": the deal simulation got stuck; tiles it never reached "
                 << "keep their file values and the solution does not clear the board\n";

@@ -1,0 +1,125 @@
+// The exact solver on boards of the sizes the game plays: the 144-tile classic layout and the
+// largest shipped levels, each on 1,000 boards. One run solves all of them and reports the
+// spread of single solves (median, 99th percentile, slowest) and the share of each answer, since
+// a mean would hide the few hard boards that matter. "deals" are the game's own deals (always
+// winnable); "random" boards get uniformly random faces, of which some cannot be won.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/PlatformLog.h"
+#include "board/BoardTestUtil.h"
+#include "board/ExactSolver.h"
+#include "board/PuzzleLevelFileHandler.h"
+#include "board/PuzzleOperations.h"
+#include "board/RandomFaces.h"
+
+namespace {
+
+constexpr int kBoards = 1000;
+
+PuzzleLevel ShippedLevel(int id) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%03d.xml", id);
+    const auto path = std::filesystem::path(MAHJONG_CONTENT_DIR) / "Puzzles" / name;
+    std::string reason;
+    const auto text = PuzzleLevelFileHandler::ReadLevelFile(path, reason);
+    if (!text) std::abort();
+    auto level = PuzzleLevelFileHandler::ParseXML(*text, path.string(), nullptr);
+    if (!level) std::abort();
+    return *level;
+}
+
+std::vector<PuzzleLevel> Deals(const PuzzleLevel& layout) {
+    boardtest::SeedAll(11);
+    engine::ScopedLogCapture quiet;
+    std::vector<PuzzleLevel> boards;
+    while (boards.size() < kBoards) {
+        PuzzleLevel board = layout;
+        if (PuzzleOperations::GenerateSolvablePuzzle(board, false)) boards.push_back(board);
+    }
+    return boards;
+}
+
+std::vector<PuzzleLevel> RandomBoards(const PuzzleLevel& layout) {
+    std::mt19937 rng(23);
+    std::vector<PuzzleLevel> boards;
+    for (int k = 0; k < kBoards; ++k) {
+        PuzzleLevel board = layout;
+        if (!DealRandomFaces(board, rng)) std::abort();
+        boards.push_back(board);
+    }
+    return boards;
+}
+
+double Percentile(std::vector<double> sorted, double fraction) {
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size()));
+    return sorted[std::min(rank, sorted.size() - 1)];
+}
+
+void SolveAll(benchmark::State& state, const std::vector<PuzzleLevel>& boards) {
+    std::vector<double> ms;
+    int verdicts[3] = {};
+    for (auto _ : state) {
+        ms.clear();
+        std::fill(std::begin(verdicts), std::end(verdicts), 0);
+        for (const PuzzleLevel& board : boards) {
+            const auto start = std::chrono::steady_clock::now();
+            const SolveResult result = ExactSolver::Solve(board);
+            const auto stop = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(result.order.data());
+            ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+            ++verdicts[static_cast<int>(result.verdict)];
+        }
+    }
+    const double n = static_cast<double>(boards.size());
+    state.counters["median_ms"] = Percentile(ms, 0.5);
+    state.counters["p99_ms"] = Percentile(ms, 0.99);
+    state.counters["max_ms"] = Percentile(ms, 1.0);
+    state.counters["solvable_%"] = 100.0 * verdicts[0] / n;
+    state.counters["unsolvable_%"] = 100.0 * verdicts[1] / n;
+    state.counters["unknown_%"] = 100.0 * verdicts[2] / n;
+}
+
+void BM_SolveTurtleDeals(benchmark::State& state) {
+    static const auto boards = Deals(boardtest::TurtleLevel());
+    SolveAll(state, boards);
+}
+
+void BM_SolveTurtleRandom(benchmark::State& state) {
+    static const auto boards = RandomBoards(boardtest::TurtleLevel());
+    SolveAll(state, boards);
+}
+
+// The largest shipped levels, with lock groups and obstacles.
+void BM_SolveLargestLevelDeals(benchmark::State& state) {
+    SolveAll(state, Deals(ShippedLevel(static_cast<int>(state.range(0)))));
+}
+
+void BM_SolveLargestLevelRandom(benchmark::State& state) {
+    SolveAll(state, RandomBoards(ShippedLevel(static_cast<int>(state.range(0)))));
+}
+
+BENCHMARK(BM_SolveTurtleDeals)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveTurtleRandom)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveLargestLevelDeals)
+    ->Arg(63)
+    ->Arg(62)
+    ->Arg(60)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveLargestLevelRandom)
+    ->Arg(63)
+    ->Arg(62)
+    ->Arg(60)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

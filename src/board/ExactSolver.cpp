@@ -1,0 +1,763 @@
+#include "board/ExactSolver.h"
+
+#include <algorithm>
+#include <bit>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Word = std::uint64_t;
+
+std::size_t At(std::int32_t i) {
+    return static_cast<std::size_t>(i);
+}
+
+bool TestBit(const Word* bits, std::int32_t i) {
+    return ((bits[At(i) >> 6] >> (i & 63)) & 1u) != 0;
+}
+
+void SetBit(Word* bits, std::int32_t i) {
+    bits[At(i) >> 6] |= Word{1} << (i & 63);
+}
+
+void ClearBit(Word* bits, std::int32_t i) {
+    bits[At(i) >> 6] &= ~(Word{1} << (i & 63));
+}
+
+std::uint64_t SplitMix(std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+// The ordering relations cost n * n bits; above this many tiles the search goes without them.
+constexpr std::int32_t kMaxOrderedTiles = 4096;
+// A face group is checked for a possible pairing only up to this many tiles (8 tiles: 105
+// pairings).
+constexpr std::int32_t kMaxMatchedGroup = 8;
+constexpr std::uint64_t kCancelStride = 256;
+// Nodes of the first run; each later run may use twice as many as the one before.
+constexpr std::uint64_t kFirstRunNodes = 200;
+
+// What removing a tile does to one neighbour: it stops blocking its left side, its right side,
+// or stops lying over it.
+constexpr std::uint8_t kLeft = 1, kRight = 2, kOver = 4;
+
+struct Effect {
+    std::int32_t target = 0;
+    std::uint8_t kinds = 0;
+};
+
+// Boards proven lost, keyed by the set of tiles still there (which also tells which lock groups
+// are open). The full set is compared, so a hash collision never prunes a winnable board.
+class LostBoards {
+  public:
+    explicit LostBoards(std::size_t words) : words_(words) { Grow(1024); }
+
+    bool Contains(const Word* key, std::uint64_t hash) const {
+        for (std::size_t s = hash & mask_;; s = (s + 1) & mask_) {
+            const std::uint32_t slot = slots_[s];
+            if (slot == kEmpty) return false;
+            if (hashes_[slot] == hash && std::equal(key, key + words_, &keys_[slot * words_])) {
+                return true;
+            }
+        }
+    }
+
+    void Insert(const Word* key, std::uint64_t hash) {
+        if ((hashes_.size() + 1) * 2 > slots_.size()) Grow(slots_.size() * 2);
+        const auto slot = static_cast<std::uint32_t>(hashes_.size());
+        hashes_.push_back(hash);
+        keys_.insert(keys_.end(), key, key + words_);
+        Place(slot);
+    }
+
+  private:
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+
+    void Grow(std::size_t size) {
+        slots_.assign(size, kEmpty);
+        mask_ = size - 1;
+        for (std::uint32_t k = 0; k < hashes_.size(); ++k)
+            Place(k);
+    }
+
+    void Place(std::uint32_t slot) {
+        std::size_t s = hashes_[slot] & mask_;
+        while (slots_[s] != kEmpty)
+            s = (s + 1) & mask_;
+        slots_[s] = slot;
+    }
+
+    std::size_t words_;
+    std::size_t mask_ = 0;
+    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<Word> keys_;
+};
+
+struct Move {
+    std::int32_t a = 0, b = 0;
+    std::uint64_t score = 0;
+};
+
+class Search {
+  public:
+    Search(const PuzzleLevel& level, const SolveLimits& limits);
+    SolveResult Run();
+
+  private:
+    void BuildTiles(const PuzzleLevel& level);
+    void BuildEffects();
+    void BuildClasses();
+    void BuildOrder();
+
+    bool IsFree(std::int32_t i) const { return TestBit(free_.data(), i); }
+    bool Present(std::int32_t i) const { return TestBit(present_.data(), i); }
+    void Refresh(std::int32_t i);
+    void Take(std::int32_t i);
+    void Put(std::int32_t i);
+    void TakePair(std::int32_t a, std::int32_t b);
+    void UndoTo(std::size_t mark);
+    bool Won() const { return findMode_ ? findLeft_ == 0 : countedLeft_ == 0; }
+
+    // Collects the free tiles by face group (fills freeByClass_ and classFree_).
+    void CollectFree();
+    bool TakeSafeMoves();
+    bool Pairable(std::int32_t c) const;
+    bool RelaxedWinnable();
+    bool Restarts();
+    std::uint64_t Score(std::int32_t freed, std::int32_t a, std::int32_t b) const;
+    bool Compatible(std::int32_t a, std::int32_t b) const {
+        return !TestBit(Before(b), a) && !TestBit(Before(a), b);
+    }
+    const Word* Before(std::int32_t i) const { return &before_[At(i) * words_]; }
+    bool Dfs();
+
+    const SolveLimits limits_;
+    bool findMode_ = false;
+    std::int32_t n_ = 0;
+    std::size_t words_ = 0;
+    bool ordered_ = false;  // before_ is filled
+
+    // Fixed per board.
+    std::vector<const PuzzleTile*> source_;
+    std::vector<std::int32_t> layer_;
+    std::vector<std::int32_t> class_;      // face group, -1 for FIND and IMMOBILE tiles
+    std::vector<std::int32_t> opensLock_;  // per class: the lock group index it opens, or -1
+    std::vector<std::vector<std::int32_t>> members_;
+    std::vector<std::vector<std::int32_t>> lockedOf_;  // per lock group index
+    std::vector<std::int32_t> effectStart_;
+    std::vector<Effect> effects_;
+    std::vector<std::int32_t> initLeft_, initRight_, initOver_;
+    std::vector<Word> before_;  // per tile: the tiles that must be gone before it can go
+    std::vector<std::int32_t> weight_;
+    std::vector<std::uint64_t> zobrist_;
+
+    // Board state.
+    std::vector<Word> present_, free_;
+    std::vector<std::int32_t> left_, right_, over_;
+    std::vector<std::uint8_t> locked_;
+    std::vector<std::int32_t> remaining_;  // per class
+    std::vector<std::int32_t> opened_;     // per lock group index: trail size when opened, or -1
+    std::vector<std::pair<std::size_t, std::int32_t>> opens_;
+    std::int32_t countedLeft_ = 0, findLeft_ = 0, freeCount_ = 0;
+    std::uint64_t hash_ = 0;
+    std::vector<std::int32_t> trail_;  // removed tiles in order
+
+    // Search scratch.
+    std::vector<std::int32_t> freeByClass_;  // free tiles sorted by class
+    std::vector<std::int32_t> classFree_;    // per class: free tiles now
+    std::vector<Move> moves_;
+    // Scratch of RelaxedWinnable.
+    std::vector<std::int32_t> relaxLeft_, relaxRight_, relaxOver_, relaxQueue_;
+    std::vector<std::uint8_t> relaxState_, relaxLocked_;
+    std::vector<std::int32_t> relaxReady_, relaxUnlockers_;
+    LostBoards lost_;
+    std::uint64_t nodes_ = 0;
+    std::uint64_t runLimit_ = 0;
+    std::uint64_t run_ = 0;
+    bool aborted_ = false;
+};
+
+Search::Search(const PuzzleLevel& level, const SolveLimits& limits) : limits_(limits), lost_(0) {
+    findMode_ = level.gameModes == GameMode::FIND;
+    BuildTiles(level);
+    lost_ = LostBoards(words_);
+    BuildEffects();
+    BuildClasses();
+    BuildOrder();
+}
+
+void Search::BuildTiles(const PuzzleLevel& level) {
+    // Geometry follows the layer list: a tile's place in it is the layer the free-tile rule
+    // looks at.
+    for (std::int32_t l = 0; l < level.LayersCount(); ++l) {
+        for (const PuzzleTile& tile : level.pattern.Layers[At(l)].tiles) {
+            source_.push_back(&tile);
+            layer_.push_back(l);
+        }
+    }
+    n_ = static_cast<std::int32_t>(source_.size());
+    words_ = (At(n_) + 63) / 64;
+    if (words_ == 0) words_ = 1;
+    zobrist_.resize(At(n_));
+    for (std::int32_t i = 0; i < n_; ++i)
+        zobrist_[At(i)] = SplitMix(static_cast<std::uint64_t>(i));
+}
+
+void Search::BuildEffects() {
+    // Tiles sorted by layer, row and column, so that the neighbours of a tile are found by
+    // searching the rows next to it.
+    std::vector<std::int32_t> sorted(At(n_));
+    for (std::int32_t i = 0; i < n_; ++i)
+        sorted[At(i)] = i;
+    auto key = [&](std::int32_t i) {
+        return std::tuple<std::int64_t, std::int64_t, std::int64_t>(
+            layer_[At(i)], source_[At(i)]->row, source_[At(i)]->column);
+    };
+    std::sort(sorted.begin(), sorted.end(),
+              [&](std::int32_t a, std::int32_t b) { return key(a) < key(b); });
+    auto rangeFrom = [&](std::int64_t layer, std::int64_t row, std::int64_t column) {
+        return std::lower_bound(
+            sorted.begin(), sorted.end(),
+            std::tuple<std::int64_t, std::int64_t, std::int64_t>(layer, row, column),
+            [&](std::int32_t a, const auto& k) { return key(a) < k; });
+    };
+
+    std::vector<std::vector<Effect>> byTile(At(n_));
+    initLeft_.assign(At(n_), 0);
+    initRight_.assign(At(n_), 0);
+    initOver_.assign(At(n_), 0);
+    for (std::int32_t t = 0; t < n_; ++t) {
+        const std::int64_t l = layer_[At(t)], r = source_[At(t)]->row, c = source_[At(t)]->column;
+        for (std::int64_t dr = -1; dr <= 1; ++dr) {
+            // Same layer: a tile two columns either way blocks a side; one in the same column
+            // (another row) blocks both.
+            for (auto it = rangeFrom(l, r + dr, c - 2);
+                 it != sorted.end() && key(*it) <= std::tuple(l, r + dr, c + 2); ++it) {
+                const std::int32_t u = *it;
+                const std::int64_t dc = source_[At(u)]->column - c;
+                if (dr == 0 && dc == 0) continue;  // the same anchor never blocks
+                std::uint8_t kinds = 0;
+                if (dc <= 0) {
+                    kinds |= kLeft;
+                    ++initLeft_[At(t)];
+                }
+                if (dc >= 0) {
+                    kinds |= kRight;
+                    ++initRight_[At(t)];
+                }
+                byTile[At(u)].push_back({t, kinds});
+            }
+            // The layer right above covers what it overlaps.
+            for (auto it = rangeFrom(l + 1, r + dr, c - 1);
+                 it != sorted.end() && key(*it) <= std::tuple(l + 1, r + dr, c + 1); ++it) {
+                ++initOver_[At(t)];
+                byTile[At(*it)].push_back({t, kOver});
+            }
+        }
+    }
+    effectStart_.assign(At(n_) + 1, 0);
+    for (std::int32_t i = 0; i < n_; ++i) {
+        effectStart_[At(i) + 1] =
+            effectStart_[At(i)] + static_cast<std::int32_t>(byTile[At(i)].size());
+        effects_.insert(effects_.end(), byTile[At(i)].begin(), byTile[At(i)].end());
+    }
+}
+
+void Search::BuildClasses() {
+    // Face groups by the pair rule: equal values, any two seasons, any two flowers; UNLOCKING
+    // tiles pair only within their lock group.
+    std::map<std::string, std::int32_t> faces;
+    std::map<std::int32_t, std::int32_t> unlockers;  // lock group -> class
+    std::map<std::int32_t, std::int32_t> lockIndex;  // lock group -> dense index
+    class_.assign(At(n_), -1);
+    for (std::int32_t i = 0; i < n_; ++i) {
+        const PuzzleTile& tile = *source_[At(i)];
+        if (tile.type == TileType::FIND || tile.type == TileType::IMMOBILE) continue;
+        if (tile.type == TileType::UNLOCKING) {
+            auto [it, added] =
+                unlockers.try_emplace(tile.lockGroup, static_cast<std::int32_t>(members_.size()));
+            if (added) {
+                members_.emplace_back();
+                auto [lock, fresh] = lockIndex.try_emplace(
+                    tile.lockGroup, static_cast<std::int32_t>(lockedOf_.size()));
+                if (fresh) lockedOf_.emplace_back();
+                opensLock_.push_back(lock->second);
+            }
+            class_[At(i)] = it->second;
+        } else {
+            std::string face = tile.tileValue;
+            if (!face.empty() && (face.front() == 'S' || face.front() == 'F')) face.resize(1);
+            auto [it, added] =
+                faces.try_emplace(std::move(face), static_cast<std::int32_t>(members_.size()));
+            if (added) {
+                members_.emplace_back();
+                opensLock_.push_back(-1);
+            }
+            class_[At(i)] = it->second;
+        }
+        members_[At(class_[At(i)])].push_back(i);
+    }
+    locked_.assign(At(n_), 0);
+    for (std::int32_t i = 0; i < n_; ++i) {
+        const PuzzleTile& tile = *source_[At(i)];
+        if (tile.type != TileType::LOCKED) continue;
+        locked_[At(i)] = 1;
+        auto [lock, fresh] =
+            lockIndex.try_emplace(tile.lockGroup, static_cast<std::int32_t>(lockedOf_.size()));
+        if (fresh) lockedOf_.emplace_back();
+        lockedOf_[At(lock->second)].push_back(i);
+    }
+}
+
+void Search::BuildOrder() {
+    // before(t): tiles that must be gone before t can go. A tile over t must go first, and
+    // with it all that must go before it; a LOCKED tile waits for the UNLOCKING pair of its
+    // group when that pair is the only one. These hold on every board reached from this one,
+    // since a tile over another can never be taken while the other is there.
+    weight_.assign(At(n_), 0);
+    if (n_ > kMaxOrderedTiles) return;
+    ordered_ = true;
+    before_.assign(At(n_) * words_, 0);
+    std::vector<std::vector<std::int32_t>> precedes(At(n_));  // direct: u must go before t
+    for (std::int32_t u = 0; u < n_; ++u) {
+        for (std::int32_t e = effectStart_[At(u)]; e < effectStart_[At(u) + 1]; ++e) {
+            if (effects_[At(e)].kinds & kOver) precedes[At(effects_[At(e)].target)].push_back(u);
+        }
+    }
+    for (std::size_t c = 0; c < members_.size(); ++c) {
+        if (opensLock_[c] < 0 || members_[c].size() != 2) continue;
+        for (const std::int32_t t : lockedOf_[At(opensLock_[c])]) {
+            precedes[At(t)].push_back(members_[c][0]);
+            precedes[At(t)].push_back(members_[c][1]);
+        }
+    }
+    // Covers point one layer down, so a pass from the top layer settles them; lock edges can
+    // point anywhere, so passes repeat until nothing changes.
+    std::vector<std::int32_t> topDown(At(n_));
+    for (std::int32_t i = 0; i < n_; ++i)
+        topDown[At(i)] = n_ - 1 - i;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const std::int32_t t : topDown) {
+            Word* mine = &before_[At(t) * words_];
+            for (const std::int32_t u : precedes[At(t)]) {
+                const Word* theirs = &before_[At(u) * words_];
+                for (std::size_t w = 0; w < words_; ++w) {
+                    const Word merged =
+                        mine[w] | theirs[w] | (w == At(u) >> 6 ? Word{1} << (u & 63) : 0);
+                    if (merged != mine[w]) {
+                        mine[w] = merged;
+                        changed = true;
+                    }
+                }
+            }
+        }
+    }
+    // A tile that many others wait for is worth taking early.
+    for (std::int32_t t = 0; t < n_; ++t) {
+        const Word* mine = Before(t);
+        for (std::size_t w = 0; w < words_; ++w) {
+            for (Word bits = mine[w]; bits != 0; bits &= bits - 1)
+                ++weight_[w * 64 + At(std::countr_zero(bits))];
+        }
+    }
+}
+
+void Search::Refresh(std::int32_t i) {
+    const std::size_t k = At(i);
+    const bool isFree = Present(i) && !locked_[k] && source_[k]->type != TileType::IMMOBILE &&
+                        !(left_[k] > 0 && right_[k] > 0) && over_[k] == 0;
+    if (isFree != IsFree(i)) {
+        if (isFree) {
+            SetBit(free_.data(), i);
+            ++freeCount_;
+        } else {
+            ClearBit(free_.data(), i);
+            --freeCount_;
+        }
+    }
+}
+
+void Search::Take(std::int32_t i) {
+    ClearBit(present_.data(), i);
+    Refresh(i);
+    hash_ ^= zobrist_[At(i)];
+    for (std::int32_t e = effectStart_[At(i)]; e < effectStart_[At(i) + 1]; ++e) {
+        const Effect& effect = effects_[At(e)];
+        const std::size_t t = At(effect.target);
+        if (effect.kinds & kLeft) --left_[t];
+        if (effect.kinds & kRight) --right_[t];
+        if (effect.kinds & kOver) --over_[t];
+        Refresh(effect.target);
+    }
+    if (class_[At(i)] >= 0) --remaining_[At(class_[At(i)])];
+    const TileType type = source_[At(i)]->type;
+    if (type == TileType::FIND) --findLeft_;
+    if (type != TileType::IMMOBILE) --countedLeft_;
+    trail_.push_back(i);
+}
+
+void Search::Put(std::int32_t i) {
+    SetBit(present_.data(), i);
+    hash_ ^= zobrist_[At(i)];
+    for (std::int32_t e = effectStart_[At(i)]; e < effectStart_[At(i) + 1]; ++e) {
+        const Effect& effect = effects_[At(e)];
+        const std::size_t t = At(effect.target);
+        if (effect.kinds & kLeft) ++left_[t];
+        if (effect.kinds & kRight) ++right_[t];
+        if (effect.kinds & kOver) ++over_[t];
+        Refresh(effect.target);
+    }
+    Refresh(i);
+    if (class_[At(i)] >= 0) ++remaining_[At(class_[At(i)])];
+    const TileType type = source_[At(i)]->type;
+    if (type == TileType::FIND) ++findLeft_;
+    if (type != TileType::IMMOBILE) ++countedLeft_;
+}
+
+void Search::TakePair(std::int32_t a, std::int32_t b) {
+    Take(a);
+    Take(b);
+    const std::int32_t lock = opensLock_[At(class_[At(a)])];
+    if (lock >= 0 && opened_[At(lock)] < 0) {
+        opened_[At(lock)] = static_cast<std::int32_t>(trail_.size());
+        opens_.emplace_back(trail_.size(), lock);
+        for (const std::int32_t t : lockedOf_[At(lock)]) {
+            locked_[At(t)] = 0;
+            Refresh(t);
+        }
+    }
+}
+
+void Search::UndoTo(std::size_t mark) {
+    while (!opens_.empty() && opens_.back().first > mark) {
+        const std::int32_t lock = opens_.back().second;
+        opens_.pop_back();
+        opened_[At(lock)] = -1;
+        for (const std::int32_t t : lockedOf_[At(lock)]) {
+            locked_[At(t)] = 1;
+            Refresh(t);
+        }
+    }
+    while (trail_.size() > mark) {
+        const std::int32_t i = trail_.back();
+        trail_.pop_back();
+        Put(i);
+    }
+}
+
+void Search::CollectFree() {
+    freeByClass_.clear();
+    for (std::size_t w = 0; w < free_.size(); ++w) {
+        for (Word bits = free_[w]; bits != 0; bits &= bits - 1)
+            freeByClass_.push_back(static_cast<std::int32_t>(w * 64 + At(std::countr_zero(bits))));
+    }
+}
+
+// Moves that never spoil a win: a free FIND tile needs no partner; when every tile of a face
+// group still there is free (and their number is even), taking them all now leaves every other
+// move as it was. Returns false when nothing was taken.
+bool Search::TakeSafeMoves() {
+    bool any = false;
+    for (bool again = true; again;) {
+        again = false;
+        CollectFree();
+        for (const std::int32_t i : freeByClass_) {
+            if (source_[At(i)]->type == TileType::FIND) {
+                Take(i);
+                again = true;
+            }
+        }
+        if (again) {
+            any = true;
+            continue;
+        }
+        std::erase_if(freeByClass_, [&](std::int32_t i) { return class_[At(i)] < 0; });
+        std::sort(freeByClass_.begin(), freeByClass_.end(), [&](std::int32_t a, std::int32_t b) {
+            return class_[At(a)] != class_[At(b)] ? class_[At(a)] < class_[At(b)] : a < b;
+        });
+        for (std::size_t k = 0; k < freeByClass_.size();) {
+            const std::int32_t c = class_[At(freeByClass_[k])];
+            std::size_t end = k;
+            while (end < freeByClass_.size() && class_[At(freeByClass_[end])] == c)
+                ++end;
+            const auto count = static_cast<std::int32_t>(end - k);
+            if (count == remaining_[At(c)] && count % 2 == 0) {
+                for (std::size_t p = k; p + 1 < end; p += 2)
+                    TakePair(freeByClass_[p], freeByClass_[p + 1]);
+                again = true;
+            }
+            k = end;
+        }
+        any = any || again;
+    }
+    return any;
+}
+
+// Whether the tiles of face group c still there can be paired off at all: no pair may hold a
+// tile that must go before the other, and two pairs may not each wait for the other.
+bool Search::Pairable(std::int32_t c) const {
+    if (findMode_) return true;
+    std::int32_t tiles[kMaxMatchedGroup];
+    std::int32_t r = 0;
+    for (const std::int32_t i : members_[At(c)]) {
+        if (!Present(i)) continue;
+        if (r == kMaxMatchedGroup) return true;  // too many to check cheaply
+        tiles[r++] = i;
+    }
+    if (r % 2 != 0) return false;
+    if (r == 0 || !ordered_) return true;
+    if (r == 2) return Compatible(tiles[0], tiles[1]);
+    if (r == 4) {
+        auto waits = [&](std::int32_t a, std::int32_t b, std::int32_t c0, std::int32_t d) {
+            // Does pair (a, b) wait for pair (c0, d)?
+            return TestBit(Before(a), c0) || TestBit(Before(a), d) || TestBit(Before(b), c0) ||
+                   TestBit(Before(b), d);
+        };
+        const std::int32_t pairings[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
+        for (const auto& p : pairings) {
+            const std::int32_t a = tiles[p[0]], b = tiles[p[1]], x = tiles[p[2]], y = tiles[p[3]];
+            if (!Compatible(a, b) || !Compatible(x, y)) continue;
+            if (waits(a, b, x, y) && waits(x, y, a, b)) continue;
+            return true;
+        }
+        return false;
+    }
+    // Six or eight tiles: look for any pairing of compatible tiles.
+    std::uint32_t used = 0;
+    auto match = [&](auto&& self) -> bool {
+        std::int32_t first = 0;
+        while (first < r && (used >> first) & 1u)
+            ++first;
+        if (first == r) return true;
+        used |= 1u << first;
+        for (std::int32_t k = first + 1; k < r; ++k) {
+            if ((used >> k) & 1u || !Compatible(tiles[first], tiles[k])) continue;
+            used |= 1u << k;
+            if (self(self)) return true;
+            used &= ~(1u << k);
+        }
+        used &= ~(1u << first);
+        return false;
+    };
+    return match(match);
+}
+
+// Checked once, before the search. A necessary condition, decided greedily: the board could be
+// won if pairs did not use up their partners, that is if a free tile could go as soon as another
+// tile of its face group is free or gone, and a lock group opened once two of its UNLOCKING
+// tiles are gone. Every winning order is also an order of this easier game, and in the easier
+// game taking a tile never spoils anything, so taking whatever can go until nothing can decides
+// it. It catches
+// tiles that can never be taken (under or between obstacles, locked for good, waiting for
+// themselves), a last pair with one tile over the other, two last pairs crossed in a row
+// (A B A B), chains of such waits across groups.
+bool Search::RelaxedWinnable() {
+    enum : std::uint8_t { kThere = 0, kFree = 1, kGone = 2 };
+    relaxLeft_ = left_;
+    relaxRight_ = right_;
+    relaxOver_ = over_;
+    relaxLocked_ = locked_;
+    relaxState_.assign(At(n_), kGone);
+    relaxReady_.assign(members_.size(), 0);  // free or gone tiles of each group
+    relaxUnlockers_.assign(lockedOf_.size(), 0);
+    relaxQueue_.clear();
+    for (std::size_t c = 0; c < members_.size(); ++c) {
+        for (const std::int32_t i : members_[c]) {
+            if (!Present(i)) ++relaxReady_[c];
+        }
+        if (opensLock_[c] >= 0) {
+            relaxUnlockers_[At(opensLock_[c])] =
+                static_cast<std::int32_t>(members_[c].size()) - remaining_[c];
+        }
+    }
+    auto canBeFree = [&](std::int32_t t) {
+        const std::size_t k = At(t);
+        return !relaxLocked_[k] && source_[k]->type != TileType::IMMOBILE &&
+               !(relaxLeft_[k] > 0 && relaxRight_[k] > 0) && relaxOver_[k] == 0;
+    };
+    auto becomeFree = [&](std::int32_t t) {
+        relaxState_[At(t)] = kFree;
+        const std::int32_t c = class_[At(t)];
+        if (c < 0) {
+            relaxQueue_.push_back(t);
+            return;
+        }
+        // The group's second ready tile makes every free tile of it ready to go.
+        if (++relaxReady_[At(c)] == 2) {
+            for (const std::int32_t m : members_[At(c)]) {
+                if (relaxState_[At(m)] == kFree) relaxQueue_.push_back(m);
+            }
+        } else if (relaxReady_[At(c)] > 2) {
+            relaxQueue_.push_back(t);
+        }
+    };
+    for (std::int32_t i = 0; i < n_; ++i) {
+        if (Present(i)) relaxState_[At(i)] = kThere;
+    }
+    for (std::int32_t i = 0; i < n_; ++i) {
+        if (IsFree(i)) becomeFree(i);
+    }
+    std::int32_t counted = countedLeft_, find = findLeft_;
+    while (!relaxQueue_.empty()) {
+        const std::int32_t t = relaxQueue_.back();
+        relaxQueue_.pop_back();
+        if (relaxState_[At(t)] != kFree) continue;
+        relaxState_[At(t)] = kGone;
+        --counted;
+        if (source_[At(t)]->type == TileType::FIND) --find;
+        for (std::int32_t e = effectStart_[At(t)]; e < effectStart_[At(t) + 1]; ++e) {
+            const Effect& effect = effects_[At(e)];
+            const std::size_t u = At(effect.target);
+            if (effect.kinds & kLeft) --relaxLeft_[u];
+            if (effect.kinds & kRight) --relaxRight_[u];
+            if (effect.kinds & kOver) --relaxOver_[u];
+            if (relaxState_[u] == kThere && canBeFree(effect.target)) becomeFree(effect.target);
+        }
+        const std::int32_t c = class_[At(t)];
+        const std::int32_t lock = c >= 0 ? opensLock_[At(c)] : -1;
+        if (lock >= 0 && ++relaxUnlockers_[At(lock)] == 2) {
+            for (const std::int32_t l : lockedOf_[At(lock)]) {
+                relaxLocked_[At(l)] = 0;
+                if (relaxState_[At(l)] == kThere && canBeFree(l)) becomeFree(l);
+            }
+        }
+        if (findMode_ ? find == 0 : counted == 0) return true;
+    }
+    return findMode_ ? find == 0 : counted == 0;
+}
+
+// The first run tries first the moves that free the most tiles, then those of tiles few others
+// wait for. A board where that order goes wrong early tends to stay wrong for a long time, so
+// every later run tries the moves in a different random order instead; a run that ends on its
+// budget gives way to the next.
+std::uint64_t Search::Score(std::int32_t freed, std::int32_t a, std::int32_t b) const {
+    if (run_ > 0) return SplitMix(zobrist_[At(a)] ^ (zobrist_[At(b)] << 1) ^ hash_ ^ run_);
+    return static_cast<std::uint64_t>(freed + 4) * 16384 -
+           static_cast<std::uint64_t>(weight_[At(a)] + weight_[At(b)]);
+}
+
+bool Search::Dfs() {
+    ++nodes_;
+    if (nodes_ > runLimit_ || (limits_.cancel != nullptr && nodes_ % kCancelStride == 0 &&
+                               limits_.cancel->load(std::memory_order_relaxed))) {
+        aborted_ = true;
+        return false;
+    }
+    const std::size_t mark = trail_.size();
+    TakeSafeMoves();
+    if (Won()) return true;
+    if (lost_.Contains(present_.data(), hash_)) {
+        UndoTo(mark);
+        return false;
+    }
+
+    // The moves: every pair of free tiles of one face group. Scored by the tiles the move frees
+    // and by how many tiles wait for the two.
+    const std::size_t first = moves_.size();
+    CollectFree();
+    std::erase_if(freeByClass_, [&](std::int32_t i) { return class_[At(i)] < 0; });
+    std::sort(freeByClass_.begin(), freeByClass_.end(), [&](std::int32_t a, std::int32_t b) {
+        return class_[At(a)] != class_[At(b)] ? class_[At(a)] < class_[At(b)] : a < b;
+    });
+    const std::vector<std::int32_t> candidates = freeByClass_;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        for (std::size_t j = k + 1;
+             j < candidates.size() && class_[At(candidates[j])] == class_[At(candidates[k])]; ++j) {
+            const std::int32_t a = candidates[k], b = candidates[j];
+            const std::int32_t before = freeCount_;
+            const std::size_t undo = trail_.size();
+            TakePair(a, b);
+            const std::int32_t freed = freeCount_ - before + 2;
+            const bool pairable = Pairable(class_[At(a)]);
+            UndoTo(undo);
+            if (!pairable) continue;
+            moves_.push_back({a, b, Score(freed, a, b)});
+        }
+    }
+    std::sort(moves_.begin() + static_cast<std::ptrdiff_t>(first), moves_.end(),
+              [](const Move& x, const Move& y) { return x.score > y.score; });
+
+    for (std::size_t m = first; m < moves_.size(); ++m) {
+        const Move move = moves_[m];
+        const std::size_t undo = trail_.size();
+        TakePair(move.a, move.b);
+        if (Dfs()) return true;
+        UndoTo(undo);
+        if (aborted_) break;
+    }
+    moves_.resize(first);
+    if (!aborted_) lost_.Insert(present_.data(), hash_);
+    UndoTo(mark);
+    return false;
+}
+
+bool Search::Restarts() {
+    std::uint64_t budget = kFirstRunNodes;
+    for (run_ = 0;; ++run_) {
+        runLimit_ = std::min(limits_.maxNodes, nodes_ + budget);
+        aborted_ = false;
+        if (Dfs()) return true;
+        if (!aborted_ || nodes_ >= limits_.maxNodes) return false;
+        if (limits_.cancel != nullptr && limits_.cancel->load(std::memory_order_relaxed))
+            return false;
+        budget *= 2;
+    }
+}
+
+SolveResult Search::Run() {
+    SolveResult result;
+    present_.assign(words_, 0);
+    free_.assign(words_, 0);
+    left_ = initLeft_;
+    right_ = initRight_;
+    over_ = initOver_;
+    remaining_.assign(members_.size(), 0);
+    opened_.assign(lockedOf_.size(), -1);
+    for (std::int32_t i = 0; i < n_; ++i) {
+        SetBit(present_.data(), i);
+        hash_ ^= zobrist_[At(i)];
+        if (class_[At(i)] >= 0) ++remaining_[At(class_[At(i)])];
+        const TileType type = source_[At(i)]->type;
+        if (type == TileType::FIND) ++findLeft_;
+        if (type != TileType::IMMOBILE) ++countedLeft_;
+    }
+    for (std::int32_t i = 0; i < n_; ++i)
+        Refresh(i);
+
+    bool pairable = true;
+    for (std::size_t c = 0; c < members_.size() && pairable; ++c)
+        pairable = Pairable(static_cast<std::int32_t>(c));
+    if (Won()) {
+        result.verdict = SolveVerdict::Solvable;
+    } else if (!pairable || !RelaxedWinnable()) {
+        result.verdict = SolveVerdict::Unsolvable;
+    } else if (Restarts()) {
+        result.verdict = SolveVerdict::Solvable;
+        result.order.reserve(trail_.size());
+        for (const std::int32_t i : trail_) {
+            PuzzleTile tile = *source_[At(i)];
+            if (tile.type == TileType::LOCKED) tile.type = TileType::STANDARD;
+            result.order.push_back(std::move(tile));
+        }
+    } else {
+        result.verdict = aborted_ ? SolveVerdict::Unknown : SolveVerdict::Unsolvable;
+    }
+    result.nodes = nodes_;
+    return result;
+}
+
+}  // namespace
+
+SolveResult ExactSolver::Solve(const PuzzleLevel& level, const SolveLimits& limits) {
+    Search search(level, limits);
+    return search.Run();
+}
