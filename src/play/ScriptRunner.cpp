@@ -353,8 +353,12 @@ struct ScriptRunner::Line {
 ScriptRunner::ScriptRunner(engine::SceneHarness& harness, GameOptions& options, Host host,
                            std::ostream& out, std::ostream& err)
     : harness_(harness), options_(options), host_(std::move(host)), out_(out), err_(err) {
-    subscription_ = harness_.world().scenes().SubscribeActiveSceneChanged(
-        [this](int, int) { ++sceneChanges_; });
+    subscription_ = harness_.world().scenes().SubscribeActiveSceneChanged([this](int, int) {
+        ++sceneChanges_;
+        // Every scene brings its own deal. A new manager may be built where the last one
+        // was freed, so its address alone would pass for the old, already played board.
+        playing_ = nullptr;
+    });
 }
 
 ScriptRunner::~ScriptRunner() {
@@ -528,7 +532,6 @@ bool ScriptRunner::OpenLevel(std::int32_t level, std::string& error) {
         },
         kSceneSeconds);
     if (!opened) error = "the game scene never opened";
-    playing_ = nullptr;
     return opened;
 }
 
@@ -627,9 +630,13 @@ bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
         nextMove_ = 0;
     }
     const Solution& order = *gm->dealtSolution;
+    // A find level is won with its last find tile, before the order's pairs are through.
+    auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING && !gm->CAN_ZOOM; };
+    if (nextMove_ >= order.size() && !ended()) {
+        error = "the removal order is played through, yet the board is still in play";
+        return false;
+    }
     for (int played = 0; nextMove_ < order.size() && (!count || played < *count); ++played) {
-        // A find level is won with its last find tile, before the order's pairs are through.
-        auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING && !gm->CAN_ZOOM; };
         if (!harness_.StepUntil([gm, &ended] { return gm->AcceptsTaps() || ended(); },
                                 kReadySeconds)) {
             error = "the board never took taps again after " + std::to_string(nextMove_) +
