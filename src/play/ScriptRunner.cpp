@@ -17,12 +17,14 @@
 #include "base/Random.h"
 #include "board/PuzzleOperations.h"
 #include "data/X.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/InputBridge.h"
 #include "engine/Label.h"
 #include "engine/PlatformEvent.h"
 #include "engine/SceneHarness.h"
+#include "engine/Sprite.h"
 #include "engine/World.h"
 #include "menu/LevelPanel.h"
 #include "menu/LevelPrompt.h"
@@ -32,6 +34,7 @@
 #include "play/GameManager.h"
 #include "play/GameOptions.h"
 #include "play/PuzzleTileView.h"
+#include "tutorials/TutorialMenu.h"
 
 namespace {
 
@@ -163,6 +166,36 @@ ScriptValue Literal(const std::string& text) {
 
 bool Equal(const ScriptValue& a, const ScriptValue& b) {
     return a.Json() == b.Json();
+}
+
+// The menu's lesson as a player sees it: on screen or not, its text, and the level whose button
+// the ring stands over on the screen (null when it covers none).
+ScriptValue MenuLessonState(const MenuManager& menu) {
+    using V = ScriptValue;
+    const auto* lesson = dynamic_cast<const TutorialMenu*>(menu.tutorial);
+    if (lesson == nullptr) return V::Null();
+    const bool shown = lesson->circle != nullptr && lesson->circle->activeInHierarchy();
+    ScriptValue over = V::Null();
+    if (shown && lesson->_camMoving != nullptr && lesson->_camStatic != nullptr) {
+        const engine::Vector3 ring =
+            lesson->_camStatic->WorldToScreenPoint(lesson->circle->transform()->position());
+        const float tolerance = static_cast<float>(lesson->_camStatic->pixelHeight()) / 100;
+        for (const LevelPanel* panel : menu.levelPanels) {
+            for (const LevelSelectionButton* b : panel->levels) {
+                const engine::Vector3 at =
+                    lesson->_camMoving->WorldToScreenPoint(b->transform()->position());
+                if (std::fabs(at.x - ring.x) < tolerance && std::fabs(at.y - ring.y) < tolerance)
+                    over = V::Number(b->levelID);
+            }
+        }
+    }
+    const float alpha = lesson->sprCircle != nullptr ? lesson->sprCircle->color.a : 0;
+    return V::Object(
+        {{"active", V::Bool(lesson->tutorialActive())},
+         {"shown", V::Bool(shown)},
+         {"ring", V::Number(std::round(alpha * 100) / 100)},
+         {"over", over},
+         {"text", V::Text(lesson->txtPanel != nullptr && shown ? lesson->txtPanel->text : "")}});
 }
 
 }  // namespace
@@ -724,6 +757,17 @@ ScriptValue ScriptRunner::State() const {
             s.emplace_back("saved", V::Null());
         }
         s.emplace_back("lastUnlocked", V::Number(save.lastUnlockedLevel));
+        // The lesson flags as stored ("lessons.game3", "lessons.menu1").
+        s.emplace_back("lessons", V::Object({{"game1", V::Bool(x->firstTutorial)},
+                                             {"game2", V::Bool(x->secondTutorial)},
+                                             {"game3", V::Bool(x->thirdTutorial)},
+                                             {"game4", V::Bool(x->fourthTutorial)},
+                                             {"game5", V::Bool(x->fifthTutorial)},
+                                             {"game6", V::Bool(x->sixthTutorial)},
+                                             {"game7", V::Bool(x->seventhTutorial)},
+                                             {"menu1", V::Bool(x->firstTutorialMenu)},
+                                             {"menu2", V::Bool(x->secondTutorialMenu)},
+                                             {"menu3", V::Bool(x->thirdTutorialMenu)}}));
     }
     if (const MenuManager* menu = harness_.Get<MenuManager>("Managers")) {
         // The menu: where the map stands, whether the level prompt is up, and each level set
@@ -747,6 +791,7 @@ ScriptValue ScriptRunner::State() const {
                                            {"ring", ring}}));
         }
         s.emplace_back("panels", V::Object(std::move(panels)));
+        s.emplace_back("menuLesson", MenuLessonState(*menu));
     }
     return V::Object(std::move(s));
 }
