@@ -205,8 +205,9 @@ const std::vector<Option>& Options() {
         {"--seed", "S", "deal (and draw every random number) from seed S; each deal logs its seed",
          ReadSeed},
         {"--script", "FILE",
-         "play a script of commands (one a line) with --headless; exit 0 when every line ran "
-         "and every expect held, 1 on a failed one, 2 on a line it cannot read",
+         "play a script of commands (one a line), headless; exit 0 when every line ran and "
+         "every expect held, 1 on a failed one, 2 on a line it cannot read. Without --headless "
+         "a window draws its screenshots",
          TextOption(&ProgramOptions::script)},
         {"--help", "", "print this help and exit", nullptr},
         {"--version", "", "print the version and exit", nullptr},
@@ -253,7 +254,6 @@ CommandLine CommandLine::Parse(const std::vector<std::string_view>& arguments) {
     }
     if (afterGiven && !c.options.screenshot && !c.options.headless && !c.options.memoryReport)
         return Failed("--after needs --screenshot FILE, --memory-report or --headless");
-    if (c.options.script && !c.options.headless) return Failed("--script needs --headless");
     return c;
 }
 

@@ -91,6 +91,37 @@ std::unique_ptr<engine::Platform> MakePlatform(const ProgramOptions& options,
     return platform;
 }
 
+// A script's screenshots without --headless: the script's world, drawn in a window of the
+// script's screen size with the game's art and real text, then read back.
+int RunScriptWithWindow(const ProgramOptions& options) {
+    std::string error;
+    engine::SdlPlatform* window = nullptr;
+    engine::HeadlessPlatform* headless = nullptr;
+    const std::unique_ptr<engine::Platform> platform =
+        MakePlatform(options, window, headless, error);
+    if (!platform) {
+        std::fprintf(stderr, "mahjong: %s\n", error.c_str());
+        return 1;
+    }
+    engine::SceneRenderer renderer(platform->Renderer(), platform->Text());
+    {
+        engine::SpriteAtlasBuilder atlas("art");
+        engine::PlaceholderArt::AddBasicsTo(atlas);
+        atlas.Commit(renderer.collections());
+    }
+    art::ArtBook book(art::GameArtScale(platform->Renderer(), platform->Renderer().PixelDensity()),
+                      art::ArtCache::DefaultFolder());
+    art::RegisterGameArt(renderer.collections(), book, book.GroupNames());
+    auto draw = [&](engine::World& world, const std::string& file, std::string& why) {
+        engine::RenderList list;
+        renderer.Render(world, list);
+        platform->Renderer().Submit(list);
+        return engine::SavePng(platform->Renderer().ReadPixels(), file, why);
+    };
+    const engine::PixelSize size = platform->Renderer().DrawableSize();
+    return RunHeadlessScript(*options.script, size.width, size.height, std::cout, std::cerr, draw);
+}
+
 void PrintMemory() {
     if (const auto memory = engine::ProcessMemory::OfThisProcess()) {
         std::printf("%s\n", memory->Line().c_str());
@@ -132,6 +163,7 @@ int main(int argc, char** argv) {
         LocalizationManager::SetLanguageOverride(*options->language);
     }
 
+    if (options->script && !options->headless) return RunScriptWithWindow(*options);
     if (options->script) {
         return RunHeadlessScript(*options->script, options->width, options->height, std::cout,
                                  std::cerr);

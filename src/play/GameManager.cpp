@@ -28,6 +28,7 @@
 #include "play/ProgressBarSprite.h"
 #include "play/PuzzleTileView.h"
 #include "play/ToolButtonLook.h"
+#include "results/WonPanel.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 std::int32_t GameManager::selectedLevel = 14;
@@ -121,7 +122,6 @@ void GameManager::RemapLinks(const engine::CloneMap& map) {
     map.Remap(pause);
     map.Remap(txtPauseGoal);
     map.Remap(gameWon);
-    map.Remap(txtWon);
     map.Remap(noMoves);
     map.Remap(fullOverlay);
     map.Remap(blurEffect);

@@ -33,6 +33,7 @@ class AutoZoomCamera;
 class ProgressBarSprite;
 class PuzzleTileView;
 class SimpleAnimationPositionSprite;
+class WonPanel;
 struct GameOptions;
 
 // The controller of the game scene: one per scene, so every level played starts from a fresh
@@ -112,12 +113,11 @@ class GameManager final : public engine::Cloneable<GameManager> {
     engine::Label* txtCancel = nullptr;
     SimpleAnimationPositionSprite* tutorialPanel = nullptr;
     engine::Label* txtTutorial = nullptr;
-    // The pause, level-complete and no-moves panels: shown and hidden whole until their own
-    // components arrive.
+    // The pause and no-moves panels: shown and hidden whole until their own components arrive.
     engine::GameObject* pause = nullptr;
     engine::Label* txtPauseGoal = nullptr;
-    engine::GameObject* gameWon = nullptr;
-    engine::Label* txtWon = nullptr;
+    // The level-complete panel with the rate-us prompt.
+    WonPanel* gameWon = nullptr;
     engine::GameObject* noMoves = nullptr;
     engine::Sprite* fullOverlay = nullptr;
     engine::BlurEffect* blurEffect = nullptr;
@@ -238,6 +238,7 @@ class GameManager final : public engine::Cloneable<GameManager> {
     void OnMenuClicked();
     void OnRestartClicked();
     void OnNextClicked();
+    void OnCloseRateUsClicked();
     engine::Routine RateUsContinueLoading(float delay);
     engine::Routine enShowGameWon();
     engine::Routine ResetCameraMatrix();

@@ -1,6 +1,7 @@
-// GameManager: pause, no moves, win, leaving the scene, focus and the camera refresh. The pause,
-// no-moves and level-complete panels are shown and hidden whole here; their own components
-// (goal text, pointers to the tools, awards) come with the game-flow and results panels.
+// GameManager: pause, no moves, win, leaving the scene, focus and the camera refresh. The pause
+// and no-moves panels are shown and hidden whole here; their own components (goal text,
+// pointers to the tools) come with the game-flow panels. The win hands the result to the
+// level-complete panel.
 
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "play/CameraFixer.h"
 #include "play/GameManager.h"
 #include "play/PlaySound.h"
+#include "results/WonPanel.h"
 
 namespace {
 
@@ -103,19 +105,15 @@ void GameManager::ShowGameWon() {
 engine::Routine GameManager::enShowGameWon() {
     CAN_ZOOM = false;
     co_await engine::wait::seconds(1);
+    if (gameWon == nullptr) co_return;
+    OneSave stored(selectedLevel, 0, 0, 0);
     if (X::i != nullptr) {
-        lastResult = WriteLevelResult(*X::i, selectedLevel, currentLevel, timeFromStart, scoreValue,
-                                      kLastLevel);
+        const Save& save = X::i->GetSave();
+        if (selectedLevel >= 0 && static_cast<std::size_t>(selectedLevel) < save.levels.size())
+            stored = save.levels[static_cast<std::size_t>(selectedLevel)];
     }
-    if (txtWon != nullptr) {
-        const int medal = MedalForTime(timeFromStart);
-        static constexpr const char* kMedals[] = {"", "GOAL_BRONZE", "GOAL_SILVER", "GOAL_GOLD"};
-        std::string text = LocalizationManager::i().GetText("SCORE") + ": " +
-                           std::to_string(scoreValue) + "   " + ClockText(timeFromStart);
-        if (medal > 0) text += "\n" + LocalizationManager::i().GetText(kMedals[medal]);
-        txtWon->SetText(text);
-    }
-    if (gameWon != nullptr) gameWon->SetActive(true);
+    gameWon->SetLevelInformations(currentLevel, stored, timeFromStart, scoreValue);
+    gameWon->Show();
 }
 
 void GameManager::OnMenuClicked() {
@@ -129,6 +127,16 @@ void GameManager::OnRestartClicked() {
 }
 
 void GameManager::OnNextClicked() {
+    ButtonSound();
+    if (X::i != nullptr && X::i->showRateUs && gameWon != nullptr) {
+        RATE_US_VISIBLE = true;
+        gameWon->ShowRateUs();
+        return;
+    }
+    ChangeScene(*world(), kMenuSceneIndex);
+}
+
+void GameManager::OnCloseRateUsClicked() {
     ButtonSound();
     ChangeScene(*world(), kMenuSceneIndex);
 }

@@ -26,6 +26,8 @@
 #include "play/ProgressBarSprite.h"
 #include "play/PuzzleTileView.h"
 #include "play/ToolButtonLook.h"
+#include "results/WonPanel.h"
+#include "results/WonPanelBuilder.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 using engine::Color;
@@ -475,14 +477,9 @@ void BuildPanels(const Builder& b, GameManager& gm, GameHudLayout& layout, GameO
                   [&gm] { gm.OnRestartClicked(); });
     b.RoundButton("btnMenu", pause.root, 4, {1.3f, -1.4f, 0}, 0.9f, [&gm] { gm.OnMenuClicked(); });
 
-    CentrePanel won = BuildCentrePanel(b, hud, "WonPanel", 15, "LEVEL_COMPLETE_1", layout);
-    won.title->color = {1, 0.9f, 0.55f, 1};
-    won.text->color = {1, 1, 1, 1};
-    gm.gameWon = won.root;
-    gm.txtWon = won.text;
-    b.RoundButton("btnRestart", won.root, 3, {-0.8f, -1.4f, 0}, 0.9f,
-                  [&gm] { gm.OnRestartClicked(); });
-    b.RoundButton("btnNext", won.root, 5, {0.8f, -1.4f, 0}, 0.9f, [&gm] { gm.OnNextClicked(); });
+    WonPanel* won = BuildWonPanel(b.world, hud, kHudLayer, gm);
+    gm.gameWon = won;
+    layout.centred.push_back(won->transform());
 
     CentrePanel stuck = BuildCentrePanel(b, hud, "NoMovesPanel", 3, "NO_MOVES_1", layout);
     stuck.text->SetText(texts.GetText("NO_MOVES_2"));

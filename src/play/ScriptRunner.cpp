@@ -34,6 +34,7 @@
 #include "play/GameManager.h"
 #include "play/GameOptions.h"
 #include "play/PuzzleTileView.h"
+#include "results/WonPanel.h"
 #include "tutorials/TutorialMenu.h"
 
 namespace {
@@ -364,6 +365,14 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         error = c + " takes one name";
         return false;
     }
+    if (c == "app") {
+        static const char* kEvents[] = {"lose-focus", "gain-focus", "pause", "resume"};
+        for (const char* event : kEvents) {
+            if (args == 1 && line.words[1] == event) return true;
+        }
+        error = "app takes lose-focus, gain-focus, pause or resume";
+        return false;
+    }
     if (c == "key") {
         if (args != 1) {
             error = "key takes one name";
@@ -455,6 +464,16 @@ bool ScriptRunner::Set(const std::string& key, const std::string& value, std::st
                            &x.fifthTutorial, &x.sixthTutorial, &x.seventhTutorial})
             *flag = done;
         x.SaveTutorial();
+        return true;
+    }
+    if (key == "rate-us") {
+        if (value != "on" && value != "off") {
+            error = "rate-us takes on or off";
+            return false;
+        }
+        // As on a phone with a store, where the prompt is due this session.
+        x.storeAvailable = value == "on";
+        x.showRateUs = value == "on";
         return true;
     }
     if (key == "theme") {
@@ -648,6 +667,13 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
         return false;
     }
     if (c == "key") return Key(w[1], error);
+    if (c == "app") {
+        if (w[1] == "lose-focus") harness_.LoseFocus();
+        if (w[1] == "gain-focus") harness_.GainFocus();
+        if (w[1] == "pause") harness_.Pause();
+        if (w[1] == "resume") harness_.Resume();
+        return true;
+    }
     const engine::Vector2 centre{static_cast<float>(harness_.screen().width()) / 2,
                                  static_cast<float>(harness_.screen().height()) / 2};
     if (c == "drag") {
@@ -683,6 +709,51 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
     error = "no command " + c;
     return false;
 }
+
+namespace {
+
+std::string LabelText(const engine::Label* label) {
+    return label != nullptr ? label->text : "";
+}
+
+// What the level-complete panel shows and paid: null until the panel has the result.
+ScriptValue WonState(const WonPanel* panel) {
+    using V = ScriptValue;
+    if (panel == nullptr || !panel->result) return V::Null();
+    const bool rateUsShown =
+        panel->rateUsPanel != nullptr && panel->rateUsPanel->transform()->localPosition().y == 0;
+    int lit = 0;
+    for (const engine::GameObject* star : panel->rateUsVisibleStars)
+        lit += star != nullptr && star->activeSelf() ? 1 : 0;
+    const bool awards = panel->awardsReceived != nullptr && panel->awardsReceived->activeSelf();
+    return V::Object({
+        {"medal", V::Number(panel->medal)},
+        {"shown", V::Bool(panel->wholePanel != nullptr &&
+                          panel->wholePanel->transform()->localPosition().y == 0)},
+        {"title", V::Text(LabelText(panel->txtAwardsTitle))},
+        {"noAwards", awards ? V::Null() : V::Text(LabelText(panel->txtNoAwards))},
+        {"paid", V::Object({{"coins", V::Number(panel->coin)},
+                            {"hint", V::Number(panel->hint)},
+                            {"undo", V::Number(panel->undo)},
+                            {"luck", V::Number(panel->luck)},
+                            {"smoke", V::Number(panel->smoke)},
+                            {"shuffle", V::Number(panel->shuffle)},
+                            {"dragon", V::Number(panel->dragon)}})},
+        {"counted", V::Object({{"coins", V::Text(LabelText(panel->txtCoins))},
+                               {"hint", V::Text(LabelText(panel->txtHint))},
+                               {"undo", V::Text(LabelText(panel->txtUndo))},
+                               {"luck", V::Text(LabelText(panel->txtLuck))},
+                               {"smoke", V::Text(LabelText(panel->txtSmoke))},
+                               {"shuffle", V::Text(LabelText(panel->txtShuffle))},
+                               {"dragon", V::Text(LabelText(panel->txtDragon))}})},
+        {"time", V::Text(LabelText(panel->txtTime))},
+        {"score", V::Text(LabelText(panel->txtScore))},
+        {"rateUs", V::Bool(rateUsShown)},
+        {"stars", V::Number(lit)},
+    });
+}
+
+}  // namespace
 
 ScriptValue ScriptRunner::State() const {
     using V = ScriptValue;
@@ -737,7 +808,12 @@ ScriptValue ScriptRunner::State() const {
         s.emplace_back("board", V::Number(static_cast<double>(gm->BoardTiles().size())));
         s.emplace_back("undo", V::Number(static_cast<double>(gm->UndoTiles().size())));
         s.emplace_back("seed", gm->dealSeed ? V::Number(*gm->dealSeed) : V::Null());
+        s.emplace_back("won", WonState(gm->gameWon));
     }
+    std::vector<V> links;
+    for (const std::string& url : harness_.loop().openedUrls())
+        links.push_back(V::Text(url));
+    s.emplace_back("links", V::List(std::move(links)));
     if (X* x = X::i) {
         s.emplace_back("coins", V::Number(x->coins));
         s.emplace_back("tools", V::Object({{"undo", V::Number(x->undoCount)},
@@ -768,6 +844,8 @@ ScriptValue ScriptRunner::State() const {
                                              {"menu1", V::Bool(x->firstTutorialMenu)},
                                              {"menu2", V::Bool(x->secondTutorialMenu)},
                                              {"menu3", V::Bool(x->thirdTutorialMenu)}}));
+        s.emplace_back("rated", V::Bool(x->rated));
+        s.emplace_back("inShop", V::Bool(x->inShop));
     }
     if (const MenuManager* menu = harness_.Get<MenuManager>("Managers")) {
         // The menu: where the map stands, whether the level prompt is up, and each level set

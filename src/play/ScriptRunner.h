@@ -41,6 +41,7 @@ struct ScriptValue {
 // comment):
 //   seed S · level N · set KEY VALUE · wait SECONDS · wait-ready
 //   tap ROW COL LAYER · tap-object PATH · key NAME · drag DX DY · pinch D · wheel N
+//   app lose-focus|gain-focus|pause|resume
 //   play-moves K · play-solution · state · expect KEY OP VALUE · screenshot FILE
 // The whole script is read first: a line it cannot read stops it before anything runs (exit
 // code 2). Then every line runs; a failed command or expect is reported and the rest still run

@@ -10,7 +10,7 @@
 #include "scenes/SceneRegistry.h"
 
 int RunHeadlessScript(const std::string& file, int width, int height, std::ostream& out,
-                      std::ostream& err) {
+                      std::ostream& err, ScriptScreenshot drawWorld) {
     std::ifstream in(file);
     if (!in) {
         err << "mahjong: cannot read the script " << file << "\n";
@@ -24,6 +24,13 @@ int RunHeadlessScript(const std::string& file, int width, int height, std::ostre
     AppSetup setup;
     setup.game = &options;
     RegisterScenes(harness.world().scenes(), setup);
-    ScriptRunner runner(harness, options, {}, out, err);
+    ScriptRunner::Host host;
+    if (drawWorld) {
+        engine::World& world = harness.world();
+        host.screenshot = [&world, drawWorld](const std::string& shot, std::string& error) {
+            return drawWorld(world, shot, error);
+        };
+    }
+    ScriptRunner runner(harness, options, host, out, err);
     return runner.Run(in, file);
 }

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
+
+namespace engine {
+class World;
+}
 
 // Plays a script (see ScriptRunner) against the game's real scenes without a window or sound:
 // frames of exactly 1/60 s, stepped as fast as the machine allows, on a screen of the given
 // size. The player's data lives where the program keeps it (--data-dir). Returns the script's
 // exit code: 0 everything held, 1 a failed command or expect, 2 an unreadable script.
+//
+// `drawWorld`, when given, takes the script's screenshots: it draws the world as it stands into
+// a PNG file (the program draws it in a window); without it the screenshot command fails.
+using ScriptScreenshot =
+    std::function<bool(engine::World& world, const std::string& file, std::string& error)>;
 int RunHeadlessScript(const std::string& file, int width, int height, std::ostream& out,
-                      std::ostream& err);
+                      std::ostream& err, ScriptScreenshot drawWorld = {});

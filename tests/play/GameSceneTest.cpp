@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/TileRenderer.h"
 #include "play/PlayTestSupport.h"
+#include "results/WonPanel.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ TEST_F(GameSceneTest, PackagedLevelClearedInTheDealsOrderIsWonAndRecordsAMedal) 
     EXPECT_EQ(saved.score, gm.Score());
     EXPECT_GT(saved.levelTime, 0);
     EXPECT_EQ(app().GetSave().lastUnlockedLevel, 2);
-    EXPECT_TRUE(gm.gameWon->activeSelf());
+    EXPECT_TRUE(harness.StepUntil(
+        [&gm] { return gm.gameWon->wholePanel->transform()->localPosition().y == 0; }, 2));
 }
 
 TEST_F(GameSceneTest, TheSameSeedDealsTheSameBoard) {
