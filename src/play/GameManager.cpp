@@ -462,7 +462,7 @@ std::pair<float, int> GameManager::PauseTarget() const {
     return {currentLevel.bronzeTime, 1};
 }
 
-// --- tools and lessons ----------------------------------------------------------------------
+// --- tools ---------------------------------------------------------------------------------
 
 void GameManager::SetStartToolCount() {
     if (X::i == nullptr) return;
@@ -475,8 +475,6 @@ void GameManager::SetStartToolCount() {
         if (tip != nullptr) tip->SetLocalScale({0, 0, 0});
     }
 }
-
-void GameManager::StartTutorial() {}
 
 void GameManager::DragonDestroy(const std::string& tileValue) {
     (void)tileValue;

@@ -30,6 +30,7 @@ class Transform;
 }  // namespace engine
 
 class AutoZoomCamera;
+class X;
 class ProgressBarSprite;
 class PuzzleTileView;
 class SimpleAnimationPositionSprite;
@@ -43,7 +44,8 @@ struct GameOptions;
 //
 // Its members are defined where their subsystems are: level start and layout in
 // GameManager.cpp, the frame loop, taps, gestures and removals in GameManagerInput.cpp, the
-// questions, pause, win and focus in GameManagerFlow.cpp.
+// questions, pause, win and focus in GameManagerFlow.cpp, the lessons in
+// tutorials/GameManagerLessons.cpp.
 class GameManager final : public engine::Cloneable<GameManager> {
   public:
     // The level to play; the menu sets it before it opens the game scene. -1: none chosen.
@@ -223,10 +225,23 @@ class GameManager final : public engine::Cloneable<GameManager> {
     // Board input is accepted: the level is built, nothing locks taps.
     bool AcceptsTaps() const { return GAME_RUNNING && !INPUT_LOCK; }
 
-    // --- tools and lessons (their own subsystems complete these) ---
+    // --- tools (their own subsystem completes these) ---
     void SetStartToolCount();
-    void StartTutorial();
+    void RefreshToolCount();
+    // All buttons unusable but the one of `activeTool` (none for an id outside 0..5).
+    void DeactivateAllToolsExcept(int activeTool);
     void DragonDestroy(const std::string& tileValue);
+
+    // --- lessons (tutorials/GameManagerLessons.cpp) ---
+    // Starts the lesson of the level being played, if it has not been finished yet.
+    void StartTutorial();
+    engine::Routine Tutorial1();
+    engine::Routine Tutorial2();
+    engine::Routine Tutorial3();
+    engine::Routine Tutorial4();
+    engine::Routine Tutorial5();
+    engine::Routine Tutorial6();
+    engine::Routine Tutorial7();
 
     // --- flow ---
     void PauseGame();
@@ -252,6 +267,21 @@ class GameManager final : public engine::Cloneable<GameManager> {
     void RemapLinks(const engine::CloneMap& map) override;
 
   private:
+    // Lesson steps shared by the lessons.
+    void ShowTutorialText(const char* key);
+    engine::Routine HideTutorialAndSettle();
+    engine::Routine OpenTutorial();
+    engine::Routine FinishTutorial(bool X::*flag);
+    void GrantTool(int id);
+    void OfferTool(int id, const char* key);
+    engine::Routine TeachToolOnLockedBoard(int id, const char* key, const bool& used);
+    using TileFilter = std::function<bool(const PuzzleTile&)>;
+    // Greys every tile `keep` does not pick and makes it refuse taps; the picked ones are put in
+    // their plain look and take taps when `plainKept`, and stay as they are otherwise.
+    void FocusTiles(const TileFilter& keep, bool plainKept);
+    engine::Routine FocusTutorial(const char* key, TileFilter keep, bool plainKept, bool& waiting,
+                                  bool spareCentre, bool X::*flag);
+
     void ClockStep(float dt);
     // False when the tap ended the frame (no gestures then).
     bool TapSteps();

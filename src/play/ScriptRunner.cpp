@@ -36,6 +36,7 @@
 #include "play/PuzzleTileView.h"
 #include "results/WonPanel.h"
 #include "tutorials/TutorialMenu.h"
+#include "ui/SimpleAnimationPositionSprite.h"
 
 namespace {
 
@@ -346,7 +347,7 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         return true;
     };
     if (c == "seed" || c == "level" || c == "wait" || c == "pinch" || c == "wheel" ||
-        c == "play-moves")
+        c == "play-moves" || c == "play-free")
         return numbers(1);
     if (c == "tap") return numbers(3);
     if (c == "drag") return numbers(2);
@@ -572,6 +573,33 @@ bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
     return true;
 }
 
+bool ScriptRunner::PlayFree(int count, std::string& error) {
+    GameManager* gm = Manager();
+    if (gm == nullptr) {
+        error = "no board to play";
+        return false;
+    }
+    for (int played = 0; played < count; ++played) {
+        auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING; };
+        if (!harness_.StepUntil(
+                [gm, &ended] { return (gm->AcceptsTaps() && !gm->PAIR_MOVING) || ended(); },
+                kReadySeconds)) {
+            error = "the board never took taps again after " + std::to_string(played) + " pairs";
+            return false;
+        }
+        if (ended()) break;
+        // The pair the board offers now, as its own completion check finds it.
+        std::optional<Solution> next;
+        if (!PuzzleOperations::CheckIfSolvableSimple(gm->currentLevel, next) || !next ||
+            next->size() < 2)
+            break;
+        const PuzzleTile a = (*next)[0], b = (*next)[1];
+        if (!TapTile(a.row, a.column, a.layer, error)) return false;
+        if (!TapTile(b.row, b.column, b.layer, error)) return false;
+    }
+    return true;
+}
+
 bool ScriptRunner::Key(const std::string& name, std::string& error) {
     engine::KeyEvent press;
     if (!ParseKey(name, press)) {
@@ -693,6 +721,7 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
     }
     if (c == "play-moves") return PlayMoves(whole(1), error);
     if (c == "play-solution") return PlayMoves(std::nullopt, error);
+    if (c == "play-free") return PlayFree(whole(1), error);
     if (c == "state") {
         out_ << State().Json() << "\n";
         out_.flush();
@@ -808,6 +837,21 @@ ScriptValue ScriptRunner::State() const {
         s.emplace_back("board", V::Number(static_cast<double>(gm->BoardTiles().size())));
         s.emplace_back("undo", V::Number(static_cast<double>(gm->UndoTiles().size())));
         s.emplace_back("seed", gm->dealSeed ? V::Number(*gm->dealSeed) : V::Null());
+        // The lesson panel and what the lesson leaves to tap: greyed tiles, and the tiles a tap
+        // would take.
+        std::int32_t grey = 0, open = 0;
+        for (const PuzzleTileView* t : gm->BoardTiles()) {
+            grey += t->GREY ? 1 : 0;
+            open += t->selectable ? 1 : 0;
+        }
+        const bool panelShown = gm->tutorialPanel != nullptr && gm->tutorialPanel->visible;
+        s.emplace_back("lesson",
+                       V::Object({{"shown", V::Bool(panelShown)},
+                                  {"text", V::Text(panelShown && gm->txtTutorial != nullptr
+                                                       ? gm->txtTutorial->text
+                                                       : "")},
+                                  {"grey", V::Number(grey)},
+                                  {"open", V::Number(open)}}));
         s.emplace_back("won", WonState(gm->gameWon));
     }
     std::vector<V> links;

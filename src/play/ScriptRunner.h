@@ -42,7 +42,9 @@ struct ScriptValue {
 //   seed S · level N · set KEY VALUE · wait SECONDS · wait-ready
 //   tap ROW COL LAYER · tap-object PATH · key NAME · drag DX DY · pinch D · wheel N
 //   app lose-focus|gain-focus|pause|resume
-//   play-moves K · play-solution · state · expect KEY OP VALUE · screenshot FILE
+//   play-moves K · play-solution · play-free K · state · expect KEY OP VALUE · screenshot FILE
+// play-free taps up to K pairs of free matching tiles that the board offers now, as a player
+// who knows no deal would, and stops early when none is left.
 // The whole script is read first: a line it cannot read stops it before anything runs (exit
 // code 2). Then every line runs; a failed command or expect is reported and the rest still run
 // (exit code 1); 0 when everything ran and held.
@@ -75,6 +77,7 @@ class ScriptRunner {
     bool Set(const std::string& key, const std::string& value, std::string& error);
     bool TapTile(std::int32_t row, std::int32_t column, std::int32_t layer, std::string& error);
     bool PlayMoves(std::optional<int> count, std::string& error);
+    bool PlayFree(int count, std::string& error);
     bool Key(const std::string& name, std::string& error);
     bool Expect(const Line& line, std::string& error);
     GameManager* Manager() const;
