@@ -96,6 +96,12 @@ void BoardIndex::ComputeInitialState() {
     free_.assign((n + 63) / 64, 0);
     for (std::size_t i = 0; i < n; ++i)
         type_[i] = fixed_[i].source->type;
+    layerPresent_.assign(Index(layers_), 0);
+    layerStart_.assign(Index(layers_) + 1, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        ++layerPresent_[Index(fixed_[i].layer)];
+    for (std::int32_t l = 0; l < layers_; ++l)
+        layerStart_[Index(l) + 1] = layerStart_[Index(l)] + layerPresent_[Index(l)];
     for (std::size_t y = 0; y < n; ++y) {
         const std::int32_t cell = fixed_[y].cell;
         for (std::int32_t dr = -1; dr <= 1; ++dr) {
@@ -108,17 +114,11 @@ void BoardIndex::ComputeInitialState() {
                 }
             }
         }
-        const std::int32_t above = cell + layerCells_;
-        for (std::int32_t dr = -1; dr <= 1; ++dr) {
-            for (std::int32_t dc = -1; dc <= 1; ++dc) {
-                for (std::int32_t x = head_[Index(above + dr * width_ + dc)]; x >= 0;
-                     x = next_[Index(x)]) {
-                    ++over_[y];
-                }
-            }
-        }
+        const std::int32_t cover = CoveringLayer(fixed_[y].layer);
+        if (cover >= 0) over_[y] = CountCover(static_cast<std::int32_t>(y), cover);
         Refresh(static_cast<std::int32_t>(y));
     }
+    initialLayerPresent_ = layerPresent_;
     initialPresent_ = present_;
     initialType_ = type_;
     initialLeft_ = left_;
@@ -128,6 +128,7 @@ void BoardIndex::ComputeInitialState() {
 }
 
 void BoardIndex::Reset() {
+    layerPresent_ = initialLayerPresent_;
     present_ = initialPresent_;
     type_ = initialType_;
     left_ = initialLeft_;
@@ -191,18 +192,56 @@ void BoardIndex::RemoveAt(std::int32_t layer, std::int32_t row, std::int32_t col
             }
         }
     }
-    // Tiles of the layer below that x covered.
-    const std::int32_t below = cell - layerCells_;
+    // The tiles x covered: those of the next layer down that holds tiles.
+    --layerPresent_[Index(layer)];
+    std::int32_t under = layer - 1;
+    while (under >= 0 && layerPresent_[Index(under)] == 0)
+        --under;
+    if (under < 0) return;
+    if (layerPresent_[Index(layer)] > 0) {
+        const std::int32_t below = cell - (layer - under) * layerCells_;
+        for (std::int32_t dr = -1; dr <= 1; ++dr) {
+            for (std::int32_t dc = -1; dc <= 1; ++dc) {
+                for (std::int32_t y = head_[Index(below + dr * width_ + dc)]; y >= 0;
+                     y = next_[Index(y)]) {
+                    if (!present_[Index(y)]) continue;
+                    --over_[Index(y)];
+                    Refresh(y);
+                }
+            }
+        }
+        return;
+    }
+    // x was the last tile of its layer: the layer under it is now covered by the next layer up
+    // that still holds tiles.
+    const std::int32_t cover = CoveringLayer(layer);
+    for (std::int32_t y = layerStart_[Index(under)]; y < layerStart_[Index(under) + 1]; ++y) {
+        if (!present_[Index(y)]) continue;
+        over_[Index(y)] = cover >= 0 ? CountCover(y, cover) : 0;
+        Refresh(y);
+    }
+}
+
+std::int32_t BoardIndex::CoveringLayer(std::int32_t layer) const {
+    for (std::int32_t l = layer + 1; l < layers_; ++l) {
+        if (layerPresent_[Index(l)] > 0) return l;
+    }
+    return -1;
+}
+
+std::int32_t BoardIndex::CountCover(std::int32_t i, std::int32_t layer) const {
+    const Fixed& f = fixed_[Index(i)];
+    const std::int32_t above = f.cell + (layer - f.layer) * layerCells_;
+    std::int32_t count = 0;
     for (std::int32_t dr = -1; dr <= 1; ++dr) {
         for (std::int32_t dc = -1; dc <= 1; ++dc) {
-            for (std::int32_t y = head_[Index(below + dr * width_ + dc)]; y >= 0;
-                 y = next_[Index(y)]) {
-                if (!present_[Index(y)]) continue;
-                --over_[Index(y)];
-                Refresh(y);
+            for (std::int32_t x = head_[Index(above + dr * width_ + dc)]; x >= 0;
+                 x = next_[Index(x)]) {
+                if (present_[Index(x)]) ++count;
             }
         }
     }
+    return count;
 }
 
 void BoardIndex::SetTypeForGroup(std::int32_t lockGroup, TileType type) {

@@ -66,6 +66,10 @@ class BoardIndex {
     static std::size_t Index(std::int32_t i) { return static_cast<std::size_t>(i); }
     void Refresh(std::int32_t i);
     void ComputeInitialState();
+    // The next layer above `layer` with a present tile, or -1: the one whose tiles cover it.
+    std::int32_t CoveringLayer(std::int32_t layer) const;
+    // Present tiles of `layer` over tile i's anchor.
+    std::int32_t CountCover(std::int32_t i, std::int32_t layer) const;
 
     std::vector<Fixed> fixed_;
     // Dense grid of anchor cells per layer, padded so that every neighbour offset stays inside:
@@ -76,8 +80,13 @@ class BoardIndex {
     std::int64_t minRow_ = 0, maxRow_ = -1, minColumn_ = 0, maxColumn_ = -1;
     std::int32_t layers_ = 0, width_ = 0, layerCells_ = 0;
 
-    // Board state: what is present, the current types, and for each tile how many present tiles
-    // block its left side, its right side, and lie over it.
+    // Tiles of each layer in scan order: layer l holds [layerStart_[l], layerStart_[l + 1]).
+    std::vector<std::int32_t> layerStart_;
+
+    // Board state: what is present (and how many per layer), the current types, and for each
+    // tile how many present tiles block its left side, its right side, and lie over it (in the
+    // next layer up that holds tiles).
+    std::vector<std::int32_t> layerPresent_, initialLayerPresent_;
     std::vector<std::uint8_t> present_;
     std::vector<TileType> type_;
     std::vector<std::int32_t> left_, right_, over_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
@@ -757,7 +758,58 @@ SolveResult Search::Run() {
 
 }  // namespace
 
+namespace {
+
+// The board with the layers a burn emptied closed up, so that the layer right above a tile is
+// the one that covers it, as in the free-tile rule; `original` maps each closed-up layer back.
+PuzzleLevel CloseUpEmptyLayers(const PuzzleLevel& level, std::vector<std::int32_t>& original) {
+    PuzzleLevel packed = level;
+    auto& layers = packed.pattern.Layers;
+    layers.clear();
+    for (std::size_t l = 0; l < level.pattern.Layers.size(); ++l) {
+        if (level.pattern.Layers[l].tiles.empty()) continue;
+        original.push_back(static_cast<std::int32_t>(l));
+        layers.push_back(level.pattern.Layers[l]);
+        for (PuzzleTile& t : layers.back().tiles)
+            t.layer = static_cast<std::int32_t>(layers.size() - 1);
+    }
+    return packed;
+}
+
+// Whether every tile above the bottom layer lies over a tile of the layer under it, or over no
+// tile at all. Then no layer can empty while a tile above it still lies over tiles further down
+// (the tiles under a tile stay until it goes), so the layer right above a tile covers it for the
+// whole search.
+bool EveryTileRests(const PuzzleLevel& packed) {
+    const auto& layers = packed.pattern.Layers;
+    auto over = [](const PuzzleTile& upper, const std::vector<PuzzleTile>& lower) {
+        return std::any_of(lower.begin(), lower.end(), [&upper](const PuzzleTile& u) {
+            return std::abs(std::int64_t{u.row} - upper.row) <= 1 &&
+                   std::abs(std::int64_t{u.column} - upper.column) <= 1;
+        });
+    };
+    for (std::size_t l = 1; l < layers.size(); ++l) {
+        for (const PuzzleTile& t : layers[l].tiles) {
+            if (over(t, layers[l - 1].tiles)) continue;
+            for (std::size_t d = 0; d + 1 < l; ++d) {
+                if (over(t, layers[d].tiles)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 SolveResult ExactSolver::Solve(const PuzzleLevel& level, const SolveLimits& limits) {
-    Search search(level, limits);
-    return search.Run();
+    std::vector<std::int32_t> original;
+    const PuzzleLevel packed = CloseUpEmptyLayers(level, original);
+    // A tile that floats over a gap above lower tiles would cover them once the layers between
+    // empty: the search does not follow that, so it gives no answer for such a board.
+    if (!EveryTileRests(packed)) return {};
+    Search search(packed, limits);
+    SolveResult result = search.Run();
+    for (PuzzleTile& t : result.order)
+        t.layer = original[static_cast<std::size_t>(t.layer)];
+    return result;
 }

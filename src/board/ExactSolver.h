@@ -9,7 +9,7 @@
 enum class SolveVerdict : std::int32_t {
     Solvable,    // a winning order was found
     Unsolvable,  // proven: no order of moves wins
-    Unknown,     // the node budget ran out or the search was cancelled first
+    Unknown,     // the node budget ran out, the search was cancelled, or a tile lies over nothing
 };
 
 struct SolveLimits {

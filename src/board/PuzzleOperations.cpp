@@ -91,6 +91,20 @@ inline bool AnyOverlap(const std::vector<PuzzleTile>& tiles, std::int64_t row,
     return false;
 }
 
+// The layer whose tiles can cover a tile of layer `layerID`: the next layer up that holds tiles.
+// That is the layer directly above, except where a burn has emptied a layer in the middle of the
+// stack (it stays, empty, to keep the numbering): the tiles above it still lie over the tiles
+// under it. Nothing when no layer above holds a tile.
+inline const std::vector<PuzzleTile>* CoveringLayer(const PuzzleLevel& level,
+                                                    std::int32_t layerID) {
+    const auto& layers = level.pattern.Layers;
+    if (layerID < -1) return nullptr;
+    for (std::size_t l = At(layerID + 1); l < layers.size(); ++l) {
+        if (!layers[l].tiles.empty()) return &layers[l].tiles;
+    }
+    return nullptr;
+}
+
 inline bool PositionFree(const PuzzleLevel& level, std::int32_t row, std::int32_t column,
                          std::int32_t layerID, std::size_t start) {
     const auto& layers = level.pattern.Layers;
@@ -101,8 +115,8 @@ inline bool PositionFree(const PuzzleLevel& level, std::int32_t row, std::int32_
         BlockedOnBothSides(layers[At(layerID)].tiles, row, column, start)) {
         return false;
     }
-    if (layerID < -1 || layerID + 1 >= count) return true;
-    return !AnyOverlap(layers[At(layerID + 1)].tiles, row, column);
+    const std::vector<PuzzleTile>* above = CoveringLayer(level, layerID);
+    return above == nullptr || !AnyOverlap(*above, row, column);
 }
 
 void AppendFaces(std::vector<std::string>& list, char letter, int count) {
@@ -473,8 +487,8 @@ bool PuzzleOperations::IsSelectable2(const PuzzleLevel& level, std::int32_t row,
 
 bool PuzzleOperations::IsSomethingOver(const PuzzleLevel& level, std::int32_t row,
                                        std::int32_t column, std::int32_t layerID) {
-    if (layerID < -1 || layerID + 1 >= level.LayersCount()) return false;
-    return AnyOverlap(level.pattern.Layers[At(layerID + 1)].tiles, row, column);
+    const std::vector<PuzzleTile>* above = CoveringLayer(level, layerID);
+    return above != nullptr && AnyOverlap(*above, row, column);
 }
 
 bool PuzzleOperations::IsSomethingUnder(const PuzzleLevel& level, std::int32_t row,

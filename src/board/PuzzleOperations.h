@@ -21,6 +21,8 @@ class PuzzleOperations {
     static bool IsSelectable(const PuzzleLevel& level, const PuzzleTile& tile);
     static bool IsSelectable2(const PuzzleLevel& level, std::int32_t row, std::int32_t column,
                               std::int32_t layerID);
+    // A tile of the next layer up that holds tiles overlaps the position (the layer directly
+    // above, unless a burn has emptied it).
     static bool IsSomethingOver(const PuzzleLevel& level, std::int32_t row, std::int32_t column,
                                 std::int32_t layerID);
     static bool IsSomethingUnder(const PuzzleLevel& level, std::int32_t row, std::int32_t column,

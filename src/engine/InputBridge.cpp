@@ -154,6 +154,9 @@ void InputBridge::Apply(World& world, const PlatformEvent& event) {
                    },
                    [&](const KeyEvent& k) {
                        if (k.repeat) return;
+                       // The control key arrives as a modifier of the keys pressed with it.
+                       if (k.down && k.modifiers.ctrl != input.GetKey(KeyCode::LeftControl))
+                           input.PushKey(KeyCode::LeftControl, k.modifiers.ctrl);
                        const KeyCode code = ToKeyCode(k.key);
                        if (code != KeyCode::None) input.PushKey(code, k.down);
                    },

@@ -6,6 +6,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/InputBridge.h"
+#include "engine/Physics.h"
 
 namespace engine {
 
@@ -126,7 +127,22 @@ Camera* SceneHarness::CameraFor(const GameObject& object) const {
 std::optional<Vector2> SceneHarness::ScreenPointOf(const GameObject& object) const {
     const Camera* camera = CameraFor(object);
     if (camera == nullptr) return std::nullopt;
-    return camera->WorldToScreenPoint(CentreOf(object)).xy();
+    const Vector2 centre = camera->WorldToScreenPoint(CentreOf(object)).xy();
+    const auto* collider = object.GetComponent<BoxCollider>();
+    if (collider == nullptr || !collider->enabled()) return centre;
+    // From the centre outwards, so the point stays as central as the cover allows.
+    static constexpr float kSteps[] = {0.5f, 0.35f, 0.65f, 0.2f, 0.8f, 0.08f, 0.92f};
+    const Bounds box = collider->bounds();
+    for (float fy : kSteps) {
+        for (float fx : kSteps) {
+            const Vector3 p{box.min().x + fx * box.size.x, box.min().y + fy * box.size.y,
+                            box.center.z};
+            const Vector2 screen = camera->WorldToScreenPoint(p).xy();
+            const auto hit = Physics::Raycast(*world_, camera->ScreenPointToRay(screen));
+            if (hit && hit->collider == collider) return screen;
+        }
+    }
+    return centre;
 }
 
 // --- hands -------------------------------------------------------------------------------------

@@ -100,8 +100,10 @@ class SceneHarness {
     // The camera that shows the object on screen: the topmost (highest depth) enabled camera
     // that draws the object's layer and has its centre in view.
     Camera* CameraFor(const GameObject& object) const;
-    // The screen point of the object's centre: the centre of its box collider when it has an
-    // enabled one, else its position. Nothing when no camera shows it.
+    // Where a finger would touch the object: the centre of its box collider when a ray cast
+    // there meets that collider first, else the nearest point of its box that another collider
+    // does not cover (a neighbour on a higher layer may hide the centre), else its centre; the
+    // object's position without a collider. Nothing when no camera shows it.
     std::optional<Vector2> ScreenPointOf(const GameObject& object) const;
 
     // --- hands ---

@@ -227,6 +227,9 @@ void GameManager::InitGameField() {
         if (options != nullptr && options->nextSeed) {
             seed = *options->nextSeed;
             options->nextSeed.reset();
+            options->seeded = true;
+        } else if (options != nullptr && options->seeded) {
+            seed = static_cast<std::uint32_t>(engine::Random::Generator()());
         } else {
             seed = std::random_device{}();
         }
@@ -474,8 +477,4 @@ void GameManager::SetStartToolCount() {
     for (engine::Transform* tip : trToolTips) {
         if (tip != nullptr) tip->SetLocalScale({0, 0, 0});
     }
-}
-
-void GameManager::DragonDestroy(const std::string& tileValue) {
-    (void)tileValue;
 }

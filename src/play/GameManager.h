@@ -44,8 +44,8 @@ struct GameOptions;
 //
 // Its members are defined where their subsystems are: level start and layout in
 // GameManager.cpp, the frame loop, taps, gestures and removals in GameManagerInput.cpp, the
-// questions, pause, win and focus in GameManagerFlow.cpp, the lessons in
-// tutorials/GameManagerLessons.cpp.
+// questions, pause, win and focus in GameManagerFlow.cpp, the tools in
+// src/gametools/GameManagerTools.cpp, the lessons in src/tutorials/GameManagerLessons.cpp.
 class GameManager final : public engine::Cloneable<GameManager> {
   public:
     // The level to play; the menu sets it before it opens the game scene. -1: none chosen.
@@ -230,7 +230,32 @@ class GameManager final : public engine::Cloneable<GameManager> {
     void RefreshToolCount();
     // All buttons unusable but the one of `activeTool` (none for an id outside 0..5).
     void DeactivateAllToolsExcept(int activeTool);
-    void DragonDestroy(const std::string& tileValue);
+
+    // --- the six tools at work (src/gametools/GameManagerTools.cpp) ---
+    // Tool ids of the game scene.
+    enum ToolId : int { kUndo = 0, kShuffle = 1, kHint = 2, kDragon = 3, kSmoke = 4, kLuck = 5 };
+    static constexpr float kHintSeconds = 5;
+    static constexpr float kSmokeSpeed = 25;  // seconds of level time taken back per second
+    // The use operations, as the tool buttons call them.
+    void ToolUndo();
+    void ToolShuffle();
+    void ShuffleConfirmed();
+    void ShuffleDenied();
+    engine::Routine enShuffle(std::function<void()> onComplete);
+    void ToolHint();
+    engine::Routine EnableHintAfterSeconds(float sec);
+    void ToolDragonBreath();
+    void DragonCancelled();
+    engine::Routine DragonDestroy(std::string tileValue);
+    void ToolSmokeBomb();
+    engine::Routine enToolSmokeBomb();
+    void ToolLuckyCharm();
+    void UnLuck();
+    // A press of tool `id`'s button or of its desktop key: acts only where the button can be
+    // pressed (its count above 0, the game running or stuck without moves). False when refused.
+    bool PressTool(int id);
+    // The count of tool `id` on the app object (0 without one).
+    std::int32_t ToolCount(int id) const;
 
     // --- lessons (tutorials/GameManagerLessons.cpp) ---
     // Starts the lesson of the level being played, if it has not been finished yet.
@@ -299,6 +324,27 @@ class GameManager final : public engine::Cloneable<GameManager> {
     void RefreshClockLabel();
     bool FitWidthLimited() const { return fitWidthLimited_; }
     engine::Routine ContinueAfterPause();
+
+    // Tools (src/gametools/GameManagerTools.cpp).
+    void ToolKeys();
+    void ConsumeTool(int id);
+    engine::GameObject* ToolButton(int id) const;
+    void ShakeToolButton(int id);
+    void ShowToolMessage(const char* key, float hold);
+    void SetPopupTexts(const char* key);
+    void AskOnBottomPanel();
+    void ResumeFromNoMoves();
+    // A removal has left the board but is not scored yet (its routine still runs).
+    bool RemovalInFlight() const;
+    // Every entry of the current solution is a free tile on the board.
+    bool SolutionStillFree() const;
+    void UndoBurnedGroup();
+    void UndoFoundTile();
+    void UndoPair();
+    void ReturnToBoard(PuzzleTileView* tile, std::function<void()> onArrival);
+    void ShowNewestInLastMoveBox();
+    void WindScoreBack();
+    engine::Routine CountPlayTime(float seconds, std::function<void()> onComplete);
 
     bool fitWidthLimited_ = false;
     bool pauseOpen_ = false;

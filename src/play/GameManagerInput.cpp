@@ -58,6 +58,7 @@ void GameManager::Update() {
             // so it can neither start the clock early nor hand a won level over twice.
             PauseContinueClicked();
     }
+    ToolKeys();
     if (GAME_RUNNING) ClockStep(world()->time().deltaTime());
     if (input.GetMouseButtonDown(0) && !INPUT_LOCK) {
         if (!TapSteps()) return;
@@ -118,7 +119,7 @@ bool GameManager::TapSteps() {
             hitTile->DoAnimation(A::UNSELECTABLE, &unselectableRotationAnimation,
                                  &unselectableScaleAnimation);
         else
-            DragonDestroy(hitTile->tileData.tileValue);
+            StartRoutine(DragonDestroy(hitTile->tileData.tileValue));
         return false;
     }
     if (hitTile == previousHitTile) {
@@ -445,10 +446,16 @@ void GameManager::UnlockLocked(std::int32_t lockGroup) {
     }
 }
 
+// Only tiles the level locked are locked again: ordinary tiles carry lock group 0 too, which is
+// also the group of many unlocking pairs.
 void GameManager::LockUnlocked(std::int32_t lockGroup) {
     for (PuzzleTileView* tile : BoardTiles()) {
         PuzzleTile& t = tile->tileData;
         if (t.type != TileType::STANDARD || t.lockGroup != lockGroup) continue;
+        const PuzzleTile* loaded = _openLevel ? PuzzleOperations::GetTileDataAtLocation(
+                                                    *_openLevel, t.row, t.column, t.layer)
+                                              : nullptr;
+        if (loaded == nullptr || loaded->type != TileType::LOCKED) continue;
         t.type = TileType::LOCKED;
         PuzzleOperations::SetTileTypeAtLocation(currentLevel, t.row, t.column, t.layer,
                                                 TileType::LOCKED);

@@ -10,4 +10,7 @@ struct GameOptions {
     // seed of its own. Either way the deal's seed is written to the platform log, and a deal
     // made with that seed here or by the level tool is the same board.
     std::optional<std::uint32_t> nextSeed;
+    // Set once a seed was given: later deals then draw their seeds from the seeded random
+    // source, so a whole seeded run (menu, level, next level) plays the same boards again.
+    bool seeded = false;
 };

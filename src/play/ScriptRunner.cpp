@@ -6,6 +6,7 @@
 #include "menu/MenuManager.h"
 #include "menu/ParallaxScrolling.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -164,6 +165,19 @@ ScriptValue Literal(const std::string& text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         return ScriptValue::Text(text.substr(1, text.size() - 2));
     return ScriptValue::Text(text);
+}
+
+// The tool ids of the game scene by the names scripts use for the stored counts.
+int ToolIdByName(const std::string& name) {
+    static const char* kNames[] = {"undo", "shuffle", "hint", "dragon", "smoke", "luck"};
+    for (int id = 0; id < 6; ++id) {
+        if (name == kNames[id]) return id;
+    }
+    return -1;
+}
+
+std::string Place(const PuzzleTile& t) {
+    return std::to_string(t.row) + "," + std::to_string(t.column) + "," + std::to_string(t.layer);
 }
 
 bool Equal(const ScriptValue& a, const ScriptValue& b) {
@@ -347,11 +361,11 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         return true;
     };
     if (c == "seed" || c == "level" || c == "wait" || c == "pinch" || c == "wheel" ||
-        c == "play-moves" || c == "play-free")
+        c == "play-moves" || c == "tap-move" || c == "play-free")
         return numbers(1);
     if (c == "tap") return numbers(3);
     if (c == "drag") return numbers(2);
-    if (c == "wait-ready" || c == "play-solution" || c == "state") {
+    if (c == "wait-ready" || c == "play-solution" || c == "state" || c == "reload-tools") {
         if (args == 0) return true;
         error = c + " takes nothing";
         return false;
@@ -361,7 +375,19 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         error = "set takes a key and a value";
         return false;
     }
-    if (c == "tap-object" || c == "screenshot") {
+    if (c == "tool") {
+        if (args == 1 && ToolIdByName(line.words[1]) >= 0) return true;
+        error = "tool takes one of undo shuffle hint dragon smoke luck";
+        return false;
+    }
+    if (c == "answer") {
+        if (args == 1 &&
+            (line.words[1] == "yes" || line.words[1] == "no" || line.words[1] == "cancel"))
+            return true;
+        error = "answer takes yes, no or cancel";
+        return false;
+    }
+    if (c == "tap-object" || c == "screenshot" || c == "tap-face") {
         if (args == 1) return true;
         error = c + " takes one name";
         return false;
@@ -385,7 +411,7 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         return false;
     }
     if (c == "expect") {
-        static const char* kOps[] = {"==", "!=", "<", "<=", ">", ">=", "has"};
+        static const char* kOps[] = {"==", "!=", "<", "<=", ">", ">=", "has", "lacks"};
         if (args < 3) {
             error = "expect takes a key, an operator and a value";
             return false;
@@ -393,7 +419,7 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         for (const char* op : kOps) {
             if (line.words[2] == op) return true;
         }
-        error = "no operator " + line.words[2] + " (== != < <= > >= has)";
+        error = "no operator " + line.words[2] + " (== != < <= > >= has lacks)";
         return false;
     }
     error = "no command " + c;
@@ -568,6 +594,14 @@ bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
             const PuzzleTile& b = order[nextMove_ + 1];
             if (!TapTile(b.row, b.column, b.layer, error)) return false;
         }
+        // A taken move locks the board or leaves nothing selected; a tap that met another tile
+        // leaves a selection, and the rest of the order would fail in silence.
+        if (gm->previousHitTile != nullptr && !gm->PAIR_MOVING && !gm->INPUT_LOCK) {
+            error = "the board did not take move " + std::to_string(nextMove_) +
+                    " of the order (tile at row " + std::to_string(a.row) + ", column " +
+                    std::to_string(a.column) + ", layer " + std::to_string(a.layer) + ")";
+            return false;
+        }
         nextMove_ += single ? 1 : 2;
     }
     return true;
@@ -619,14 +653,17 @@ bool ScriptRunner::Expect(const Line& line, std::string& error) {
     std::string written;
     for (std::size_t i = 3; i < line.words.size(); ++i)
         written += (i > 3 ? " " : "") + line.words[i];
-    const ScriptValue expected = Literal(written);
     const ScriptValue state = State();
+    // "@key" stands for another value of the state.
+    const ScriptValue* other =
+        written.size() > 1 && written[0] == '@' ? state.Find(written.substr(1)) : nullptr;
+    const ScriptValue expected = other != nullptr ? *other : Literal(written);
     const ScriptValue* actual = state.Find(key);
     bool holds = false;
     if (actual != nullptr) {
         if (op == "==") holds = Equal(*actual, expected);
         if (op == "!=") holds = !Equal(*actual, expected);
-        if (op == "has") {
+        if (op == "has" || op == "lacks") {
             if (actual->kind == ScriptValue::Kind::List) {
                 for (const ScriptValue& item : actual->items)
                     holds = holds || Equal(item, expected);
@@ -636,6 +673,7 @@ bool ScriptRunner::Expect(const Line& line, std::string& error) {
                                               : expected.Json()) != std::string::npos;
             }
         }
+        if (op == "lacks") holds = !holds;
         if (actual->kind == ScriptValue::Kind::Number &&
             expected.kind == ScriptValue::Kind::Number) {
             const double a = actual->number, e = expected.number;
@@ -689,6 +727,30 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
         return ready;
     }
     if (c == "tap") return TapTile(whole(1), whole(2), whole(3), error);
+    if (c == "tap-face") {
+        // The first free tile of that face: any season for S, any flower for F.
+        const GameManager* gm = Manager();
+        const std::string& face = w[1];
+        const bool suit = face == "S" || face == "F";
+        for (const PuzzleTileView* t :
+             gm != nullptr ? gm->BoardTiles() : std::vector<PuzzleTileView*>{}) {
+            const std::string& v = t->tileData.tileValue;
+            if (t->selectable && (suit ? v.rfind(face, 0) == 0 : v == face))
+                return TapTile(t->tileData.row, t->tileData.column, t->tileData.layer, error);
+        }
+        error = "no free tile of face " + face + " on the board";
+        return false;
+    }
+    if (c == "tap-move") {
+        const GameManager* gm = Manager();
+        const auto k = static_cast<std::size_t>(std::max(0, whole(1)));
+        if (gm == nullptr || !gm->currentSolution || k >= gm->currentSolution->size()) {
+            error = "the current move has no tile " + std::to_string(k);
+            return false;
+        }
+        const PuzzleTile t = (*gm->currentSolution)[k];
+        return TapTile(t.row, t.column, t.layer, error);
+    }
     if (c == "tap-object") {
         if (harness_.Tap(w[1])) return true;
         error = harness_.Find(w[1]) == nullptr ? "no object " + w[1] : w[1] + " is not on screen";
@@ -700,6 +762,44 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
         if (w[1] == "gain-focus") harness_.GainFocus();
         if (w[1] == "pause") harness_.Pause();
         if (w[1] == "resume") harness_.Resume();
+        return true;
+    }
+    if (c == "reload-tools") {
+        if (!Boot(error)) return false;
+        X::i->LoadTools();
+        return true;
+    }
+    if (c == "tool") {
+        GameManager* gm = Manager();
+        if (gm == nullptr) {
+            error = "no game scene";
+            return false;
+        }
+        if (gm->PressTool(ToolIdByName(w[1]))) return true;
+        error = "the " + w[1] + " button cannot be pressed now (count " +
+                std::to_string(gm->ToolCount(ToolIdByName(w[1]))) + ")";
+        return false;
+    }
+    if (c == "answer") {
+        GameManager* gm = Manager();
+        if (gm == nullptr) {
+            error = "no game scene";
+            return false;
+        }
+        const bool up = gm->bottomPanel != nullptr && gm->bottomPanel->visible;
+        engine::GameObject* button = w[1] == "yes"  ? gm->btnPopupYes
+                                     : w[1] == "no" ? gm->btnPopupNo
+                                                    : gm->btnPopupCancel;
+        if (!up || button == nullptr || !button->activeSelf()) {
+            error = "the bottom panel shows no " + w[1] + " button";
+            return false;
+        }
+        if (w[1] == "yes")
+            gm->ShuffleConfirmed();
+        else if (w[1] == "no")
+            gm->ShuffleDenied();
+        else
+            gm->DragonCancelled();
         return true;
     }
     const engine::Vector2 centre{static_cast<float>(harness_.screen().width()) / 2,
@@ -834,6 +934,42 @@ ScriptValue ScriptRunner::State() const {
             if (set) flags.push_back(V::Text(name));
         }
         s.emplace_back("flags", V::List(std::move(flags)));
+        std::vector<V> hinted;
+        double greyed = 0;
+        for (const PuzzleTileView* t : gm->BoardTiles()) {
+            if (t->HIGHLIGHT) hinted.push_back(V::Text(Place(t->tileData)));
+            if (t->GREY) ++greyed;
+        }
+        auto byText = [](const V& a, const V& b) { return a.text < b.text; };
+        std::sort(hinted.begin(), hinted.end(), byText);
+        s.emplace_back("hinted", V::List(std::move(hinted)));
+        // Tiles on the board by face; seasons count under S, flowers under F.
+        std::vector<std::pair<std::string, V>> faces{{"S", V::Number(0)}, {"F", V::Number(0)}};
+        for (const PuzzleTileView* t : gm->BoardTiles()) {
+            std::string face = t->tileData.tileValue;
+            if (!face.empty() && (face[0] == 'S' || face[0] == 'F')) face.resize(1);
+            if (face.empty()) continue;
+            auto it = std::find_if(faces.begin(), faces.end(),
+                                   [&face](const auto& f) { return f.first == face; });
+            if (it == faces.end())
+                faces.emplace_back(face, V::Number(1));
+            else
+                it->second.number += 1;
+        }
+        s.emplace_back("faces", V::Object(std::move(faces)));
+        s.emplace_back("greyed", V::Number(greyed));
+        s.emplace_back("armed", V::Bool(gm->_dragonBreath));
+        if (gm->currentSolution && !gm->currentSolution->empty()) {
+            const Solution& move = *gm->currentSolution;
+            std::vector<V> places{V::Text(Place(move[0]))};
+            if (move.size() > 1) places.push_back(V::Text(Place(move[1])));
+            std::sort(places.begin(), places.end(), byText);
+            s.emplace_back("move", V::List(std::move(places)));
+        } else {
+            s.emplace_back("move", V::Null());
+        }
+        s.emplace_back("popup", V::Text(gm->txtPopup != nullptr ? gm->txtPopup->text : ""));
+        s.emplace_back("stuck", V::Bool(gm->noMoves != nullptr && gm->noMoves->activeSelf()));
         s.emplace_back("board", V::Number(static_cast<double>(gm->BoardTiles().size())));
         s.emplace_back("undo", V::Number(static_cast<double>(gm->UndoTiles().size())));
         s.emplace_back("seed", gm->dealSeed ? V::Number(*gm->dealSeed) : V::Null());

@@ -42,9 +42,16 @@ struct ScriptValue {
 //   seed S · level N · set KEY VALUE · wait SECONDS · wait-ready
 //   tap ROW COL LAYER · tap-object PATH · key NAME · drag DX DY · pinch D · wheel N
 //   app lose-focus|gain-focus|pause|resume
-//   play-moves K · play-solution · play-free K · state · expect KEY OP VALUE · screenshot FILE
-// play-free taps up to K pairs of free matching tiles that the board offers now, as a player
-// who knows no deal would, and stops early when none is left.
+//   play-moves K · play-solution · state · expect KEY OP VALUE (OP: == != < <= > >= has lacks;
+//   VALUE "@KEY" is another value of the state)
+//   screenshot FILE
+//   reload-tools (reads the tool counts back from the store)
+//   tap-face FACE (taps a free tile of that face; S any season, F any flower)
+//   tap-move K (taps tile K, 0 or 1, of the current move)
+//   tool NAME (presses a tool's button: undo shuffle hint dragon smoke luck)
+//   answer yes|no|cancel (the bottom panel's buttons: the shuffle question, the dragon's cancel)
+//   play-free K (taps up to K pairs of free matching tiles the board offers now, as a player who
+//   knows no deal would; stops early when none is left)
 // The whole script is read first: a line it cannot read stops it before anything runs (exit
 // code 2). Then every line runs; a failed command or expect is reported and the rest still run
 // (exit code 1); 0 when everything ran and held.

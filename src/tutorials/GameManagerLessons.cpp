@@ -17,9 +17,6 @@ namespace {
 
 using A = PuzzleTileAnimation;
 
-// Tool ids of the game scene: 0 undo, 1 shuffle, 2 hint, 3 dragon breath, 4 smoke bomb,
-// 5 lucky charm.
-constexpr int kUndo = 0, kShuffle = 1, kHint = 2, kDragon = 3, kSmoke = 4, kLuck = 5;
 constexpr std::array<std::int32_t X::*, 6> kToolCounts{
     &X::undoCount, &X::shuffleCount, &X::hintCount, &X::dragonCount, &X::smokeCount, &X::luckCount};
 
@@ -91,8 +88,7 @@ engine::Routine GameManager::FinishTutorial(bool X::*flag) {
 // The lesson's tool, whatever the player owns: one unit in memory (stored once it is used).
 void GameManager::GrantTool(int id) {
     if (X::i != nullptr) X::i->*kToolCounts[static_cast<std::size_t>(id)] = 1;
-    engine::GameObject* buttons[] = {btnUndo, btnShuffle, btnHint, btnDragon, btnSmoke, btnLuck};
-    ShowToolCount(buttons[id], 1);
+    ShowToolCount(ToolButton(id), 1);
 }
 
 void GameManager::FocusTiles(const TileFilter& keep, bool plainKept) {

@@ -105,15 +105,19 @@ PuzzleLevel RandomSmallBoard(std::mt19937& rng, bool specials) {
     std::vector<T> tiles;
     auto roll = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const int wanted = 4 + roll(9);
+    // Most boards stack as levels do, every upper tile over one below; some let tiles float.
+    const bool floating = roll(8) == 0;
     for (int attempt = 0; attempt < 200 && static_cast<int>(tiles.size()) < wanted; ++attempt) {
         const int layer = roll(4) == 0 ? 2 : roll(3) == 0 ? 1 : 0;
         const int row = roll(5), column = roll(9);
         bool clash = false;
+        bool rests = layer == 0 || floating;
         for (const T& t : tiles) {
-            clash = clash || (t.layer == layer && std::abs(t.row - row) <= 1 &&
-                              std::abs(t.column - column) <= 1);
+            const bool near = std::abs(t.row - row) <= 1 && std::abs(t.column - column) <= 1;
+            clash = clash || (t.layer == layer && near);
+            rests = rests || (t.layer == layer - 1 && near);
         }
-        if (!clash) tiles.emplace_back(layer, row, column);
+        if (!clash && rests) tiles.emplace_back(layer, row, column);
     }
     // Pairs of faces, so that most boards have even groups; sometimes one face is left odd.
     static const char* const kFaces[] = {"B1", "B2", "C3", "S1", "S3", "F2"};
@@ -156,14 +160,45 @@ PuzzleLevel RandomSmallBoard(std::mt19937& rng, bool specials) {
     return level;
 }
 
+// Whether a tile lies over no tile of the next layer down that holds tiles, but over tiles
+// further down.
+bool AnyTileOverNothing(const PuzzleLevel& board) {
+    auto near = [](const PuzzleTile& a, const PuzzleTile& b) {
+        return std::abs(a.row - b.row) <= 1 && std::abs(a.column - b.column) <= 1;
+    };
+    std::vector<const std::vector<PuzzleTile>*> below;
+    for (const PuzzleLayer& layer : board.pattern.Layers) {
+        if (layer.tiles.empty()) continue;
+        for (const PuzzleTile& t : layer.tiles) {
+            if (below.empty()) break;
+            auto overAny = [&](const std::vector<PuzzleTile>& tiles) {
+                return std::any_of(tiles.begin(), tiles.end(),
+                                   [&](const PuzzleTile& u) { return near(t, u); });
+            };
+            if (overAny(*below.back())) continue;
+            for (std::size_t d = 0; d + 1 < below.size(); ++d) {
+                if (overAny(*below[d])) return true;
+            }
+        }
+        below.push_back(&layer.tiles);
+    }
+    return false;
+}
+
 TEST(ExactSolverTest, AgreesWithAPlainExhaustiveSearchOnSmallBoards) {
     std::mt19937 rng(2024);
     std::map<std::string, int> seen;
     for (int k = 0; k < 1500; ++k) {
         const bool specials = k % 2 == 1;
         const PuzzleLevel board = RandomSmallBoard(rng, specials);
-        const bool expected = PlainSearch().Winnable(board);
         const SolveResult result = SolveFully(board);
+        if (AnyTileOverNothing(board)) {
+            // Its lower layer could empty in play and leave it over a layer further down.
+            EXPECT_EQ(result.verdict, SolveVerdict::Unknown) << "board " << k;
+            ++seen["over nothing"];
+            continue;
+        }
+        const bool expected = PlainSearch().Winnable(board);
         ASSERT_NE(result.verdict, SolveVerdict::Unknown);
         ASSERT_EQ(result.verdict == SolveVerdict::Solvable, expected)
             << "board " << k << " with " << boardtest::AllTiles(board).size() << " tiles";
@@ -171,7 +206,8 @@ TEST(ExactSolverTest, AgreesWithAPlainExhaustiveSearchOnSmallBoards) {
         ++seen[std::string(expected ? "winnable" : "lost") + (specials ? " special" : "")];
     }
     // Both answers must have been exercised, with and without the special tiles.
-    for (const char* kind : {"winnable", "lost", "winnable special", "lost special"})
+    for (const char* kind :
+         {"winnable", "lost", "winnable special", "lost special", "over nothing"})
         EXPECT_GT(seen[kind], 50) << kind;
 }
 

@@ -211,7 +211,8 @@ TEST(Edits, EmptiedMiddleLayerKeepsNumberingThroughRemovalAndUndo) {
     EXPECT_TRUE(level.GetLayer(1)->tiles.empty());
     for (const PuzzleTile& tile : level.GetLayer(2)->tiles)
         EXPECT_EQ(tile.layer, 2);
-    // An empty layer covers nothing: the tiles under it are free where their sides allow.
+    // The tiles under the empty layer are free where their sides allow and nothing above lies
+    // on them.
     EXPECT_THAT(freeAnswers(level), ElementsAre(true, false, false, true, true, true));
     EXPECT_EQ(PuzzleOperations::CountTiles(level), 6);
 
@@ -225,6 +226,55 @@ TEST(Edits, EmptiedMiddleLayerKeepsNumberingThroughRemovalAndUndo) {
         EXPECT_EQ(freeAnswers(level), freeAnswers(states[k]));
     }
     EXPECT_EQ(level, original);
+}
+
+// A burn that empties a middle layer leaves the tiles above it lying over the tiles below it:
+// the bottom B1 stays covered by the top D1 two layers up, for the free-tile rule, the move
+// search and a reshuffle alike, and is free again once the D1 has gone.
+TEST(Edits, TileUnderAnEmptiedMiddleLayerStaysCoveredByTheLayersAbove) {
+    PuzzleLevel level = MakeLevel({{0, 0, 0, "B1"},
+                                   {0, 0, 8, "B1"},
+                                   {1, 0, 0, "C1"},
+                                   {1, 0, 8, "C1"},
+                                   {2, 0, 1, "D1"},
+                                   {2, 0, 7, "D1"}});
+    PuzzleOperations::RemoveTileAtLocation(level, 0, 0, 1);
+    PuzzleOperations::RemoveTileAtLocation(level, 0, 8, 1);
+    ASSERT_EQ(level.LayersCount(), 3);
+    ASSERT_TRUE(level.GetLayer(1)->tiles.empty());
+
+    const PuzzleTile& bottom = *PuzzleOperations::GetTileDataAtLocation(level, 0, 0, 0);
+    EXPECT_FALSE(PuzzleOperations::IsSelectable(level, bottom));
+    EXPECT_FALSE(PuzzleOperations::IsSelectable2(level, 0, 0, 0));
+    EXPECT_TRUE(PuzzleOperations::IsSomethingOver(level, 0, 8, 0));
+    EXPECT_FALSE(PuzzleOperations::IsSomethingOver(level, 0, 4, 0));
+    // Both B1 are covered: the only move is the D1 pair on top.
+    std::optional<Solution> move;
+    ASSERT_TRUE(PuzzleOperations::CheckIfSolvableSimple(level, move));
+    ASSERT_TRUE(move.has_value());
+    for (const PuzzleTile& t : *move)
+        EXPECT_EQ(t.layer, 2);
+
+    // A reshuffle's deal takes the top tiles before the ones under them.
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        boardtest::SeedAll(seed);
+        PuzzleLevel shuffled = level;
+        const std::optional<Solution> order =
+            PuzzleOperations::GenerateSolvablePuzzle(shuffled, true);
+        ASSERT_TRUE(order.has_value());
+        ASSERT_EQ(order->size(), 4u);
+        auto at = [&](std::int32_t layer, std::int32_t column) {
+            for (std::size_t k = 0; k < order->size(); ++k) {
+                if ((*order)[k].layer == layer && (*order)[k].column == column) return k;
+            }
+            return order->size();
+        };
+        EXPECT_LT(at(2, 1), at(0, 0)) << "seed " << seed;
+        EXPECT_LT(at(2, 7), at(0, 8)) << "seed " << seed;
+    }
+
+    PuzzleOperations::RemoveTileAtLocation(level, 0, 1, 2);
+    EXPECT_TRUE(PuzzleOperations::IsSelectable(level, bottom));
 }
 
 TEST(Edits, AddingToAFreshLevelAppendsTheMissingLayers) {

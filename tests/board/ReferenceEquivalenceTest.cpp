@@ -20,9 +20,12 @@ namespace ref {
 
 using Int = std::int64_t;
 
+// The covering layer is the next one up that holds tiles (a burnt middle layer stays, empty).
 bool IsSomethingOver(const PuzzleLevel& level, Int r, Int c, std::int32_t layerID) {
-    if (layerID + 1 == level.LayersCount()) return false;
-    const PuzzleLayer* above = level.GetLayer(layerID + 1);
+    const PuzzleLayer* above = nullptr;
+    for (std::int32_t l = layerID + 1; l < level.LayersCount() && above == nullptr; ++l) {
+        if (!level.GetLayer(l)->tiles.empty()) above = level.GetLayer(l);
+    }
     if (above == nullptr) return false;
     for (const PuzzleTile& u : above->tiles) {
         if (r - 1 <= u.row && u.row <= r + 1 && c - 1 <= u.column && u.column <= c + 1) {

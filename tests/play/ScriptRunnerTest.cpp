@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/AppSetup.h"
 #include "base/Resources.h"
@@ -99,6 +101,51 @@ TEST_F(ScriptRunnerTest, KeysWithAModifierAndPlainKeysReachTheGame) {
         << err.str();
     ASSERT_NE(harness.Get<GameManager>("Managers"), nullptr);
     EXPECT_FALSE(harness.Get<GameManager>("Managers")->GAME_RUNNING) << "escape paused";
+}
+
+// The seeds of the deals a script made, in the order its `state` lines printed them.
+std::vector<std::string> DealSeedsOf(const std::string& script) {
+    engine::Resources::SetRoot(MAHJONG_CONTENT_DIR);
+    engine::MemoryKeyValueStore store;
+    GameOptions options;
+    engine::SceneHarness harness;
+    AppSetup setup;
+    setup.store = &store;
+    setup.countLevelFiles = [] { return std::int32_t{63}; };
+    setup.game = &options;
+    RegisterScenes(harness.world().scenes(), setup);
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    ScriptRunner runner(harness, options, {}, out, err);
+    EXPECT_EQ(runner.Run(in, "seeds.txt"), ScriptRunner::kOk) << err.str();
+    std::vector<std::string> seeds;
+    const std::string text = out.str();
+    for (std::size_t at = text.find("\"seed\":"); at != std::string::npos;
+         at = text.find("\"seed\":", at + 1)) {
+        seeds.push_back(text.substr(at + 7, text.find_first_of(",}", at) - at - 7));
+    }
+    GameManager::selectedLevel = 14;
+    return seeds;
+}
+
+// A seed given once makes the whole run repeatable: the deals after the first draw their seeds
+// from the seeded source, not from the machine.
+TEST_F(ScriptRunnerTest, LaterDealsOfASeededRunRepeat) {
+    const std::string script =
+        "seed 7\nset lessons done\nlevel 1\nwait-ready\nstate\nlevel 2\nwait-ready\nstate\n";
+    const std::vector<std::string> first = DealSeedsOf(script);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0], "7");
+    EXPECT_EQ(DealSeedsOf(script), first);
+}
+
+// On this deal a neighbour one layer up covers the centre of the first free tile of the order:
+// a finger taps the part it can see, and the board takes every move.
+TEST_F(ScriptRunnerTest, ATileWhoseCentreANeighbourCoversIsTappedWhereItShows) {
+    EXPECT_EQ(Run("seed 2180818923\nset lessons done\nlevel 1\nwait-ready\nplay-solution\n"
+                  "wait 3\nexpect remaining == 0\n"),
+              ScriptRunner::kOk)
+        << err.str();
 }
 
 }  // namespace
