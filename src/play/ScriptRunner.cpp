@@ -43,6 +43,8 @@ namespace {
 
 constexpr int kLoadingScene = 0, kMenuScene = 1, kGameScene = 2;
 constexpr float kSceneSeconds = 10;
+// A removed pair's whole course: its flight to the last-move box and its score.
+constexpr float kPairSeconds = 1.4f;
 
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
@@ -614,6 +616,11 @@ bool ScriptRunner::PlayFree(int count, std::string& error) {
         return false;
     }
     for (int played = 0; played < count; ++played) {
+        // The pair the board offers now, as its own completion check finds it.
+        std::optional<Solution> next;
+        if (!PuzzleOperations::CheckIfSolvableSimple(gm->currentLevel, next) || !next ||
+            next->size() < 2)
+            break;
         auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING; };
         if (!harness_.StepUntil(
                 [gm, &ended] { return (gm->AcceptsTaps() && !gm->PAIR_MOVING) || ended(); },
@@ -622,14 +629,11 @@ bool ScriptRunner::PlayFree(int count, std::string& error) {
             return false;
         }
         if (ended()) break;
-        // The pair the board offers now, as its own completion check finds it.
-        std::optional<Solution> next;
-        if (!PuzzleOperations::CheckIfSolvableSimple(gm->currentLevel, next) || !next ||
-            next->size() < 2)
-            break;
         const PuzzleTile a = (*next)[0], b = (*next)[1];
         if (!TapTile(a.row, a.column, a.layer, error)) return false;
         if (!TapTile(b.row, b.column, b.layer, error)) return false;
+        // A player who looks for the next pair lets this one land and score first.
+        harness_.StepSeconds(kPairSeconds);
     }
     return true;
 }
