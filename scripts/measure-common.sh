@@ -2,9 +2,8 @@
 # /proc, medians. Source it; it expects bash.
 #
 # Environment: MAHJONG (the program, default build/release/src/app/mahjong), RUNS (default 7),
-# SIZE (the screen, default 1280x800), PEERS (default: the desktop mahjong games in Debian's
-# packages, kmahjongg gnome-mahjongg xmahjongg, those of them that are installed; "none" for
-# none), SOUND (dummy: SDL's dummy audio driver, as on a machine with a sound card; none: the
+# SIZE (the screen, default 1280x800), COMPARE (other programs to measure the same way beside
+# ours, as paths; none by default), SOUND (dummy: SDL's dummy audio driver, as on a machine with a sound card; none: the
 # machine's own, which may have no device), MAHJONG_ARGS (more options for our program).
 
 set -euo pipefail
@@ -28,16 +27,9 @@ measure_setup() {
         echo "measure: $MAHJONG is missing; build it first (cmake --build --preset release)" >&2
         exit 1
     }
-    if [[ "${PEERS:-}" != none ]]; then
-        for peer in ${PEERS:-kmahjongg gnome-mahjongg xmahjongg}; do
-            for dir in /usr/games /usr/bin; do
-                if [[ -x "$dir/$peer" ]]; then
-                    PEER_PROGRAMS+=("$dir/$peer")
-                    break
-                fi
-            done
-        done
-    fi
+    for other in ${COMPARE:-}; do
+        [[ -x "$other" ]] && PEER_PROGRAMS+=("$other")
+    done
     WORK=$(mktemp -d)
     # A display of our own, so nothing else draws while we measure.
     local n=70
@@ -74,7 +66,7 @@ measure_cleanup() {
     rm -rf "$WORK"
 }
 
-# The command line of a program to measure: ours with its options, a peer as it is.
+# The command line of a program to measure: ours with its options, another as it is.
 command_of() {
     if [[ "$1" == "$MAHJONG" ]]; then
         # shellcheck disable=SC2086

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CPU used at rest: each program is started, left SETTLE seconds (default 5), then its CPU time
 # (every thread, from /proc/PID/task/*/schedstat) is summed over REST (default 10 s). Ours
-# runs with MAHJONG_ARGS (default --still: nothing moves); the peers as they start, with their
+# runs with MAHJONG_ARGS (default --still: nothing moves); the others as they start, with their
 # clocks running. Milliseconds of CPU per REST seconds, medians of RUNS (default 3).
 RUNS=${RUNS:-3}
 MAHJONG_ARGS=${MAHJONG_ARGS:---still}

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Resident memory of our program and of the desktop peers, side by side under Xvfb: each
+# Resident memory of our program and of any programs named in COMPARE, side by side under Xvfb: each
 # started RUNS times, measured AFTER seconds in (default 5): resident, own anonymous memory
 # (heap and private mappings, from /proc/PID/smaps), mapped libraries, peak (VmHWM), threads.
 # Medians. Options for our program in MAHJONG_ARGS (e.g. --game), the rest in

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Start-up of our program and of the desktop peers under Xvfb: milliseconds until the first
+# Start-up of our program and of any programs named in COMPARE under Xvfb: milliseconds until the first
 # window is mapped (every program), and for ours also until its first frame (as it reports
 # it). Warm starts: one run of each first fills the caches, then RUNS measured runs, medians.
 # Also our program without a sound device (SOUND=none's driver picked by SDL) against

@@ -3,7 +3,8 @@
 # first in the release build, then under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then fuzzes the level file readers and the stored integer arrays for a short while
 # (scripts/fuzz-short.sh, about two and a half minutes with its build; any crash, leak or
-# sanitizer report fails the run).
+# sanitizer report fails the run). Between the two, the browser build is made and played in
+# headless Chromium (tests/web/run.sh, two to three minutes with its build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,5 +16,7 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+bash tests/web/run.sh
 
 bash scripts/fuzz-short.sh

@@ -5,8 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/KeyValueEntries.h"
-#include "engine/KeyValueStore.h"
+#include "engine/EntriesKeyValueStore.h"
 
 namespace engine {
 
@@ -24,7 +23,7 @@ namespace engine {
 // place) leaves the file as it is: the run plays from what can be read from it without writing
 // (or from first-run values), keeps its values in memory, and every flush reports failure;
 // the next start uses the file again. The log says why, in plain words.
-class SqliteKeyValueStore final : public KeyValueStore {
+class SqliteKeyValueStore final : public EntriesKeyValueStore {
   public:
     static constexpr const char* kDefaultFileName = "save.sqlite3";
     // The store's file in the player's data folder; empty when there is no usable folder.
@@ -39,18 +38,6 @@ class SqliteKeyValueStore final : public KeyValueStore {
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
 
-    bool HasKey(std::string_view key) const override { return entries_.Has(key); }
-    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const override {
-        return entries_.GetInt(key, defaultValue);
-    }
-    void SetInt(std::string_view key, std::int32_t value) override { entries_.Set(key, value); }
-    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override {
-        return entries_.GetString(key, defaultValue);
-    }
-    void SetString(std::string_view key, std::string_view value) override {
-        entries_.Set(key, std::string(value));
-    }
-    void DeleteKey(std::string_view key) override { entries_.Delete(key); }
     bool Flush() override;
 
     const std::filesystem::path& File() const { return file_; }
@@ -70,7 +57,6 @@ class SqliteKeyValueStore final : public KeyValueStore {
 
     std::filesystem::path file_;
     std::chrono::milliseconds busyTimeout_;
-    KeyValueEntries entries_;
     std::unique_ptr<Database> database_;
     std::optional<std::filesystem::path> damagedCopy_;
     bool reportedMemoryOnly_ = false;

@@ -1,14 +1,9 @@
 #include "engine/UrlOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "base/PlatformLog.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -19,12 +14,6 @@ UrlOpener::Launcher& CurrentLauncher() {
     return launcher;
 }
 
-// Children started earlier: reaped on later calls, so finished handlers leave no zombies.
-std::vector<pid_t>& Children() {
-    static std::vector<pid_t> children;
-    return children;
-}
-
 // A refused link goes into the log; control characters in it must not forge log lines.
 std::string Printable(std::string_view text) {
     std::string out(text.substr(0, 200));
@@ -33,16 +22,6 @@ std::string Printable(std::string_view text) {
         if (u < 0x20 || u == 0x7f) c = '?';
     }
     return out;
-}
-
-void ReapFinishedChildren() {
-    auto& children = Children();
-    children.erase(std::remove_if(children.begin(), children.end(),
-                                  [](pid_t pid) {
-                                      int status = 0;
-                                      return waitpid(pid, &status, WNOHANG) != 0;
-                                  }),
-                   children.end());
 }
 
 }  // namespace
@@ -74,20 +53,6 @@ bool UrlOpener::Open(std::string_view url) {
 
 void UrlOpener::SetLauncher(Launcher launcher) {
     CurrentLauncher() = launcher ? std::move(launcher) : Launcher(&UrlOpener::Spawn);
-}
-
-bool UrlOpener::Spawn(const std::vector<std::string>& argv) {
-    if (argv.empty()) return false;
-    ReapFinishedChildren();
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-    Children().push_back(pid);
-    return true;
 }
 
 }  // namespace engine

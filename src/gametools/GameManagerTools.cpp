@@ -17,13 +17,14 @@
 #include "engine/TweenManager.h"
 #include "engine/Tweens.h"
 #include "engine/World.h"
+#include "gametools/ProgressBarSprite.h"
+#include "gametools/ToolButtonSprite.h"
 #include "localization/LocalizationManager.h"
 #include "play/AutoZoomCamera.h"
 #include "play/GameManager.h"
+#include "play/NoMovesPanel.h"
 #include "play/PlaySound.h"
-#include "play/ProgressBarSprite.h"
 #include "play/PuzzleTileView.h"
-#include "play/ToolButtonLook.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 using engine::Ease;
@@ -82,15 +83,9 @@ std::int32_t GameManager::ToolCount(int id) const {
     return count != nullptr ? *count : 0;
 }
 
-engine::GameObject* GameManager::ToolButton(int id) const {
-    engine::GameObject* const buttons[] = {btnUndo,   btnShuffle, btnHint,
-                                           btnDragon, btnSmoke,   btnLuck};
-    return id >= 0 && id < 6 ? buttons[id] : nullptr;
-}
-
 bool GameManager::PressTool(int id) {
     if (ToolCount(id) <= 0 || !FULL_INIT) return false;
-    const bool stuck = noMoves != nullptr && noMoves->activeSelf();
+    const bool stuck = noMoves != nullptr && noMoves->onScreen();
     if (!GAME_RUNNING && !stuck) return false;
     switch (id) {
         case kUndo:
@@ -127,27 +122,9 @@ void GameManager::ToolKeys() {
     if (input.GetKeyDown(KeyCode::S) && !ctrl) PressTool(kShuffle);
 }
 
-// One unit of the tool is used: stored at once, the button shows what is left. A count never
-// goes below zero.
-void GameManager::ConsumeTool(int id) {
-    std::int32_t* count = CountOf(id);
-    if (count == nullptr) return;
-    if (*count > 0) --*count;
-    X::i->SaveTools();
-    ShowToolCount(ToolButton(id), *count);
-}
-
 // The refusal shake of a button; it takes no press while it shakes.
 void GameManager::ShakeToolButton(int id) {
-    engine::GameObject* button = ToolButton(id);
-    if (button == nullptr) return;
-    auto* collider = button->GetComponent<engine::BoxCollider>();
-    if (collider != nullptr) collider->SetEnabled(false);
-    engine::Transform* picture = button->transform()->Find(toolbutton::kActive);
-    engine::Transform& shaken = picture != nullptr ? *picture : *button->transform();
-    engine::DOPunchPosition(shaken, {-0.1f, 0, 0}, 0.5f, 10, 1).OnComplete([collider] {
-        if (collider != nullptr) collider->SetEnabled(true);
-    });
+    if (ToolButtonSprite* button = ToolButton(id)) button->Shake();
 }
 
 void GameManager::SetPopupTexts(const char* key) {
@@ -156,17 +133,6 @@ void GameManager::SetPopupTexts(const char* key) {
     if (txtYes != nullptr) txtYes->SetText(texts.GetText("YES"));
     if (txtNo != nullptr) txtNo->SetText(texts.GetText("NO"));
     if (txtCancel != nullptr) txtCancel->SetText(texts.GetText("CANCEL"));
-}
-
-// What the tool did, on the bottom panel for `hold` seconds.
-void GameManager::ShowToolMessage(const char* key, float hold) {
-    SetShown(btnPopupNo, false);
-    SetShown(btnPopupYes, false);
-    SetShown(btnPopupCancel, false);
-    SetPopupTexts(key);
-    if (bottomPanel == nullptr) return;
-    bottomPanel->Show(0);
-    bottomPanel->Hide(hold);
 }
 
 // Shows a question or prompt that waits for an answer. A message shown just before would slide
@@ -182,7 +148,7 @@ void GameManager::AskOnBottomPanel() {
 
 // A tool pressed while the no-moves panel is up takes the player back into play.
 void GameManager::ResumeFromNoMoves() {
-    SetShown(noMoves, false);
+    HideNoMoves();
     GAME_RUNNING = true;
 }
 

@@ -63,9 +63,11 @@ void GameHudLayout::Apply() {
             if (!side->visible) side->transform()->SetLocalPosition(side->hiddenPosition);
         }
         for (int i = 0; i < 6; ++i) {
-            if (toolButtons[i] != nullptr)
-                toolButtons[i]->SetLocalPosition(
-                    {0, top - 0.62f - kButtonStep * static_cast<float>(i), 0});
+            const float y = top - 0.62f - kButtonStep * static_cast<float>(i);
+            PlaceToolButton(i, {0, y});
+            // Left of the column, kept on screen.
+            const float tipY = std::clamp(y, -halfH + kTipHalf.y, halfH - kTopHeight - kTipHalf.y);
+            PlaceTip(i, {x - kSideWidth / 2 - kTipHalf.x - 0.1f, tipY});
         }
         const float panelTop = top, panelBottom = top - 0.05f - kButtonStep * 6;
         if (sideBackground != nullptr) {
@@ -86,9 +88,11 @@ void GameHudLayout::Apply() {
         }
         const float first = -3.6f;
         for (int i = 0; i < 6; ++i) {
-            if (toolButtons[i] != nullptr)
-                toolButtons[i]->SetLocalPosition(
-                    {first + kButtonStep * static_cast<float>(i), 0, 0});
+            const float x = first + kButtonStep * static_cast<float>(i);
+            PlaceToolButton(i, {x, 0});
+            // Above the row, kept on screen.
+            const float tipX = std::clamp(x, -halfW + kTipHalf.x, halfW - kTipHalf.x);
+            PlaceTip(i, {tipX, yRow + kBottomHeight / 2 + kTipHalf.y + 0.1f});
         }
         const float left = first - 0.6f, right = first + kButtonStep * 5 + 0.6f;
         if (sideBackground != nullptr) {
@@ -134,6 +138,21 @@ void GameHudLayout::Apply() {
     applied_ = true;
 }
 
+// A button keeps its depth: it is lifted over the no-moves panel while that points at it.
+void GameHudLayout::PlaceToolButton(int i, engine::Vector2 at) {
+    const auto k = static_cast<std::size_t>(i);
+    if (toolButtons[k] != nullptr)
+        toolButtons[k]->SetLocalPosition({at.x, at.y, toolButtons[k]->localPosition().z});
+    // The arrow swings along its pivot's x: from the left of a column, from above a row.
+    if (arrowPivots[k] != nullptr)
+        arrowPivots[k]->SetLocalRotation(engine::Quaternion::Euler(0, 0, tall_ ? -90.0f : 0.0f));
+}
+
+void GameHudLayout::PlaceTip(int i, engine::Vector2 at) {
+    const auto k = static_cast<std::size_t>(i);
+    if (toolTips[k] != nullptr) toolTips[k]->SetLocalPosition({at.x, at.y, 0});
+}
+
 void GameHudLayout::RemapLinks(const engine::CloneMap& map) {
     map.Remap(gameCamera);
     map.Remap(uiCamera);
@@ -147,6 +166,10 @@ void GameHudLayout::RemapLinks(const engine::CloneMap& map) {
     map.Remap(pauseButton);
     map.Remap(sideAnchor);
     map.Remap(sideBackground);
+    for (engine::Transform*& t : arrowPivots)
+        map.Remap(t);
+    for (engine::Transform*& t : toolTips)
+        map.Remap(t);
     for (engine::Transform*& t : toolButtons)
         map.Remap(t);
     map.Remap(lastMoveArea);

@@ -43,6 +43,10 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     engine::Transform* sideAnchor = nullptr;
     engine::SlicedSprite* sideBackground = nullptr;
     std::array<engine::Transform*, 6> toolButtons{};
+    // The arrow pivot of each button (turned so the arrow points from where it has room) and
+    // each button's tip, placed beside its button.
+    std::array<engine::Transform*, 6> arrowPivots{};
+    std::array<engine::Transform*, 6> toolTips{};
     engine::Transform* lastMoveArea = nullptr;
     engine::Transform* boardView = nullptr;
     engine::SlicedSprite* gameArea = nullptr;
@@ -59,6 +63,11 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     void RemapLinks(const engine::CloneMap& map) override;
 
   private:
+    // Half the size of a tool tip, HUD units.
+    static constexpr engine::Vector2 kTipHalf{2.7f, 1.35f};
+    void PlaceToolButton(int i, engine::Vector2 at);
+    void PlaceTip(int i, engine::Vector2 at);
+
     int width_ = -1;
     int height_ = -1;
     bool tall_ = false;

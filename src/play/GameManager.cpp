@@ -21,13 +21,15 @@
 #include "engine/TileRenderer.h"
 #include "engine/TransformTweens.h"
 #include "engine/World.h"
+#include "gametools/ProgressBarSprite.h"
+#include "gametools/ToolButtonSprite.h"
 #include "localization/LocalizationManager.h"
 #include "play/AutoZoomCamera.h"
 #include "play/GameOptions.h"
+#include "play/NoMovesPanel.h"
+#include "play/PausePanel.h"
 #include "play/PlaySound.h"
-#include "play/ProgressBarSprite.h"
 #include "play/PuzzleTileView.h"
-#include "play/ToolButtonLook.h"
 #include "results/WonPanel.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
@@ -103,8 +105,7 @@ void GameManager::RemapLinks(const engine::CloneMap& map) {
     map.Remap(txtTime);
     map.Remap(txtScore);
     map.Remap(txtScoreTitle);
-    for (engine::GameObject** b :
-         {&btnUndo, &btnShuffle, &btnHint, &btnDragon, &btnSmoke, &btnLuck})
+    for (ToolButtonSprite** b : {&btnUndo, &btnShuffle, &btnHint, &btnDragon, &btnSmoke, &btnLuck})
         map.Remap(*b);
     map.Remap(trToolTips);
     map.Remap(txtToolTips);
@@ -120,7 +121,6 @@ void GameManager::RemapLinks(const engine::CloneMap& map) {
     map.Remap(tutorialPanel);
     map.Remap(txtTutorial);
     map.Remap(pause);
-    map.Remap(txtPauseGoal);
     map.Remap(gameWon);
     map.Remap(noMoves);
     map.Remap(fullOverlay);
@@ -463,18 +463,4 @@ std::pair<float, int> GameManager::PauseTarget() const {
     if (currentLevel.goldTime > s) return {currentLevel.goldTime, 3};
     if (s < currentLevel.silverTime) return {currentLevel.silverTime, 2};
     return {currentLevel.bronzeTime, 1};
-}
-
-// --- tools ---------------------------------------------------------------------------------
-
-void GameManager::SetStartToolCount() {
-    if (X::i == nullptr) return;
-    const std::int32_t counts[] = {X::i->undoCount,   X::i->shuffleCount, X::i->hintCount,
-                                   X::i->dragonCount, X::i->smokeCount,   X::i->luckCount};
-    engine::GameObject* buttons[] = {btnUndo, btnShuffle, btnHint, btnDragon, btnSmoke, btnLuck};
-    for (int id = 0; id < 6; ++id)
-        ShowToolCount(buttons[id], counts[id]);
-    for (engine::Transform* tip : trToolTips) {
-        if (tip != nullptr) tip->SetLocalScale({0, 0, 0});
-    }
 }

@@ -31,9 +31,12 @@ class Transform;
 
 class AutoZoomCamera;
 class X;
+class NoMovesPanel;
+class PausePanel;
 class ProgressBarSprite;
 class PuzzleTileView;
 class SimpleAnimationPositionSprite;
+class ToolButtonSprite;
 class WonPanel;
 struct GameOptions;
 
@@ -44,8 +47,9 @@ struct GameOptions;
 //
 // Its members are defined where their subsystems are: level start and layout in
 // GameManager.cpp, the frame loop, taps, gestures and removals in GameManagerInput.cpp, the
-// questions, pause, win and focus in GameManagerFlow.cpp, the tools in
-// src/gametools/GameManagerTools.cpp, the lessons in src/tutorials/GameManagerLessons.cpp.
+// questions, pause, win and focus in GameManagerFlow.cpp, the tool inventory, tips and messages
+// in gametools/GameManagerToolButtons.cpp, the tools at work in gametools/GameManagerTools.cpp,
+// the lessons in tutorials/GameManagerLessons.cpp.
 class GameManager final : public engine::Cloneable<GameManager> {
   public:
     // The level to play; the menu sets it before it opens the game scene. -1: none chosen.
@@ -94,14 +98,13 @@ class GameManager final : public engine::Cloneable<GameManager> {
     engine::Label* txtTime = nullptr;
     engine::Label* txtScore = nullptr;
     engine::Label* txtScoreTitle = nullptr;
-    // The six tool buttons in tool id order (undo, shuffle, hint, dragon, smoke, luck); until
-    // the tools arrive, each shows its count and its usable or greyed picture.
-    engine::GameObject* btnUndo = nullptr;
-    engine::GameObject* btnShuffle = nullptr;
-    engine::GameObject* btnHint = nullptr;
-    engine::GameObject* btnDragon = nullptr;
-    engine::GameObject* btnSmoke = nullptr;
-    engine::GameObject* btnLuck = nullptr;
+    // The six tool buttons in tool id order (undo, shuffle, hint, dragon, smoke, luck).
+    ToolButtonSprite* btnUndo = nullptr;
+    ToolButtonSprite* btnShuffle = nullptr;
+    ToolButtonSprite* btnHint = nullptr;
+    ToolButtonSprite* btnDragon = nullptr;
+    ToolButtonSprite* btnSmoke = nullptr;
+    ToolButtonSprite* btnLuck = nullptr;
     std::vector<engine::Transform*> trToolTips;
     std::vector<engine::Label*> txtToolTips;
     engine::GameObject* objToolBlocker = nullptr;
@@ -115,12 +118,10 @@ class GameManager final : public engine::Cloneable<GameManager> {
     engine::Label* txtCancel = nullptr;
     SimpleAnimationPositionSprite* tutorialPanel = nullptr;
     engine::Label* txtTutorial = nullptr;
-    // The pause and no-moves panels: shown and hidden whole until their own components arrive.
-    engine::GameObject* pause = nullptr;
-    engine::Label* txtPauseGoal = nullptr;
+    PausePanel* pause = nullptr;
     // The level-complete panel with the rate-us prompt.
     WonPanel* gameWon = nullptr;
-    engine::GameObject* noMoves = nullptr;
+    NoMovesPanel* noMoves = nullptr;
     engine::Sprite* fullOverlay = nullptr;
     engine::BlurEffect* blurEffect = nullptr;
     engine::GameObject* objBlocker = nullptr;
@@ -225,11 +226,33 @@ class GameManager final : public engine::Cloneable<GameManager> {
     // Board input is accepted: the level is built, nothing locks taps.
     bool AcceptsTaps() const { return GAME_RUNNING && !INPUT_LOCK; }
 
-    // --- tools (their own subsystem completes these) ---
+    // --- tool inventory, tips and messages ---
+    // Tool ids: 0 undo, 1 shuffle, 2 hint, 3 dragon breath, 4 smoke bomb, 5 lucky charm.
+    static constexpr int kToolCount = 6;
+    // Seconds a long press on a tool button takes to open its tip.
+    static constexpr float kLongPress = 0.5f;
     void SetStartToolCount();
     void RefreshToolCount();
     // All buttons unusable but the one of `activeTool` (none for an id outside 0..5).
     void DeactivateAllToolsExcept(int activeTool);
+    // Calls `onComplete` (may be empty) once `time` + 0.5 s of running play have passed.
+    void FillTools(float time, std::function<void()> onComplete);
+    void ToolUndoInfo();
+    void ToolShuffleInfo();
+    void ToolHintInfo();
+    void ToolDragonInfo();
+    void ToolSmokeInfo();
+    void ToolLuckInfo();
+    void HideToolTip();
+    void ToolInfoPauseUnpause();
+    // Tells what a tool did on the bottom message panel, without buttons, for `hold` seconds.
+    void ShowToolMessage(const std::string& key, float hold);
+    // One unit of tool `id` used: the count on X drops by one, is stored, and the button shows it.
+    void ConsumeTool(int id);
+    // The button of tool `id`, or null.
+    ToolButtonSprite* ToolButton(int id) const;
+    // A tip is open (from its info operation until HideToolTip).
+    bool toolTipOpen() const { return tipOpen_; }
 
     // --- the six tools at work (src/gametools/GameManagerTools.cpp) ---
     // Tool ids of the game scene.
@@ -268,20 +291,34 @@ class GameManager final : public engine::Cloneable<GameManager> {
     engine::Routine Tutorial6();
     engine::Routine Tutorial7();
 
-    // --- flow ---
-    void PauseGame();
-    void PauseContinueClicked();
+    // --- flow: questions, pause, win, no moves, leaving ---
+    void ShowRestartPopup();
+    void ShowToMenuPopup();
+    void PopupYesClicked();
+    void PopupNoClicked();
+    void RestartConfirmed();
     void RestartDenied();
+    void ToMenuConfirmed();
     void ToMenuDenied();
-    void ShowNoMoves();
+    void PauseGame();
+    void PauseSoundClicked();
+    void PauseMusicClicked();
+    void PauseContinueClicked();
+    void PauseRestartClicked();
+    void PauseToMenuClicked();
     void ShowGameWon();
-    void OnMenuClicked();
-    void OnRestartClicked();
     void OnNextClicked();
     void OnCloseRateUsClicked();
     engine::Routine RateUsContinueLoading(float delay);
+    void ShowNoMoves();
+    void HideNoMoves();
+    void OnMenuClicked();
+    void OnRestartClicked();
+    void DirtyRestart();
     engine::Routine enShowGameWon();
     engine::Routine ResetCameraMatrix();
+    // The pause panel is up and its continue has not been pressed.
+    bool pauseOpen() const { return pauseOpen_; }
 
   protected:
     void Awake() override;
@@ -323,14 +360,21 @@ class GameManager final : public engine::Cloneable<GameManager> {
     void SetHudCount(engine::Label* label, std::int32_t value);
     void RefreshClockLabel();
     bool FitWidthLimited() const { return fitWidthLimited_; }
-    engine::Routine ContinueAfterPause();
+    // The escape key (and P) as the situation asks; desktop reach of the tool tips.
+    void KeyAnswers();
+    // The bottom message panel is up (a question or a tool message).
+    bool BottomPanelVisible() const;
+    void ToolTipInput();
+    // The tool whose button lies under a screen point on the tool panel, or -1.
+    int ToolUnder(engine::Vector2 screen) const;
+    void ShowToolInfo(int id);
+    void AskQuestion(const char* key, bool& flag);
+    void CloseQuestion(bool& flag);
+    engine::Routine FillToolsRoutine(float time, std::function<void()> onComplete);
 
     // Tools (src/gametools/GameManagerTools.cpp).
     void ToolKeys();
-    void ConsumeTool(int id);
-    engine::GameObject* ToolButton(int id) const;
     void ShakeToolButton(int id);
-    void ShowToolMessage(const char* key, float hold);
     void SetPopupTexts(const char* key);
     void AskOnBottomPanel();
     void ResumeFromNoMoves();
@@ -348,4 +392,12 @@ class GameManager final : public engine::Cloneable<GameManager> {
 
     bool fitWidthLimited_ = false;
     bool pauseOpen_ = false;
+    bool tipOpen_ = false;
+    // The open tip stopped the clock, so its close starts it again; a tip opened while the game
+    // was not running leaves the clock alone both ways.
+    bool tipPausedGame_ = false;
+    // A press on a tool button that may become a long press: the tool and when it began.
+    int pressTool_ = -1;
+    float pressStart_ = 0;
+    engine::Vector2 pressAt_;
 };

@@ -11,10 +11,10 @@
 #include "engine/ParticleSystem.h"
 #include "engine/TransformTweens.h"
 #include "engine/World.h"
+#include "gametools/ProgressBarSprite.h"
 #include "play/AutoZoomCamera.h"
 #include "play/GameManager.h"
 #include "play/PlaySound.h"
-#include "play/ProgressBarSprite.h"
 #include "play/PuzzleTileView.h"
 
 using engine::Ease;
@@ -44,20 +44,8 @@ bool SameFace(const PuzzleTile& a, const PuzzleTile& b) {
 
 void GameManager::Update() {
     const engine::Input& input = world()->input();
-    if (input.backPressed()) {
-        if (GAME_RUNNING)
-            PauseGame();
-        else if (GAME_RESTART)
-            RestartDenied();
-        else if (GAME_TO_MENU)
-            ToMenuDenied();
-        else if (RATE_US_VISIBLE)
-            StartRoutine(RateUsContinueLoading(0));
-        else if (pauseOpen_)
-            // Only the pause panel answers: while loading, stuck or won the key does nothing,
-            // so it can neither start the clock early nor hand a won level over twice.
-            PauseContinueClicked();
-    }
+    KeyAnswers();
+    ToolTipInput();
     ToolKeys();
     if (GAME_RUNNING) ClockStep(world()->time().deltaTime());
     if (input.GetMouseButtonDown(0) && !INPUT_LOCK) {

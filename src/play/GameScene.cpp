@@ -17,15 +17,17 @@
 #include "engine/TileRenderer.h"
 #include "engine/UIImage.h"
 #include "engine/World.h"
+#include "gametools/ProgressBarSprite.h"
+#include "gametools/ToolButtonSprite.h"
 #include "localization/LocalizationManager.h"
 #include "play/AutoZoomCamera.h"
 #include "play/CameraFixer.h"
 #include "play/GameHudLayout.h"
 #include "play/GameManager.h"
+#include "play/NoMovesPanel.h"
 #include "play/ObjectAABB.h"
-#include "play/ProgressBarSprite.h"
+#include "play/PausePanel.h"
 #include "play/PuzzleTileView.h"
-#include "play/ToolButtonLook.h"
 #include "results/WonPanel.h"
 #include "results/WonPanelBuilder.h"
 #include "ui/SimpleAnimationPositionSprite.h"
@@ -87,13 +89,25 @@ struct Builder {
     // A round button of ui.buttons that runs `action` when clicked.
     engine::Button* RoundButton(const std::string& name, GameObject* parent, int picture,
                                 Vector3 at, float scale, std::function<void()> action) const {
-        engine::Sprite* s = Picture(name, parent, kHudLayer, "ui.buttons", picture, at);
+        return RoundButtonOf("ui.buttons", name, parent, picture, at, scale, std::move(action));
+    }
+    engine::Button* RoundButtonOf(const char* collection, const std::string& name,
+                                  GameObject* parent, int picture, Vector3 at, float scale,
+                                  std::function<void()> action) const {
+        engine::Sprite* s = Picture(name, parent, kHudLayer, collection, picture, at);
         s->transform()->SetLocalScale({scale, scale, 1});
         auto* collider = s->gameObject()->AddComponent<engine::BoxCollider>();
         collider->size = {1.1f, 1.1f, 0.1f};
         auto* button = s->gameObject()->AddComponent<engine::Button>();
         button->onClick.AddListener(std::move(action));
         return button;
+    }
+    // A holder that a panel pops up by its scale, with a round button inside.
+    Transform* PopButton(const std::string& name, GameObject* parent, int picture, Vector3 at,
+                         float scale, std::function<void()> action) const {
+        GameObject* holder = Make(name, parent, kHudLayer, at);
+        RoundButton("Button", holder, picture, {}, scale, std::move(action));
+        return holder->transform();
     }
     // Catches the ray over the whole screen while it is on.
     GameObject* Blocker(const std::string& name, GameObject* parent, float z) const {
@@ -273,25 +287,48 @@ SimpleAnimationPositionSprite* SlidingPanel(GameObject* panel, Vector3 hidden, V
     return motion;
 }
 
-GameObject* BuildToolButton(const Builder& b, GameObject* parent, const std::string& name, int id) {
-    GameObject* button = b.Make(name, parent, kHudLayer);
-    button->AddComponent<engine::BoxCollider>()->size = {1.1f, 1.1f, 0.1f};
-    b.Picture("Base", button, kHudLayer, "game.hud", 10, {0, 0, 0.02f})
+// A tool button: its picture in colour or greyed, the count badge, the refill mask and the arrow
+// that points at it (under a pivot the layout turns to where the arrow has room).
+ToolButtonSprite* BuildToolButton(const Builder& b, GameObject* parent, const std::string& name,
+                                  int id, std::function<void()> use) {
+    GameObject* object = b.Make(name, parent, kHudLayer);
+    auto* collider = object->AddComponent<engine::BoxCollider>();
+    collider->size = {1.1f, 1.1f, 0.1f};
+    object->AddComponent<engine::Button>()->onClick.AddListener(std::move(use));
+    auto* button = object->AddComponent<ToolButtonSprite>();
+    button->button = collider;
+    b.Picture("Base", object, kHudLayer, "game.hud", 10, {0, 0, 0.02f})
         ->transform()
         ->SetLocalScale({0.8f, 0.8f, 1});
-    b.Picture(toolbutton::kActive, button, kHudLayer, "game.tools", id + 1)
-        ->transform()
-        ->SetLocalScale({0.8f, 0.8f, 1});
-    b.Picture(toolbutton::kInactive, button, kHudLayer, "game.tools", id + 11)
-        ->transform()
-        ->SetLocalScale({0.8f, 0.8f, 1});
-    const Vector3 badge{0.36f, -0.34f, -0.02f};
-    b.Picture(toolbutton::kCountActive, button, kHudLayer, "game.hud", 12, badge);
-    b.Picture(toolbutton::kCountInactive, button, kHudLayer, "game.hud", 13, badge);
-    engine::Label* count = b.Text(toolbutton::kCount, button, badge + Vector3{0, 0, -0.01f},
-                                  {0.5f, 0.4f}, 3.0f, engine::HorizontalAlignment::Center, "0");
+    button->sprActive = b.Picture("Active", object, kHudLayer, "game.tools", id + 1);
+    button->sprActive->transform()->SetLocalScale({0.8f, 0.8f, 1});
+    button->sprInactive =
+        b.Picture("Inactive", object, kHudLayer, "game.tools", id + 11)->gameObject();
+    button->sprInactive->transform()->SetLocalScale({0.8f, 0.8f, 1});
+    engine::Sprite* mask = b.Picture("Mask", object, kHudLayer, "game.hud", 14,
+                                     {ToolButtonSprite::kMaskRestX, 0, ToolButtonSprite::kMaskZ});
+    mask->transform()->SetLocalScale({0.8f, 0.8f, 1});
+    button->mask = mask->gameObject();
+    const Vector3 badge{0.36f, -0.34f, -0.5f};
+    button->sprCountActive =
+        b.Picture("CountActive", object, kHudLayer, "game.hud", 12, badge)->gameObject();
+    button->sprCountInactive =
+        b.Picture("CountInactive", object, kHudLayer, "game.hud", 13, badge)->gameObject();
+    engine::Label* count = b.Text("Count", object, badge + Vector3{0, 0, -0.01f}, {0.5f, 0.4f},
+                                  3.0f, engine::HorizontalAlignment::Center, "0");
     count->fontStyle = engine::FontStyle::Bold;
-    ShowToolCount(button, 0);
+    button->txtCount = count;
+    GameObject* pivot = b.Make("ArrowPivot", object, kHudLayer, {0, 0, -0.1f});
+    engine::Sprite* arrow = b.Picture("Arrow", pivot, kHudLayer, "game.hud", 15, {-1.05f, 0, 0});
+    arrow->transform()->SetLocalScale({0, 0, 0});
+    arrow->gameObject()->SetActive(false);
+    button->noMovesArrow = arrow->gameObject();
+    // Out and back once a loop, easing in and out at both ends.
+    button->arrowCurve = engine::AnimationCurve(
+        std::vector<Vector2>{{0, 0}, {0.25f, 0.5f}, {0.5f, 1}, {0.75f, 0.5f}, {1, 0}});
+    // In front of the no-moves panel, behind the tint of a question asked from it.
+    button->noMovesZpos = -2.5f;
+    button->Deactivate();
     return button;
 }
 
@@ -373,49 +410,124 @@ void BuildSidePanel(const Builder& b, GameManager& gm, GameHudLayout& layout, Ga
     back->gameObject()->AddComponent<engine::BoxCollider>()->size = {1.8f, 7.2f, 0.1f};
     layout.sideBackground = back;
     const char* names[] = {"btnUndo", "btnShuffle", "btnHint", "btnDragon", "btnSmoke", "btnLuck"};
-    engine::GameObject** fields[] = {&gm.btnUndo,   &gm.btnShuffle, &gm.btnHint,
-                                     &gm.btnDragon, &gm.btnSmoke,   &gm.btnLuck};
+    ToolButtonSprite** fields[] = {&gm.btnUndo,   &gm.btnShuffle, &gm.btnHint,
+                                   &gm.btnDragon, &gm.btnSmoke,   &gm.btnLuck};
+    GameManager* m = &gm;
+    const std::function<void()> uses[] = {
+        [m] { m->ToolUndo(); },         [m] { m->ToolShuffle(); },   [m] { m->ToolHint(); },
+        [m] { m->ToolDragonBreath(); }, [m] { m->ToolSmokeBomb(); }, [m] { m->ToolLuckyCharm(); }};
     for (int id = 0; id < 6; ++id) {
-        *fields[id] = BuildToolButton(b, panel, names[id], id);
-        layout.toolButtons[static_cast<std::size_t>(id)] = (*fields[id])->transform();
+        *fields[id] = BuildToolButton(b, panel, names[id], id, uses[id]);
+        const auto k = static_cast<std::size_t>(id);
+        layout.toolButtons[k] = (*fields[id])->transform();
+        layout.arrowPivots[k] = (*fields[id])->transform()->Find("ArrowPivot");
     }
 }
 
-// A panel of the middle of the screen, hidden until play asks for it, with a title, a text and
-// buttons along its bottom.
-struct CentrePanel {
-    GameObject* root;
-    engine::Label* title;
-    engine::Label* text;
-};
-
-CentrePanel BuildCentrePanel(const Builder& b, GameObject* hud, const std::string& name,
-                             int background, const std::string& titleKey, GameHudLayout& layout) {
-    LocalizationManager& texts = LocalizationManager::i();
-    GameObject* root = b.Make(name, hud, kHudLayer, {0, 0, -4});
-    b.Blocker("Blocker", root, 0.5f);
-    engine::Sprite* tint = b.Picture("Tint", root, kHudLayer, "ui.overlay", 1, {0, 0, 0.4f});
+// The full-screen tint of a panel or question; it also keeps taps from the board and the HUD.
+engine::Sprite* Tint(const Builder& b, const std::string& name, GameObject* parent, float z) {
+    engine::Sprite* tint = b.Picture(name, parent, kHudLayer, "ui.overlay", 1, {0, 0, z});
     tint->transform()->SetLocalScale({kCover, kCover, 1});
-    tint->color = {6 / 255.0f, 23 / 255.0f, 6 / 255.0f, 200 / 255.0f};
-    b.Sliced("Background", root, kHudLayer, "ui.panels", background, {760, 520}, {0, 0, 0.2f});
-    engine::Label* title = b.Text("Title", root, {0, 1.8f, 0}, {6.5f, 0.8f}, 6,
-                                  engine::HorizontalAlignment::Center, texts.GetText(titleKey));
+    tint->gameObject()->AddComponent<engine::BoxCollider>()->size = {1, 1, 0.1f};
+    tint->color = {0, 0, 0, 0};
+    tint->gameObject()->SetActive(false);
+    return tint;
+}
+
+engine::Label* PanelTitle(const Builder& b, GameObject* parent, Vector3 at, float width) {
+    engine::Label* title =
+        b.Text("Title", parent, at, {width, 0.8f}, 6, engine::HorizontalAlignment::Center);
     title->fontStyle = engine::FontStyle::Bold;
     title->color = {0.36f, 0.2f, 0.05f, 1};
-    engine::Label* text = b.Text("Text", root, {0, 0.35f, 0}, {6.5f, 1.8f}, 3.6f,
-                                 engine::HorizontalAlignment::Center);
+    return title;
+}
+
+engine::Label* PanelText(const Builder& b, const std::string& name, GameObject* parent, Vector3 at,
+                         Vector2 box) {
+    engine::Label* text = b.Text(name, parent, at, box, 3.6f, engine::HorizontalAlignment::Center);
     text->wordWrap = true;
     text->color = {0.25f, 0.18f, 0.1f, 1};
-    root->SetActive(false);
+    return text;
+}
+
+// A dropping panel's root in the middle of the HUD, with its component, its tint and the blocker
+// of its motions; the part that drops starts above the screen.
+template <class Panel>
+Panel* DroppingPanel(const Builder& b, GameHudLayout& layout, GameObject* hud,
+                     const std::string& name, const std::string& partName, Transform*& part) {
+    GameObject* root = b.Make(name, hud, kHudLayer, {0, 0, 1});
     layout.centred.push_back(root->transform());
-    return {root, title, text};
+    auto* panel = root->AddComponent<Panel>();
+    panel->sprFullOverlay = Tint(b, "Tint", root, -1.2f);
+    panel->fullscreenBlocker = b.Blocker("Blocker", root, -1.3f);
+    panel->fullscreenBlocker->SetActive(false);
+    part = b.Make(partName, root, kHudLayer, {0, Panel::kHiddenY, Panel::kHiddenZ})->transform();
+    return panel;
+}
+
+// The pause panel: the goal part on the left slides out from behind the main part, which holds
+// the title, the play button and a row of restart, menu and the two sound switches.
+void BuildPausePanel(const Builder& b, GameManager& gm, GameHudLayout& layout, GameObject* hud) {
+    Transform* wholePart = nullptr;
+    auto* panel = DroppingPanel<PausePanel>(b, layout, hud, "PausePanel", "Whole", wholePart);
+    panel->wholePanel = wholePart;
+    GameObject* whole = wholePart->gameObject();
+
+    constexpr float mainX = 1.6f;
+    b.Sliced("Background", whole, kHudLayer, "ui.panels", 3, {500, 540}, {mainX, 0, 0.05f});
+    panel->txtTitle = PanelTitle(b, whole, {mainX, 2.0f, 0}, 4.4f);
+    GameManager* m = &gm;
+    panel->btnPlay = b.PopButton("btnPlay", whole, 1, {mainX, 0.55f, 0}, 1.1f,
+                                 [m] { m->PauseContinueClicked(); });
+    panel->txtPlay = b.Text("PlayCaption", panel->btnPlay->gameObject(), {0, -0.85f, 0},
+                            {2.4f, 0.4f}, 3.2f, engine::HorizontalAlignment::Center);
+    panel->txtPlay->fontStyle = engine::FontStyle::Bold;
+    panel->txtPlay->color = {0.25f, 0.18f, 0.1f, 1};
+    panel->btnRestart = b.PopButton("btnRestart", whole, 3, {0.2f, -1.6f, 0}, 0.75f,
+                                    [m] { m->PauseRestartClicked(); });
+    panel->btnMenu =
+        b.PopButton("btnMenu", whole, 4, {1.2f, -1.6f, 0}, 0.75f, [m] { m->PauseToMenuClicked(); });
+    // The fourth part that pops up: the sound and music switches.
+    GameObject* switches = b.Make("Switches", whole, kHudLayer, {2.7f, -1.6f, 0});
+    panel->btnQuit = switches->transform();
+    panel->sprSounds = b.RoundButtonOf("game.switches", "Sounds", switches, PausePanel::kSoundsOn,
+                                       {-0.5f, 0, 0}, 0.8f, [m] { m->PauseSoundClicked(); })
+                           ->GetComponent<engine::Sprite>();
+    panel->sprMusic = b.RoundButtonOf("game.switches", "Music", switches, PausePanel::kMusicOn,
+                                      {0.5f, 0, 0}, 0.8f, [m] { m->PauseMusicClicked(); })
+                          ->GetComponent<engine::Sprite>();
+
+    GameObject* left = b.Make("Goal", whole, kHudLayer, {PausePanel::kLeftRestX, 0, 0.1f});
+    panel->leftPanel = left->transform();
+    b.Sliced("Background", left, kHudLayer, "ui.panels", 3, {430, 380}, {0, 0, 0.05f});
+    panel->txtGoalTitle = PanelTitle(b, left, {0, 1.2f, 0}, 3.6f);
+    panel->txtGoal = PanelText(b, "GoalText", left, {0, -0.25f, 0}, {3.5f, 2.2f});
+    gm.pause = panel;
+}
+
+void BuildNoMovesPanel(const Builder& b, GameManager& gm, GameHudLayout& layout, GameObject* hud) {
+    Transform* boxPart = nullptr;
+    auto* panel = DroppingPanel<NoMovesPanel>(b, layout, hud, "NoMovesPanel", "Panel", boxPart);
+    panel->panel = boxPart;
+    GameObject* box = boxPart->gameObject();
+    b.Sliced("Background", box, kHudLayer, "ui.panels", 3, {700, 430}, {0, 0, 0.05f});
+    panel->txtNoMoves = PanelTitle(b, box, {0, 1.4f, 0}, 6);
+    panel->txtUseTools = PanelText(b, "Text", box, {0, 0.2f, 0}, {6, 1.4f});
+    GameManager* m = &gm;
+    panel->btnRestart =
+        b.PopButton("btnRestart", box, 3, {-0.8f, -1.3f, 0}, 0.9f, [m] { m->OnRestartClicked(); });
+    panel->btnMenu =
+        b.PopButton("btnMenu", box, 4, {0.8f, -1.3f, 0}, 0.9f, [m] { m->OnMenuClicked(); });
+    gm.noMoves = panel;
 }
 
 void BuildPanels(const Builder& b, GameManager& gm, GameHudLayout& layout, GameObject* hud) {
     LocalizationManager& texts = LocalizationManager::i();
     using engine::HorizontalAlignment;
+    GameManager* m = &gm;
 
-    GameObject* bottomEdge = b.Make("BottomEdge", hud, kHudLayer, {0, -5, -3});
+    // In front of every panel, the level-complete panel too, so its questions can be answered.
+    GameObject* bottomEdge = b.Make("BottomEdge", hud, kHudLayer, {0, -5, -5});
     layout.bottomEdge.push_back(bottomEdge->transform());
     GameObject* bottom = b.Make("BottomPanel", bottomEdge, kHudLayer);
     gm.bottomPanel = SlidingPanel(bottom, {0, -2.5f, 0}, {0, 1.1f, 0}, engine::Ease::OutQuad);
@@ -426,8 +538,14 @@ void BuildPanels(const Builder& b, GameManager& gm, GameHudLayout& layout, GameO
     gm.txtPopup =
         b.Text("Message", bottom, {-0.8f, 0, 0}, {6, 1.4f}, 3.4f, HorizontalAlignment::Left);
     gm.txtPopup->color = {0.25f, 0.18f, 0.1f, 1};
-    gm.btnPopupYes = b.RoundButton("Yes", bottom, 7, {2.6f, 0, 0}, 0.75f, [] {})->gameObject();
-    gm.btnPopupNo = b.RoundButton("No", bottom, 8, {3.6f, 0, 0}, 0.75f, [] {})->gameObject();
+    gm.txtPopup->wordWrap = true;
+    gm.btnPopupYes = b.RoundButton("Yes", bottom, 7, {2.6f, 0, 0}, 0.75f, [m] {
+                          m->PopupYesClicked();
+                      })->gameObject();
+    gm.btnPopupNo = b.RoundButton("No", bottom, 8, {3.6f, 0, 0}, 0.75f, [m] {
+                         m->PopupNoClicked();
+                     })->gameObject();
+    // The dragon breath's prompt binds its cancel.
     gm.btnPopupCancel =
         b.RoundButton("Cancel", bottom, 14, {3.6f, 0, 0}, 0.75f, [] {})->gameObject();
     gm.txtYes = b.Text("YesCaption", gm.btnPopupYes, {0, -0.62f, 0}, {1, 0.3f}, 2,
@@ -444,49 +562,36 @@ void BuildPanels(const Builder& b, GameManager& gm, GameHudLayout& layout, GameO
     gm.txtTutorial = b.Text("Text", lesson, {}, {7.4f, 1.4f}, 3.4f, HorizontalAlignment::Center);
     gm.txtTutorial->wordWrap = true;
 
-    GameObject* tips = b.Make("ToolTips", hud, kHudLayer, {0, 0, -2});
-    static constexpr const char* kTipKeys[] = {"INSTR_UNDO",   "INSTR_SHUFFLE", "INSTR_HINT",
-                                               "INSTR_DRAGON", "INSTR_SMOKE",   "INSTR_LUCK"};
+    // The tips stand in front of everything, the buttons lifted over the no-moves panel too;
+    // while one is open its blocker takes the tap that closes it.
+    GameObject* tips = b.Make("ToolTips", hud, kHudLayer, {0, 0, -6});
     for (int id = 0; id < 6; ++id) {
         GameObject* tip = b.Make("Tip" + std::to_string(id), tips, kHudLayer);
         b.Sliced("Background", tip, kHudLayer, "game.hud", 16, {520, 260}, {0, 0, 0.1f});
-        engine::Label* label = b.Text("Text", tip, {}, {4.8f, 2.2f}, 3, HorizontalAlignment::Center,
-                                      texts.GetText(kTipKeys[id]));
+        engine::Label* label =
+            b.Text("Text", tip, {}, {4.6f, 2.1f}, 3, HorizontalAlignment::Center);
         label->wordWrap = true;
         label->color = {0.25f, 0.18f, 0.1f, 1};
         tip->transform()->SetLocalScale({0, 0, 0});
         gm.trToolTips.push_back(tip->transform());
         gm.txtToolTips.push_back(label);
+        layout.toolTips[static_cast<std::size_t>(id)] = tip->transform();
     }
-    gm.objToolBlocker = b.Blocker("ToolBlocker", hud, -1.5f);
-    gm.objBlocker = b.Blocker("Blocker", hud, -1.6f);
+    gm.objToolBlocker = b.Blocker("ToolBlocker", hud, -5.5f);
+    gm.objToolBlocker->AddComponent<engine::Button>()->onClick.AddListener(
+        [m] { m->HideToolTip(); });
+    gm.objBlocker = b.Blocker("Blocker", hud, -5.4f);
 
-    engine::Sprite* overlay =
-        b.Picture("FullOverlay", hud, kHudLayer, "ui.overlay", 1, {0, 0, -2.8f});
-    overlay->transform()->SetLocalScale({kCover, kCover, 1});
-    overlay->color = {0, 0, 0, 0};
-    overlay->gameObject()->SetActive(false);
-    gm.fullOverlay = overlay;
+    // The tint behind a restart or menu question: in front of every panel, behind the bottom
+    // message panel.
+    gm.fullOverlay = Tint(b, "FullOverlay", hud, -4.8f);
 
-    CentrePanel pause = BuildCentrePanel(b, hud, "PausePanel", 3, "GAME_PAUSED", layout);
-    gm.pause = pause.root;
-    gm.txtPauseGoal = pause.text;
-    b.RoundButton("btnPlay", pause.root, 1, {-1.3f, -1.4f, 0}, 0.9f,
-                  [&gm] { gm.PauseContinueClicked(); });
-    b.RoundButton("btnRestart", pause.root, 3, {0, -1.4f, 0}, 0.9f,
-                  [&gm] { gm.OnRestartClicked(); });
-    b.RoundButton("btnMenu", pause.root, 4, {1.3f, -1.4f, 0}, 0.9f, [&gm] { gm.OnMenuClicked(); });
+    BuildPausePanel(b, gm, layout, hud);
+    BuildNoMovesPanel(b, gm, layout, hud);
 
     WonPanel* won = BuildWonPanel(b.world, hud, kHudLayer, gm);
     gm.gameWon = won;
     layout.centred.push_back(won->transform());
-
-    CentrePanel stuck = BuildCentrePanel(b, hud, "NoMovesPanel", 3, "NO_MOVES_1", layout);
-    stuck.text->SetText(texts.GetText("NO_MOVES_2"));
-    gm.noMoves = stuck.root;
-    b.RoundButton("btnRestart", stuck.root, 3, {-0.8f, -1.4f, 0}, 0.9f,
-                  [&gm] { gm.OnRestartClicked(); });
-    b.RoundButton("btnMenu", stuck.root, 4, {0.8f, -1.4f, 0}, 0.9f, [&gm] { gm.OnMenuClicked(); });
 }
 
 }  // namespace

@@ -15,17 +15,25 @@ engine::Bounds BoxAt(const engine::BoxCollider* collider, engine::Vector3 localP
     return b;
 }
 
+// Where a tile rests on the board, not where it is on its way: the zoom's reference is taken
+// when the last-listed tile lands, while others may still be flying in from off screen, and a
+// box around those would hold the board off centre for the rest of the level.
+engine::Vector3 RestingPlace(const engine::GameObject& child) {
+    const auto* tile = child.GetComponent<PuzzleTileView>();
+    return tile != nullptr ? tile->placementPosition : child.transform()->localPosition();
+}
+
 }  // namespace
 
 bool ObjectAABB::RecalculateBounds() {
     engine::GameObject* owner = gameObject();
     if (owner->childCount() == 0) return false;
     engine::GameObject* first = owner->GetChild(0);
-    bounds = BoxAt(first->GetComponent<engine::BoxCollider>(), first->transform()->localPosition());
+    bounds = BoxAt(first->GetComponent<engine::BoxCollider>(), RestingPlace(*first));
     for (PuzzleTileView* tile : owner->GetComponentsInChildren<PuzzleTileView>(true)) {
         if (tile->gameObject() == owner) continue;
         if (tile->tileData.layer != 0 || tile->tileData.type == TileType::IMMOBILE) continue;
-        bounds.Encapsulate(BoxAt(tile->boxCollider, tile->transform()->localPosition()));
+        bounds.Encapsulate(BoxAt(tile->boxCollider, tile->placementPosition));
     }
     return true;
 }

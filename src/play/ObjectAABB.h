@@ -8,8 +8,10 @@ class Camera;
 class Transform;
 }  // namespace engine
 
-// Measures the board: the box around the ground-layer tiles under its object, in the object's
-// local space, and that box in the world. Keeps the last box until the next RecalculateBounds.
+// Measures the board: the box around the ground-layer tiles under its object, each at the place
+// it rests on the board (its placementPosition, even while it is still flying there), in the
+// object's local space, and that box in the world. Keeps the last box until the next
+// RecalculateBounds.
 class ObjectAABB final : public engine::Cloneable<ObjectAABB> {
   public:
     engine::Bounds bounds;

@@ -18,6 +18,7 @@
 #include "base/Random.h"
 #include "board/PuzzleOperations.h"
 #include "data/X.h"
+#include "engine/BlurEffect.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -27,6 +28,8 @@
 #include "engine/SceneHarness.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
+#include "gametools/ProgressBarSprite.h"
+#include "gametools/ToolButtonSprite.h"
 #include "menu/LevelPanel.h"
 #include "menu/LevelPrompt.h"
 #include "menu/LevelSelectionButton.h"
@@ -34,6 +37,8 @@
 #include "menu/ParallaxScrolling.h"
 #include "play/GameManager.h"
 #include "play/GameOptions.h"
+#include "play/NoMovesPanel.h"
+#include "play/PausePanel.h"
 #include "play/PuzzleTileView.h"
 #include "results/WonPanel.h"
 #include "tutorials/TutorialMenu.h"
@@ -158,12 +163,34 @@ bool ParseKey(const std::string& name, engine::KeyEvent& event) {
     return event.key != engine::Key::Unknown;
 }
 
-// A value written in a script: a number, true/false, null, or text (quotes optional).
+ScriptValue Literal(const std::string& text);
+
+// A list written as [a,b,...], its items written as any other value.
+ScriptValue ListLiteral(const std::string& text) {
+    std::vector<ScriptValue> items;
+    const std::string inner = text.substr(1, text.size() - 2);
+    std::size_t start = 0;
+    while (start < inner.size()) {
+        std::size_t comma = inner.find(',', start);
+        if (comma == std::string::npos) comma = inner.size();
+        std::string item = inner.substr(start, comma - start);
+        while (!item.empty() && std::isspace(static_cast<unsigned char>(item.front())))
+            item.erase(item.begin());
+        while (!item.empty() && std::isspace(static_cast<unsigned char>(item.back())))
+            item.pop_back();
+        items.push_back(Literal(item));
+        start = comma + 1;
+    }
+    return ScriptValue::List(std::move(items));
+}
+
+// A value written in a script: a number, true/false, null, a list, or text (quotes optional).
 ScriptValue Literal(const std::string& text) {
     double n = 0;
     if (ParseNumber(text, n)) return ScriptValue::Number(n);
     if (text == "true" || text == "false") return ScriptValue::Bool(text == "true");
     if (text == "null") return ScriptValue::Null();
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') return ListLiteral(text);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         return ScriptValue::Text(text.substr(1, text.size() - 2));
     return ScriptValue::Text(text);
@@ -297,6 +324,60 @@ std::string ScriptValue::Json() const {
 
 // --- the runner ---------------------------------------------------------------------------------
 
+namespace {
+
+constexpr const char* kToolNames[GameManager::kToolCount] = {"undo",   "shuffle", "hint",
+                                                             "dragon", "smoke",   "luck"};
+
+// The panels, pointers, tools, time bar and texts of the game's flow, as a script checks them.
+void AddFlowState(const GameManager& gm, std::vector<std::pair<std::string, ScriptValue>>& s) {
+    using V = ScriptValue;
+    std::vector<V> panels;
+    if (gm.pause != nullptr && gm.pause->onScreen()) panels.push_back(V::Text("pause"));
+    if (gm.noMoves != nullptr && gm.noMoves->onScreen()) panels.push_back(V::Text("noMoves"));
+    if (gm.bottomPanel != nullptr && gm.bottomPanel->visible) panels.push_back(V::Text("bottom"));
+    if (gm.toolTipOpen()) panels.push_back(V::Text("tip"));
+    if (gm.gameWon != nullptr && gm.gameWon->result) panels.push_back(V::Text("won"));
+    if (gm.tutorialPanel != nullptr && gm.tutorialPanel->visible)
+        panels.push_back(V::Text("tutorial"));
+    s.emplace_back("panels", V::List(std::move(panels)));
+    std::vector<V> usable, arrows;
+    for (int id = 0; id < GameManager::kToolCount; ++id) {
+        const ToolButtonSprite* b = gm.ToolButton(id);
+        if (b == nullptr) continue;
+        if (b->active) usable.push_back(V::Text(kToolNames[id]));
+        if (b->arrowShown()) arrows.push_back(V::Text(kToolNames[id]));
+    }
+    s.emplace_back("usable", V::List(std::move(usable)));
+    s.emplace_back("arrows", V::List(std::move(arrows)));
+    if (const ProgressBarSprite* bar = gm.progTime) {
+        std::vector<V> coins;
+        const std::pair<const char*, bool> alive[] = {
+            {"gold", bar->goldAlive}, {"silver", bar->silverAlive}, {"bronze", bar->bronzeAlive}};
+        for (const auto& [name, on] : alive) {
+            if (on) coins.push_back(V::Text(name));
+        }
+        s.emplace_back("barCoins", V::List(std::move(coins)));
+        const double fill = bar->sprProgress != nullptr ? bar->sprProgress->dimensions.x : 0;
+        s.emplace_back("barFill", V::Number(std::round(fill * 10) / 10));
+    }
+    s.emplace_back("message", V::Text(gm.txtPopup != nullptr ? gm.txtPopup->text : ""));
+    if (gm.pause != nullptr) {
+        s.emplace_back("goal",
+                       V::Text(gm.pause->txtGoal != nullptr ? gm.pause->txtGoal->text : ""));
+        s.emplace_back(
+            "switches",
+            V::Object(
+                {{"sounds",
+                  V::Number(gm.pause->sprSounds != nullptr ? gm.pause->sprSounds->spriteId : 0)},
+                 {"music",
+                  V::Number(gm.pause->sprMusic != nullptr ? gm.pause->sprMusic->spriteId : 0)}}));
+    }
+    s.emplace_back("blur", V::Bool(gm.blurEffect != nullptr && gm.blurEffect->enabled()));
+}
+
+}  // namespace
+
 struct ScriptRunner::Line {
     int number = 0;
     std::string text;
@@ -389,7 +470,13 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         error = "answer takes yes, no or cancel";
         return false;
     }
-    if (c == "tap-object" || c == "screenshot" || c == "tap-face") {
+    if (c == "hold") {
+        double n = 0;
+        if (args == 2 && ParseNumber(line.words[2], n)) return true;
+        error = "hold takes a name and seconds";
+        return false;
+    }
+    if (c == "tap-object" || c == "right-click" || c == "screenshot" || c == "tap-face") {
         if (args == 1) return true;
         error = c + " takes one name";
         return false;
@@ -581,7 +668,7 @@ bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
                                 kReadySeconds)) {
             error = "the board never took taps again after " + std::to_string(nextMove_) +
                     " tiles of the order" +
-                    (gm->noMoves != nullptr && gm->noMoves->activeSelf() ? " (no moves left)" : "");
+                    (gm->noMoves != nullptr && gm->noMoves->onScreen() ? " (no moves left)" : "");
             return false;
         }
         if (ended()) break;
@@ -759,6 +846,19 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
         if (harness_.Tap(w[1])) return true;
         error = harness_.Find(w[1]) == nullptr ? "no object " + w[1] : w[1] + " is not on screen";
         return false;
+    }
+    if (c == "right-click" || c == "hold") {
+        const engine::GameObject* object = harness_.Find(w[1]);
+        const auto at = object != nullptr ? harness_.ScreenPointOf(*object) : std::nullopt;
+        if (!at) {
+            error = object == nullptr ? "no object " + w[1] : w[1] + " is not on screen";
+            return false;
+        }
+        const int button = c == "hold" ? 0 : 1;
+        harness_.Deliver(harness_.PointerDown(*at, button));
+        if (c == "hold") harness_.StepSeconds(static_cast<float>(number(2)));
+        harness_.Deliver(harness_.PointerUp(*at, button));
+        return true;
     }
     if (c == "key") return Key(w[1], error);
     if (c == "app") {
@@ -973,7 +1073,7 @@ ScriptValue ScriptRunner::State() const {
             s.emplace_back("move", V::Null());
         }
         s.emplace_back("popup", V::Text(gm->txtPopup != nullptr ? gm->txtPopup->text : ""));
-        s.emplace_back("stuck", V::Bool(gm->noMoves != nullptr && gm->noMoves->activeSelf()));
+        s.emplace_back("stuck", V::Bool(gm->noMoves != nullptr && gm->noMoves->onScreen()));
         s.emplace_back("board", V::Number(static_cast<double>(gm->BoardTiles().size())));
         s.emplace_back("undo", V::Number(static_cast<double>(gm->UndoTiles().size())));
         s.emplace_back("seed", gm->dealSeed ? V::Number(*gm->dealSeed) : V::Null());
@@ -992,6 +1092,7 @@ ScriptValue ScriptRunner::State() const {
                                                        : "")},
                                   {"grey", V::Number(grey)},
                                   {"open", V::Number(open)}}));
+        AddFlowState(*gm, s);
         s.emplace_back("won", WonState(gm->gameWon));
     }
     std::vector<V> links;

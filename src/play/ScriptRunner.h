@@ -40,10 +40,10 @@ struct ScriptValue {
 // Plays a script of commands against the real scenes, one command a line ("#" starts a
 // comment):
 //   seed S · level N · set KEY VALUE · wait SECONDS · wait-ready
-//   tap ROW COL LAYER · tap-object PATH · key NAME · drag DX DY · pinch D · wheel N
-//   app lose-focus|gain-focus|pause|resume
+//   tap ROW COL LAYER · tap-object PATH · right-click PATH · hold PATH SECONDS · key NAME
+//   drag DX DY · pinch D · wheel N · app lose-focus|gain-focus|pause|resume
 //   play-moves K · play-solution · state · expect KEY OP VALUE (OP: == != < <= > >= has lacks;
-//   VALUE "@KEY" is another value of the state)
+//   VALUE "@KEY" is another value of the state, "[a,b]" a list)
 //   screenshot FILE
 //   reload-tools (reads the tool counts back from the store)
 //   tap-face FACE (taps a free tile of that face; S any season, F any flower)

@@ -7,10 +7,10 @@
 
 #include "data/X.h"
 #include "engine/Label.h"
+#include "gametools/ToolButtonSprite.h"
 #include "localization/LocalizationManager.h"
 #include "play/GameManager.h"
 #include "play/PuzzleTileView.h"
-#include "play/ToolButtonLook.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 namespace {
@@ -88,7 +88,10 @@ engine::Routine GameManager::FinishTutorial(bool X::*flag) {
 // The lesson's tool, whatever the player owns: one unit in memory (stored once it is used).
 void GameManager::GrantTool(int id) {
     if (X::i != nullptr) X::i->*kToolCounts[static_cast<std::size_t>(id)] = 1;
-    ShowToolCount(ToolButton(id), 1);
+    if (ToolButtonSprite* button = ToolButton(id)) {
+        button->Activate(1);
+        button->ShowOnTutorial(0);
+    }
 }
 
 void GameManager::FocusTiles(const TileFilter& keep, bool plainKept) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "play/NoMovesPanel.h"
 #include "play/PlayTestSupport.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
@@ -37,7 +38,7 @@ TEST_F(ToolFaultsTest, HintAfterUndoingOutOfTheNoMovesStateShowsTheRestoredPair)
     SetCounts(2);
     GameManager& gm = OpenFixed(Stuck());
     MatchAndScore(gm, 0, 4);
-    ASSERT_TRUE(gm.noMoves->activeSelf());
+    ASSERT_TRUE(gm.noMoves->onScreen());
     ASSERT_FALSE(gm.currentSolution.has_value());
     ASSERT_TRUE(gm.PressTool(GameManager::kUndo));
     harness.StepSeconds(0.6f);

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/GameObject.h"
+#include "play/NoMovesPanel.h"
 #include "play/PlayTestSupport.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 

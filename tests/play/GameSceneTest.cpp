@@ -8,6 +8,8 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/TileRenderer.h"
+#include "play/NoMovesPanel.h"
+#include "play/PausePanel.h"
 #include "play/PlayTestSupport.h"
 #include "results/WonPanel.h"
 
@@ -273,13 +275,14 @@ TEST_F(GameSceneTest, PausingStopsTheClockAndContinuingChecksTheBoard) {
     harness.StepSeconds(1.5f);
     harness.PressBack();
     EXPECT_FALSE(gm.GAME_RUNNING);
-    EXPECT_TRUE(gm.pause->activeSelf());
+    EXPECT_TRUE(gm.pause->onScreen());
     const float stopped = gm.timeFromStart;
     harness.StepSeconds(3);
     EXPECT_EQ(gm.timeFromStart, stopped);
     harness.PressBack();
-    EXPECT_FALSE(gm.pause->activeSelf());
+    EXPECT_FALSE(gm.GAME_RUNNING);
     harness.StepSeconds(0.5f);
+    EXPECT_FALSE(gm.pause->onScreen());
     EXPECT_TRUE(gm.GAME_RUNNING);
     EXPECT_GT(gm.timeFromStart, stopped);
 }
@@ -305,7 +308,7 @@ TEST_F(GameSceneTest, AStuckBoardOpensTheNoMovesPanel) {
     Tap(gm, 0, 0, 24);
     harness.StepSeconds(1.4f);
     EXPECT_FALSE(gm.GAME_RUNNING);
-    EXPECT_TRUE(gm.noMoves->activeSelf());
+    EXPECT_TRUE(gm.noMoves->onScreen());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <initializer_list>
 #include <system_error>
 #include <thread>
 
@@ -14,7 +13,6 @@
 #include "assets/art/Canvas.h"
 #include "assets/art/GlyphFonts.h"
 #include "base/PlatformLog.h"
-#include "base/SceneIndex.h"
 
 namespace art {
 
@@ -67,32 +65,6 @@ std::vector<std::string> ArtBook::GroupNames() const {
     for (const ArtGroup& g : catalog_)
         names.push_back(g.name);
     return names;
-}
-
-std::vector<std::string> ArtBook::GroupsForScene(int scene, TileTheme theme) {
-    std::vector<std::string> groups = {"ui.overlay"};
-    const auto add = [&](std::initializer_list<const char*> names) {
-        groups.insert(groups.end(), names.begin(), names.end());
-    };
-    switch (scene) {
-        case kLoadingSceneIndex:
-            // The scene-change overlay's particles live from the loading scene on.
-            add({"ui.loading", "ui.particles"});
-            break;
-        case kMenuSceneIndex:
-            add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "menu.home", "menu.map",
-                 "menu.level", "menu.prompt", "menu.tools", "menu.switches", "menu.medals",
-                 "menu.goal"});
-            break;
-        case kGameSceneIndex:
-            groups.push_back(TileGroupName(theme));
-            add({"ui.panels", "ui.buttons", "ui.particles", "ui.lesson", "game.board", "game.hud",
-                 "game.tools", "game.timebar", "game.awards", "game.switches"});
-            break;
-        default:
-            break;
-    }
-    return groups;
 }
 
 bool ArtBook::HasGroup(std::string_view name) const {

@@ -5,20 +5,6 @@
 
 namespace art {
 
-int tilepiece::Face(char suit, int number) {
-    const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(suit)));
-    int block = 1;
-    for (const SuitInfo& s : kSuits) {
-        if (s.letter == up) return (number >= 1 && number <= s.faces) ? block * 100 + number : 0;
-        ++block;
-    }
-    return 0;
-}
-
-std::string TileGroupName(TileTheme theme) {
-    return "tiles." + std::string(ThemeName(theme));
-}
-
 std::vector<ArtGroup> BuildCatalog() {
     std::vector<ArtGroup> groups;
     AddTileGroups(groups);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "assets/art/Atlas.h"
 #include "engine/SpriteCollection.h"
 
 namespace engine {
@@ -15,7 +17,6 @@ class SpriteCollections;
 namespace art {
 
 class ArtBook;
-struct AtlasEntry;
 
 // What RegisterGameArt put into the registry.
 struct GameArtReport {
@@ -49,6 +50,20 @@ double GameArtScale(const engine::RenderDevice& renderDevice, float pixelDensity
 // frame, the rest from a book prepared on another thread.
 GameArtReport RegisterGameArt(engine::SpriteCollections& registry, ArtBook& book,
                               const std::vector<std::string>& groups);
+
+// Hands over the atlas of a group, or nothing when there is none.
+using AtlasSource = std::function<std::optional<Atlas>(const std::string& group)>;
+// The way to make a group's pixels again once the registry let them go (an empty one: the
+// registry keeps them).
+using AtlasPixels = std::function<std::function<engine::Image()>(const std::string& group)>;
+
+// The registration of RegisterGameArt for atlases from anywhere (a book, files drawn before):
+// each group's atlas is taken from `take` and registered as above, with its pixel source from
+// `pixels`; groups without one are listed as missing. `report` comes back with the
+// collections, pages and missing parts added.
+GameArtReport RegisterAtlases(engine::SpriteCollections& registry,
+                              const std::vector<std::string>& groups, const AtlasSource& take,
+                              GameArtReport report = {}, const AtlasPixels& pixels = {});
 
 // Every group at once, drawn at the scale for the device's drawable (or read from the disk
 // cache). `cacheFolder`: the drawn atlases' cache (default: the user's cache folder; an empty

@@ -7,15 +7,6 @@
 
 namespace art {
 
-Rgb Rgb::Lighter(double amount) const {
-    if (amount >= 0) return Mix({1, 1, 1, a}, amount);
-    return Mix({0, 0, 0, a}, -amount);
-}
-
-Rgb Rgb::Mix(const Rgb& o, double t) const {
-    return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
-}
-
 namespace paint {
 
 namespace {

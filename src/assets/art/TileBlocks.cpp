@@ -463,15 +463,4 @@ void PaintTileLock(cairo_t* cr, TileTheme theme, bool shackle) {
     cairo_fill(cr);
 }
 
-SideColours TileSideColours(TileTheme theme) {
-    // The same layers Body paints: ivory over jade, navy with its gold-brown edge over lacquer.
-    const TileInk& ink = InkOf(theme);
-    const Rgb face = theme == TileTheme::Classic
-                         ? ink.sideLight.Mix(ink.sideDark, 0.5)
-                         : ink.faceEdge.Mix(ink.faceEdge.Lighter(-0.4), 0.5);
-    const Rgb back = theme == TileTheme::Classic ? ink.backLight.Mix(ink.backDark, 0.5)
-                                                 : ink.sideLight.Mix(ink.sideDark, 0.5);
-    return {{face.r, face.g, face.b}, {back.r, back.g, back.b}};
-}
-
 }  // namespace art

@@ -816,18 +816,6 @@ void MakeRoomForIndex(cairo_t* cr) {
 
 }  // namespace
 
-std::string_view ThemeName(TileTheme theme) {
-    return theme == TileTheme::Classic ? "classic" : "lacquer";
-}
-
-int SuitFaceCount(char letter) {
-    const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    for (const SuitInfo& s : kSuits) {
-        if (s.letter == up) return s.faces;
-    }
-    return 0;
-}
-
 void PaintTileFace(cairo_t* cr, GlyphFonts& fonts, TileTheme theme, char suit, int number) {
     const TileInk& ink = InkOf(theme);
     const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(suit)));

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/PlatformLog.h"
+#include "engine/BaseLayerPlan.h"
 
 namespace engine {
 
@@ -141,7 +142,7 @@ bool SdlRenderDevice::UpdateTexture(TextureHandle texture, std::span<const std::
         static_cast<std::size_t>(record.width) * static_cast<std::size_t>(record.height) * 4) {
         return false;
     }
-    if (BaseUses(texture)) baseReady_ = false;  // the kept base layer shows the old pixels
+    if (BaseLayerUses(last_, texture)) baseReady_ = false;  // the kept base layer shows the old pixels
     return SDL_UpdateTexture(record.texture, nullptr, rgba.data(), record.width * 4) == 0;
 }
 
@@ -150,7 +151,7 @@ void SdlRenderDevice::DestroyTexture(TextureHandle texture) {
     if (it == textures_.end()) return;
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
-    if (BaseUses(texture)) baseReady_ = false;
+    if (BaseLayerUses(last_, texture)) baseReady_ = false;
 }
 
 PixelSize SdlRenderDevice::TextureSize(TextureHandle texture) const {
@@ -190,17 +191,8 @@ bool SdlRenderDevice::EnsureFrameTarget(int width, int height) {
 }
 
 void SdlRenderDevice::ApplyClip(std::optional<PixelRect> clip) {
-    if (limit_) {
-        // Within the part being drawn again, whatever the geometry's own clip.
-        if (!clip) {
-            clip = limit_;
-        } else {
-            const int x0 = std::max(clip->x, limit_->x), y0 = std::max(clip->y, limit_->y);
-            const int x1 = std::min(clip->x + clip->width, limit_->x + limit_->width);
-            const int y1 = std::min(clip->y + clip->height, limit_->y + limit_->height);
-            clip = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        }
-    }
+    // Within the part being drawn again, whatever the geometry's own clip.
+    if (limit_) clip = ClipWithin(clip, *limit_);
     if (clip == currentClip_) return;
     if (clip) {
         const SDL_Rect r = ToSdl(*clip);
@@ -243,22 +235,7 @@ void SdlRenderDevice::DrawTriangles(const RenderList& list, const DrawCommand& c
     const std::uint32_t* indices = list.Indices().data() + cmd.firstIndex;
     std::uint32_t count = cmd.indexCount;
     if (limit_) {
-        // Redrawing a part: only the triangles that reach into it go to the driver, which
-        // spares it setting up the many that the clip would throw away.
-        const float x0 = static_cast<float>(limit_->x), y0 = static_cast<float>(limit_->y);
-        const float x1 = x0 + static_cast<float>(limit_->width);
-        const float y1 = y0 + static_cast<float>(limit_->height);
-        partIndices_.clear();
-        for (std::uint32_t i = 0; i + 3 <= count; i += 3) {
-            const Vector2& a = v[indices[i]].position;
-            const Vector2& b = v[indices[i + 1]].position;
-            const Vector2& c = v[indices[i + 2]].position;
-            if (std::max({a.x, b.x, c.x}) < x0 || std::min({a.x, b.x, c.x}) > x1 ||
-                std::max({a.y, b.y, c.y}) < y0 || std::min({a.y, b.y, c.y}) > y1) {
-                continue;
-            }
-            partIndices_.insert(partIndices_.end(), {indices[i], indices[i + 1], indices[i + 2]});
-        }
+        TrianglesReaching(list, cmd, *limit_, partIndices_);
         if (partIndices_.empty()) return;
         indices = partIndices_.data();
         count = static_cast<std::uint32_t>(partIndices_.size());
@@ -322,13 +299,6 @@ void SdlRenderDevice::Blur(int strength, const std::optional<PixelRect>& region)
     SDL_RenderGeometry(renderer_, top, quad, 4, kQuad, 6);
 }
 
-bool SdlRenderDevice::BaseUses(TextureHandle texture) const {
-    const auto& commands = last_.Commands();
-    const std::size_t count = std::min(last_.BaseCommandCount(), commands.size());
-    return std::any_of(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count),
-                       [texture](const DrawCommand& c) { return c.texture == texture; });
-}
-
 void SdlRenderDevice::DrawCommands(const RenderList& list, std::size_t first, std::size_t end,
                                    SDL_Texture* target) {
     const std::vector<DrawCommand>& commands = list.Commands();
@@ -343,38 +313,20 @@ void SdlRenderDevice::DrawCommands(const RenderList& list, std::size_t first, st
 }
 
 void SdlRenderDevice::PrepareBaseLayer(const RenderList& list, PixelSize size) {
-    const std::size_t count = list.BaseCommandCount();
-    const auto& commands = list.Commands();
-    const bool blurInBase =
-        std::any_of(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count),
-                    [](const DrawCommand& c) { return c.kind == DrawCommandKind::Blur; });
-    if (count == 0 || blurInBase || size.width <= 0 || size.height <= 0) {
-        baseReady_ = false;
-        return;
-    }
     const bool sized = base_ != nullptr && baseWidth_ == size.width && baseHeight_ == size.height;
-    if (frameDrawn_ && list.SameBaseLayer(last_)) {
-        if (baseReady_ && sized) return;  // shown as it is
-        DrawBaseLayer(list, size, nullptr);
-        return;
+    switch (PlanBaseLayer(list, {&last_, frameDrawn_, baseReady_ && sized}, size)) {
+        case BaseLayerAction::None:
+            baseReady_ = false;
+            return;
+        case BaseLayerAction::Keep:
+            return;
+        case BaseLayerAction::Whole:
+            DrawBaseLayer(list, size, nullptr);
+            return;
+        case BaseLayerAction::Parts:
+            DrawBaseLayer(list, size, &*list.BaseChanged());
+            return;
     }
-    // Changed since the last frame: where only a small part changed, that part is drawn again
-    // into the kept picture (or, when none is kept, the whole base once, so that the next
-    // frames can go on that way); a base changing all over is drawn straight to the frame.
-    const std::optional<std::vector<PixelRect>>& changed = list.BaseChanged();
-    const bool follows = frameDrawn_ && list.Serial() != 0 && list.Serial() == last_.Serial() + 1;
-    double area = 0;
-    if (changed) {
-        for (const PixelRect& r : *changed)
-            area += static_cast<double>(r.width) * r.height;
-    }
-    const bool small =
-        follows && changed && area <= kRedrawShare * static_cast<double>(size.width) * size.height;
-    if (!small) {
-        baseReady_ = false;
-        return;
-    }
-    DrawBaseLayer(list, size, baseReady_ && sized ? &*changed : nullptr);
 }
 
 void SdlRenderDevice::DrawBaseLayer(const RenderList& list, PixelSize size,

@@ -64,18 +64,12 @@ class SdlRenderDevice final : public RenderDevice {
     bool EnsureFrameTarget(int width, int height);
     void ReleaseTargets();
     void ReleaseBaseLayer();
-    // Whether the kept base layer shows this texture.
-    bool BaseUses(TextureHandle texture) const;
-    // Keeps baseReady_ true only while `list`'s base layer is the one drawn into base_, drawing
-    // it there on the second frame in a row that has it (a base that changes every frame costs
-    // no extra copy).
+    // Keeps baseReady_ true only while `list`'s base layer is the one drawn into base_, as
+    // PlanBaseLayer decides.
     void PrepareBaseLayer(const RenderList& list, PixelSize size);
     // The list's base layer into base_: all of it (no parts), or only the parts over what
     // base_ holds.
     void DrawBaseLayer(const RenderList& list, PixelSize size, const std::vector<PixelRect>* parts);
-    // A changed base layer is drawn again in part while the part is at most this share of the
-    // frame; past it, drawing the whole base straight to the frame is cheaper.
-    static constexpr double kRedrawShare = 0.4;
     // The whole list into `target` (nullptr: the window), from the kept base layer when it is
     // ready; blurs only work into frame_.
     void Render(const RenderList& list, SDL_Texture* target);

@@ -1,4 +1,4 @@
-#include "play/ProgressBarSprite.h"
+#include "gametools/ProgressBarSprite.h"
 
 #include <algorithm>
 

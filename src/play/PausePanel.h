@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+class Label;
+class Sprite;
+class Transform;
+}  // namespace engine
+
+// The pause panel: the goal of the level (the medal still in reach and its time), the sound and
+// music switches, and the buttons to play on, restart or leave. It drops in from above over a
+// tint and pops its buttons up one after another; while it moves, a blocker takes every press.
+class PausePanel final : public engine::Cloneable<PausePanel> {
+  public:
+    // Local y of `wholePanel` while hidden (above the screen).
+    static constexpr float kHiddenY = 14;
+    static constexpr float kHiddenZ = -3;
+    static constexpr float kLeftRestX = 1;
+    static constexpr float kLeftShownX = -2.85f;
+    // Sprite numbers of the switches.
+    static constexpr int kSoundsOn = 21, kSoundsOff = 22, kMusicOn = 16, kMusicOff = 17;
+
+    // --- scene settings ---
+    engine::Transform* wholePanel = nullptr;
+    // The goal part: slides out from behind the panel to the left.
+    engine::Transform* leftPanel = nullptr;
+    engine::Transform* btnPlay = nullptr;
+    engine::Transform* btnRestart = nullptr;
+    engine::Transform* btnMenu = nullptr;
+    engine::Transform* btnQuit = nullptr;
+    engine::Sprite* sprSounds = nullptr;
+    engine::Sprite* sprMusic = nullptr;
+    engine::Sprite* sprFullOverlay = nullptr;
+    engine::GameObject* fullscreenBlocker = nullptr;
+    engine::Label* txtTitle = nullptr;
+    engine::Label* txtGoalTitle = nullptr;
+    engine::Label* txtGoal = nullptr;
+    engine::Label* txtPlay = nullptr;
+    bool startHidden = true;
+
+    void ResetStuff();
+    // `time` and `coin` name the medal to aim for (1 bronze, 2 silver, 3 gold); `findOrClassic`
+    // is true on a find level.
+    void SetStuff(float time, int coin, bool findOrClassic);
+    void SetSoundsAndMusic();
+    void Show();
+    // `onComplete` runs once the panel has gone (may be empty).
+    void Hide(std::function<void()> onComplete);
+
+    // Some of the panel is on screen (shown, or on its way in or out).
+    bool onScreen() const;
+
+  protected:
+    void Awake() override;
+    void RemapLinks(const engine::CloneMap& map) override;
+
+  private:
+    void StopMotions();
+};
