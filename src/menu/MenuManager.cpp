@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "base/Log.h"
 #include "app/SceneChange.h"
-#include "base/SceneIndex.h"
 #include "audio/AM.h"
+#include "base/Log.h"
+#include "base/SceneIndex.h"
 #include "data/X.h"
 #include "engine/Camera.h"
 #include "engine/KeyValueStore.h"
@@ -426,8 +426,11 @@ void MenuManager::Back() {
     } else if (atZero(gameComplete)) {
         GameCompleteClosed();
     } else if (desktop && firstScreenBlocker && firstScreenBlocker->activeSelf()) {
-        // On the level map: a desktop player expects Escape to step back, not to quit.
-        if (!fullscreenBlocker || !fullscreenBlocker->activeSelf()) OnHomeClicked();
+        // On the level map: a desktop player expects Escape to step back, not to quit. Not
+        // while a lesson holds the map still: the move home would wait for the map forever,
+        // behind the blocker it raised.
+        const bool lesson = tutorial && tutorial->tutorialActive();
+        if (!lesson && (!fullscreenBlocker || !fullscreenBlocker->activeSelf())) OnHomeClicked();
     } else {
         Quit();
     }

@@ -22,6 +22,7 @@
 #include "menu/ParallaxScrolling.h"
 #include "menu/PreviewFade.h"
 #include "menu/ViewAnchor.h"
+#include "tutorials/TutorialMenu.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ constexpr const char* kOverlayArt = "ui.overlay";
 constexpr int kTint = 1;
 constexpr const char* kParticleArt = "ui.particles";
 constexpr int kStar = 3, kGlint = 5;
+constexpr const char* kLessonArt = "ui.lesson";
+constexpr int kLessonRing = 1, kLessonArrow = 2, kLessonDim = 3, kLessonHole = 4, kLessonPanel = 5;
 
 // One map page is as wide as the page pictures; the views fit a page's three level sets.
 constexpr float kPageWidth = 19.2f;
@@ -574,6 +577,70 @@ void BuildPrompt(World& world, GameObject* ui, MenuManager& menu, GameObject* bl
     prompt->btnClose = close->gameObject();
 }
 
+// The menu's lessons over the level map: a ring with an arrow beside it, the dim overlay around
+// the ring (a soft hole and four wide pieces beyond it) and a text panel at the bottom of the
+// view. Taps pass only through the hole, onto the ringed button.
+void BuildLessons(World& world, GameObject* ui, MenuManager& menu) {
+    GameObject* lessons = Object(world, ui, "Lessons", {0, 0, -16});
+    auto* tutorial = lessons->AddComponent<TutorialMenu>();
+    tutorial->_camMoving = menu.cam1;
+    tutorial->_camStatic = menu.cam2;
+
+    GameObject* ring = Object(world, lessons, "Circle", {});
+    tutorial->circle = ring;
+    tutorial->sprCircle =
+        Picture(world, ring, "Ring", kLessonArt, kLessonRing, {0, 0, -0.1f}, 0.8f);
+    tutorial->sprAroundCircle.push_back(
+        Picture(world, ring, "Hole", kLessonArt, kLessonHole, {0, 0, 0}, 0.8f));
+    // Beyond the hole (2.048 units across at this scale) the overlay goes on to any view's edge.
+    constexpr float kHole = 2.048f / 2, kFar = 400;
+    struct Piece {
+        const char* name;
+        Vector3 at;
+        Vector2 size;
+    };
+    const Piece pieces[] = {{"Above", {0, kHole + kFar / 2, 0}, {2 * kFar, kFar}},
+                            {"Below", {0, -kHole - kFar / 2, 0}, {2 * kFar, kFar}},
+                            {"Left", {-kHole - kFar / 2, 0, 0}, {kFar, 2 * kHole}},
+                            {"Right", {kHole + kFar / 2, 0, 0}, {kFar, 2 * kHole}}};
+    for (const Piece& piece : pieces) {
+        GameObject* o = Object(world, ring, piece.name, piece.at);
+        o->transform()->SetLocalScale({piece.size.x / kTintSize, piece.size.y / kTintSize, 1});
+        tutorial->sprAroundCircle.push_back(AddSprite(o, kLessonArt, kLessonDim));
+        // The map and the home button wait behind it: the way on is the ringed button.
+        o->AddComponent<engine::BoxCollider>()->size = {kTintSize, kTintSize, 0.1f};
+    }
+    GameObject* arrow = Object(world, ring, "Arrow", {1.45f, 0, -0.2f});
+    AddSprite(arrow, kLessonArt, kLessonArrow);
+    tutorial->arrow = arrow;
+    // Out and back in one loop, slow at both ends.
+    tutorial->arrowCurve = engine::AnimationCurve(
+        std::vector<engine::Keyframe>{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
+
+    GameObject* bottom = Object(world, lessons, "PanelAnchor", {0, 0, -0.5f});
+    auto* anchor = bottom->AddComponent<ViewAnchor>();
+    anchor->camera = menu.cam2;
+    anchor->viewport = {0.5f, 0};
+    anchor->offset = {0, 1.15f};
+    GameObject* panel = Object(world, bottom, "Panel", TutorialMenu::kPanelRest);
+    tutorial->panel = panel;
+    Sliced(world, panel, "Back", kLessonArt, kLessonPanel, {0, 0, 0.1f}, {1000, 180});
+    engine::Label* text = Text(world, panel, "Text", "", {0, 0, 0}, {9.4f, 1.4f}, 3.6f, kInk);
+    text->wordWrap = true;
+    tutorial->txtPanel = text;
+
+    if (!menu.levelPanels.empty()) {
+        const std::vector<LevelSelectionButton*>& first = menu.levelPanels[0]->levels;
+        GameObject** targets[] = {&tutorial->firstLevel, &tutorial->secondLevel,
+                                  &tutorial->thirdLevel};
+        for (std::size_t k = 0; k < 3 && k < first.size(); ++k)
+            *targets[k] = first[k]->gameObject();
+    }
+    lessons->SetActive(false);
+    menu.tutorial = tutorial;
+    menu.tutorialObject = lessons;
+}
+
 void BuildUi(World& world, MenuManager& menu) {
     GameObject* ui = Object(world, nullptr, "UI", {0, kUiHeight, 20});
 
@@ -599,9 +666,7 @@ void BuildUi(World& world, MenuManager& menu) {
     menu.fullscreenBlocker = blocker;
     BuildPrompt(world, ui, menu, blocker);
 
-    GameObject* lessons = Object(world, ui, "Lessons", {0, 0, -16});
-    lessons->SetActive(false);
-    menu.tutorialObject = lessons;
+    BuildLessons(world, ui, menu);
 }
 
 }  // namespace

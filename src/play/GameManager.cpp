@@ -464,7 +464,3 @@ std::pair<float, int> GameManager::PauseTarget() const {
     if (s < currentLevel.silverTime) return {currentLevel.silverTime, 2};
     return {currentLevel.bronzeTime, 1};
 }
-
-// --- lessons ----------------------------------------------------------------------
-
-void GameManager::StartTutorial() {}

@@ -30,6 +30,7 @@ class Transform;
 }  // namespace engine
 
 class AutoZoomCamera;
+class X;
 class NoMovesPanel;
 class PausePanel;
 class ProgressBarSprite;
@@ -47,7 +48,8 @@ struct GameOptions;
 // Its members are defined where their subsystems are: level start and layout in
 // GameManager.cpp, the frame loop, taps, gestures and removals in GameManagerInput.cpp, the
 // questions, pause, win and focus in GameManagerFlow.cpp, the tool inventory, tips and messages
-// in gametools/GameManagerToolButtons.cpp, the tools at work in gametools/GameManagerTools.cpp.
+// in gametools/GameManagerToolButtons.cpp, the tools at work in gametools/GameManagerTools.cpp,
+// the lessons in tutorials/GameManagerLessons.cpp.
 class GameManager final : public engine::Cloneable<GameManager> {
   public:
     // The level to play; the menu sets it before it opens the game scene. -1: none chosen.
@@ -252,9 +254,6 @@ class GameManager final : public engine::Cloneable<GameManager> {
     // A tip is open (from its info operation until HideToolTip).
     bool toolTipOpen() const { return tipOpen_; }
 
-    // --- lessons (their own subsystem completes these) ---
-    void StartTutorial();
-
     // --- the six tools at work (src/gametools/GameManagerTools.cpp) ---
     // Tool ids of the game scene.
     enum ToolId : int { kUndo = 0, kShuffle = 1, kHint = 2, kDragon = 3, kSmoke = 4, kLuck = 5 };
@@ -280,6 +279,17 @@ class GameManager final : public engine::Cloneable<GameManager> {
     bool PressTool(int id);
     // The count of tool `id` on the app object (0 without one).
     std::int32_t ToolCount(int id) const;
+
+    // --- lessons (tutorials/GameManagerLessons.cpp) ---
+    // Starts the lesson of the level being played, if it has not been finished yet.
+    void StartTutorial();
+    engine::Routine Tutorial1();
+    engine::Routine Tutorial2();
+    engine::Routine Tutorial3();
+    engine::Routine Tutorial4();
+    engine::Routine Tutorial5();
+    engine::Routine Tutorial6();
+    engine::Routine Tutorial7();
 
     // --- flow: questions, pause, win, no moves, leaving ---
     void ShowRestartPopup();
@@ -319,6 +329,21 @@ class GameManager final : public engine::Cloneable<GameManager> {
     void RemapLinks(const engine::CloneMap& map) override;
 
   private:
+    // Lesson steps shared by the lessons.
+    void ShowTutorialText(const char* key);
+    engine::Routine HideTutorialAndSettle();
+    engine::Routine OpenTutorial();
+    engine::Routine FinishTutorial(bool X::*flag);
+    void GrantTool(int id);
+    void OfferTool(int id, const char* key);
+    engine::Routine TeachToolOnLockedBoard(int id, const char* key, const bool& used);
+    using TileFilter = std::function<bool(const PuzzleTile&)>;
+    // Greys every tile `keep` does not pick and makes it refuse taps; the picked ones are put in
+    // their plain look and take taps when `plainKept`, and stay as they are otherwise.
+    void FocusTiles(const TileFilter& keep, bool plainKept);
+    engine::Routine FocusTutorial(const char* key, TileFilter keep, bool plainKept, bool& waiting,
+                                  bool spareCentre, bool X::*flag);
+
     void ClockStep(float dt);
     // False when the tap ended the frame (no gestures then).
     bool TapSteps();

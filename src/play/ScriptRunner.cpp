@@ -19,6 +19,7 @@
 #include "board/PuzzleOperations.h"
 #include "data/X.h"
 #include "engine/BlurEffect.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/InputBridge.h"
@@ -40,12 +41,15 @@
 #include "play/PausePanel.h"
 #include "play/PuzzleTileView.h"
 #include "results/WonPanel.h"
+#include "tutorials/TutorialMenu.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 namespace {
 
 constexpr int kLoadingScene = 0, kMenuScene = 1, kGameScene = 2;
 constexpr float kSceneSeconds = 10;
+// A removed pair's whole course: its flight to the last-move box and its score.
+constexpr float kPairSeconds = 1.4f;
 
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
@@ -207,6 +211,36 @@ std::string Place(const PuzzleTile& t) {
 
 bool Equal(const ScriptValue& a, const ScriptValue& b) {
     return a.Json() == b.Json();
+}
+
+// The menu's lesson as a player sees it: on screen or not, its text, and the level whose button
+// the ring stands over on the screen (null when it covers none).
+ScriptValue MenuLessonState(const MenuManager& menu) {
+    using V = ScriptValue;
+    const auto* lesson = dynamic_cast<const TutorialMenu*>(menu.tutorial);
+    if (lesson == nullptr) return V::Null();
+    const bool shown = lesson->circle != nullptr && lesson->circle->activeInHierarchy();
+    ScriptValue over = V::Null();
+    if (shown && lesson->_camMoving != nullptr && lesson->_camStatic != nullptr) {
+        const engine::Vector3 ring =
+            lesson->_camStatic->WorldToScreenPoint(lesson->circle->transform()->position());
+        const float tolerance = static_cast<float>(lesson->_camStatic->pixelHeight()) / 100;
+        for (const LevelPanel* panel : menu.levelPanels) {
+            for (const LevelSelectionButton* b : panel->levels) {
+                const engine::Vector3 at =
+                    lesson->_camMoving->WorldToScreenPoint(b->transform()->position());
+                if (std::fabs(at.x - ring.x) < tolerance && std::fabs(at.y - ring.y) < tolerance)
+                    over = V::Number(b->levelID);
+            }
+        }
+    }
+    const float alpha = lesson->sprCircle != nullptr ? lesson->sprCircle->color.a : 0;
+    return V::Object(
+        {{"active", V::Bool(lesson->tutorialActive())},
+         {"shown", V::Bool(shown)},
+         {"ring", V::Number(std::round(alpha * 100) / 100)},
+         {"over", over},
+         {"text", V::Text(lesson->txtPanel != nullptr && shown ? lesson->txtPanel->text : "")}});
 }
 
 }  // namespace
@@ -414,7 +448,7 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         return true;
     };
     if (c == "seed" || c == "level" || c == "wait" || c == "pinch" || c == "wheel" ||
-        c == "play-moves" || c == "tap-move")
+        c == "play-moves" || c == "tap-move" || c == "play-free")
         return numbers(1);
     if (c == "tap") return numbers(3);
     if (c == "drag") return numbers(2);
@@ -669,6 +703,35 @@ bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
     return true;
 }
 
+bool ScriptRunner::PlayFree(int count, std::string& error) {
+    GameManager* gm = Manager();
+    if (gm == nullptr) {
+        error = "no board to play";
+        return false;
+    }
+    for (int played = 0; played < count; ++played) {
+        // The pair the board offers now, as its own completion check finds it.
+        std::optional<Solution> next;
+        if (!PuzzleOperations::CheckIfSolvableSimple(gm->currentLevel, next) || !next ||
+            next->size() < 2)
+            break;
+        auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING; };
+        if (!harness_.StepUntil(
+                [gm, &ended] { return (gm->AcceptsTaps() && !gm->PAIR_MOVING) || ended(); },
+                kReadySeconds)) {
+            error = "the board never took taps again after " + std::to_string(played) + " pairs";
+            return false;
+        }
+        if (ended()) break;
+        const PuzzleTile a = (*next)[0], b = (*next)[1];
+        if (!TapTile(a.row, a.column, a.layer, error)) return false;
+        if (!TapTile(b.row, b.column, b.layer, error)) return false;
+        // A player who looks for the next pair lets this one land and score first.
+        harness_.StepSeconds(kPairSeconds);
+    }
+    return true;
+}
+
 bool ScriptRunner::Key(const std::string& name, std::string& error) {
     engine::KeyEvent press;
     if (!ParseKey(name, press)) {
@@ -869,6 +932,7 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
     }
     if (c == "play-moves") return PlayMoves(whole(1), error);
     if (c == "play-solution") return PlayMoves(std::nullopt, error);
+    if (c == "play-free") return PlayFree(whole(1), error);
     if (c == "state") {
         out_ << State().Json() << "\n";
         out_.flush();
@@ -1020,6 +1084,21 @@ ScriptValue ScriptRunner::State() const {
         s.emplace_back("board", V::Number(static_cast<double>(gm->BoardTiles().size())));
         s.emplace_back("undo", V::Number(static_cast<double>(gm->UndoTiles().size())));
         s.emplace_back("seed", gm->dealSeed ? V::Number(*gm->dealSeed) : V::Null());
+        // The lesson panel and what the lesson leaves to tap: greyed tiles, and the tiles a tap
+        // would take.
+        std::int32_t grey = 0, open = 0;
+        for (const PuzzleTileView* t : gm->BoardTiles()) {
+            grey += t->GREY ? 1 : 0;
+            open += t->selectable ? 1 : 0;
+        }
+        const bool panelShown = gm->tutorialPanel != nullptr && gm->tutorialPanel->visible;
+        s.emplace_back("lesson",
+                       V::Object({{"shown", V::Bool(panelShown)},
+                                  {"text", V::Text(panelShown && gm->txtTutorial != nullptr
+                                                       ? gm->txtTutorial->text
+                                                       : "")},
+                                  {"grey", V::Number(grey)},
+                                  {"open", V::Number(open)}}));
         AddFlowState(*gm, s);
         s.emplace_back("won", WonState(gm->gameWon));
     }
@@ -1046,6 +1125,17 @@ ScriptValue ScriptRunner::State() const {
             s.emplace_back("saved", V::Null());
         }
         s.emplace_back("lastUnlocked", V::Number(save.lastUnlockedLevel));
+        // The lesson flags as stored ("lessons.game3", "lessons.menu1").
+        s.emplace_back("lessons", V::Object({{"game1", V::Bool(x->firstTutorial)},
+                                             {"game2", V::Bool(x->secondTutorial)},
+                                             {"game3", V::Bool(x->thirdTutorial)},
+                                             {"game4", V::Bool(x->fourthTutorial)},
+                                             {"game5", V::Bool(x->fifthTutorial)},
+                                             {"game6", V::Bool(x->sixthTutorial)},
+                                             {"game7", V::Bool(x->seventhTutorial)},
+                                             {"menu1", V::Bool(x->firstTutorialMenu)},
+                                             {"menu2", V::Bool(x->secondTutorialMenu)},
+                                             {"menu3", V::Bool(x->thirdTutorialMenu)}}));
         s.emplace_back("rated", V::Bool(x->rated));
         s.emplace_back("inShop", V::Bool(x->inShop));
     }
@@ -1071,6 +1161,7 @@ ScriptValue ScriptRunner::State() const {
                                            {"ring", ring}}));
         }
         s.emplace_back("panels", V::Object(std::move(panels)));
+        s.emplace_back("menuLesson", MenuLessonState(*menu));
     }
     return V::Object(std::move(s));
 }

@@ -50,6 +50,8 @@ struct ScriptValue {
 //   tap-move K (taps tile K, 0 or 1, of the current move)
 //   tool NAME (presses a tool's button: undo shuffle hint dragon smoke luck)
 //   answer yes|no|cancel (the bottom panel's buttons: the shuffle question, the dragon's cancel)
+//   play-free K (taps up to K pairs of free matching tiles the board offers now, each after the
+//   last has scored, as a player who knows no deal would; stops early when none is left)
 // The whole script is read first: a line it cannot read stops it before anything runs (exit
 // code 2). Then every line runs; a failed command or expect is reported and the rest still run
 // (exit code 1); 0 when everything ran and held.
@@ -82,6 +84,7 @@ class ScriptRunner {
     bool Set(const std::string& key, const std::string& value, std::string& error);
     bool TapTile(std::int32_t row, std::int32_t column, std::int32_t layer, std::string& error);
     bool PlayMoves(std::optional<int> count, std::string& error);
+    bool PlayFree(int count, std::string& error);
     bool Key(const std::string& name, std::string& error);
     bool Expect(const Line& line, std::string& error);
     GameManager* Manager() const;

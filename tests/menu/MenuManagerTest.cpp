@@ -181,6 +181,8 @@ TEST(MenuManagerTest, PlayGoesToThePageOfTheLastOpenLevelAndHomeComesBack) {
         SCOPED_TRACE("last open level " + std::to_string(c.lastUnlocked));
         MenuLaunch menu;
         menu.Open();
+        // A returning player: no lesson holds the map.
+        menu.x().firstTutorialMenu = true;
         menu.WinUpTo(c.lastUnlocked - 1, 1);
         menu.Reopen(false);
         ASSERT_TRUE(menu.harness().Tap("Home/Play"));
@@ -302,6 +304,7 @@ TEST(MenuManagerTest, TheBackKeyQuitsFromHomeOnceTheDataIsStored) {
         menu.Open();
         MenuManager* m = menu.menu();
         m->desktop = c.desktop;
+        menu.x().firstTutorialMenu = true;
         if (c.onMap) menu.GoToMap();
         const int flushes = menu.store.FlushCount();
         menu.harness().PressBack();

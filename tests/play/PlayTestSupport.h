@@ -71,6 +71,9 @@ class GameSceneFixture : public ::testing::Test {
         });
         harness.LoadScene(kLoadingScene);
         harness.Step();
+        // A player past the lessons: a lesson would lock the board and grey its tiles. The lesson
+        // tests clear the flag of the lesson they play.
+        SetGameLessonsDone(true);
     }
     ~GameSceneFixture() override {
         GameManager::selectedLevel = 14;
@@ -79,24 +82,38 @@ class GameSceneFixture : public ::testing::Test {
 
     X& app() { return *X::i; }
 
+    void SetGameLessonsDone(bool done) {
+        for (bool X::*flag :
+             {&X::firstTutorial, &X::secondTutorial, &X::thirdTutorial, &X::fourthTutorial,
+              &X::fifthTutorial, &X::sixthTutorial, &X::seventhTutorial})
+            app().*flag = done;
+    }
+
     // Opens the level and steps until its board takes taps; the faces stay as given when the
     // level is the one the second lesson keeps undealt (id 2 before that lesson is done).
-    GameManager& Open(std::int32_t id, float maxSeconds = 10) {
+    // `laidOut` runs once the board is laid out, before its tiles have landed.
+    GameManager& Open(std::int32_t id, float maxSeconds = 10,
+                      const std::function<void()>& laidOut = nullptr) {
         GameManager::selectedLevel = id;
         harness.LoadScene(kGameScene);
         GameManager* gm = harness.Get<GameManager>("Managers");
         EXPECT_NE(gm, nullptr);
+        if (laidOut) {
+            EXPECT_TRUE(harness.StepUntil([gm] { return gm->FULL_INIT; }, maxSeconds));
+            laidOut();
+        }
         EXPECT_TRUE(harness.StepUntil([gm] { return gm->AcceptsTaps(); }, maxSeconds))
             << "level " << id << " never took taps";
         // Taps are taken once the last tile has landed; others may still be on their way.
         EXPECT_TRUE(harness.StepUntil([gm] { return Landed(*gm); }, 3));
         return *gm;
     }
-    // A test layout whose faces are dealt as written.
+    // A test layout whose faces are dealt as written. Its lesson (the second) is marked done
+    // once the board is laid out, so it does not start on the test's layout.
     GameManager& OpenFixed(const PuzzleLevel& level) {
         levels[2] = level;
         app().secondTutorial = false;
-        return Open(2);
+        return Open(2, 10, [this] { app().secondTutorial = true; });
     }
 
     PuzzleTileView* TileAt(GameManager& gm, std::int32_t layer, std::int32_t row,
