@@ -99,27 +99,28 @@ await check('the page starts to its first frame within 2 s', async () => {
   await page.close();
 });
 
-// The same level on a phone held upright and on its side.
+// The same level on a phone held upright and on its side: level 4, the first that opens with
+// no lesson, so a fresh store plays it at once.
 const landscape = { ...phone, width: phone.height, height: phone.width };
 let levelPage = null;
 // Portrait last: its page stays open for the checks below, and a page opened after it would
 // send it to the background, which pauses its level.
 for (const [shape, viewport] of [['landscape', landscape], ['portrait', phone]]) {
-  await check(`two taps on a known pair of level 1 score it as the script driver does (${shape})`, async () => {
-    const page = await open('?level=1&seed=11', viewport);
+  await check(`two taps on a known pair of level 4 score it as the script driver does (${shape})`, async () => {
+    const page = await open('?level=4&seed=11', viewport);
     if (shape === 'portrait') levelPage = page;
     const ready = await until(page, (s) => s.game && s.game.acceptsTaps && s.game.pair.length === 2 &&
                                           s.game.pair.every((t) => t.resting), 'the level never took taps', 30);
-    expect(ready.game.remaining === 36 && ready.game.score === 0, `start: ${JSON.stringify(ready.game)}`);
+    expect(ready.game.remaining === 56 && ready.game.score === 0, `start: ${JSON.stringify(ready.game)}`);
     const [a, b] = ready.game.pair;
     expect(a.value !== '' && a.value === b.value, `the pair shows ${a.value} and ${b.value}`);
     await page.touchscreen.tap(a.x, a.y);
     await until(page, (s) => s.game.selected === a.tile, `the first tap did not select ${a.tile}`, 5);
     await page.touchscreen.tap(b.x, b.y);
-    const after = await until(page, (s) => s.game.remaining === 34, 'the pair was not removed', 5);
+    const after = await until(page, (s) => s.game.remaining === 54, 'the pair was not removed', 5);
     await new Promise((r) => setTimeout(r, 1500));
     const settled = await state(page);
-    figures.push(`level 1 (${shape}), seed 11: pair ${a.tile} + ${b.tile} (${a.value}) -> score ${settled.game.score}, remaining ${settled.game.remaining}`);
+    figures.push(`level 4 (${shape}), seed 11: pair ${a.tile} + ${b.tile} (${a.value}) -> score ${settled.game.score}, remaining ${settled.game.remaining}`);
     expect(settled.game.score === 100, `score ${settled.game.score} after the pair, the script driver's is 100`);
     expect(after.game.selected === null, `still selected: ${after.game.selected}`);
     if (page !== levelPage) await page.close();
