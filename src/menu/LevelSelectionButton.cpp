@@ -1,9 +1,9 @@
 #include "menu/LevelSelectionButton.h"
 
+#include "base/Random.h"
 #include "data/X.h"
 #include "engine/Animator.h"
 #include "engine/BoxCollider.h"
-#include "base/Random.h"
 #include "engine/Sprite.h"
 #include "engine/TransformTweens.h"
 #include "engine/World.h"

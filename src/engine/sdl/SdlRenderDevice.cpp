@@ -142,7 +142,8 @@ bool SdlRenderDevice::UpdateTexture(TextureHandle texture, std::span<const std::
         static_cast<std::size_t>(record.width) * static_cast<std::size_t>(record.height) * 4) {
         return false;
     }
-    if (BaseLayerUses(last_, texture)) baseReady_ = false;  // the kept base layer shows the old pixels
+    if (BaseLayerUses(last_, texture))
+        baseReady_ = false;  // the kept base layer shows the old pixels
     return SDL_UpdateTexture(record.texture, nullptr, rgba.data(), record.width * 4) == 0;
 }
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/BaseLayerPlan.h"
 #include "base/PlatformLog.h"
+#include "engine/BaseLayerPlan.h"
 
 namespace engine {
 
@@ -222,7 +222,8 @@ bool WebRenderDevice::UpdateTexture(TextureHandle texture, std::span<const std::
     if (rgba.size() < static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4) {
         return false;
     }
-    if (BaseLayerUses(last_, texture)) baseReady_ = false;  // the kept base layer shows the old pixels
+    if (BaseLayerUses(last_, texture))
+        baseReady_ = false;  // the kept base layer shows the old pixels
     glBindTexture(GL_TEXTURE_2D, t.id);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     rgba.data());
