@@ -886,9 +886,16 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
             error = "no game scene";
             return false;
         }
-        if (gm->PressTool(ToolIdByName(w[1]))) return true;
+        const int id = ToolIdByName(w[1]);
+        // Every tool but the smoke bomb ignores a press while the tools are locked (an armed
+        // dragon, an open question): say so rather than let the next command fail for it.
+        if (gm->UI_LOCK && id != GameManager::kSmoke) {
+            error = "the " + w[1] + " button does nothing while the tools are locked (UI_LOCK)";
+            return false;
+        }
+        if (gm->PressTool(id)) return true;
         error = "the " + w[1] + " button cannot be pressed now (count " +
-                std::to_string(gm->ToolCount(ToolIdByName(w[1]))) + ")";
+                std::to_string(gm->ToolCount(id)) + ")";
         return false;
     }
     if (c == "answer") {

@@ -86,6 +86,24 @@ TEST_F(ScriptRunnerTest, AFailedExpectNamesTheLineTheExpectedAndTheActualValueAn
     EXPECT_NE(o.find("\"seed\":9"), std::string::npos);
 }
 
+// A tool pressed while another holds the tools (here the armed dragon, whose tap found no
+// season) is named at its own line, not only at the answer that then finds no yes button.
+TEST_F(ScriptRunnerTest, AToolPressedWhileTheToolsAreLockedFailsAtItsOwnLine) {
+    const int status =
+        Run("seed 1\nset lessons done\nset dragon 2\nset shuffle 2\nlevel 7\nwait-ready\n"
+            "tool dragon\ntap-face S\ntool shuffle\nanswer yes\nexpect tools.shuffle == 2\n");
+    EXPECT_EQ(status, ScriptRunner::kFailed);
+    const std::string e = err.str();
+    EXPECT_NE(e.find("test.txt:8: tap-face S: no free tile of face S on the board"),
+              std::string::npos)
+        << e;
+    EXPECT_NE(e.find("test.txt:9: tool shuffle: the shuffle button does nothing while the tools "
+                     "are locked (UI_LOCK)"),
+              std::string::npos)
+        << e;
+    EXPECT_EQ(e.find("test.txt:11"), std::string::npos) << e;
+}
+
 TEST_F(ScriptRunnerTest, ASolvedLevelEndsWithEveryExpectHeld) {
     EXPECT_EQ(Run("seed 2\nset lessons done\nlevel 3\nwait-ready\nplay-moves 2\n"
                   "expect undo >= 2\nplay-solution\nwait 2\nexpect remaining == 0\n"
