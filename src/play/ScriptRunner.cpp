@@ -887,9 +887,9 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
             return false;
         }
         const int id = ToolIdByName(w[1]);
-        // Every tool but the smoke bomb ignores a press while the tools are locked (an armed
-        // dragon, an open question): say so rather than let the next command fail for it.
-        if (gm->UI_LOCK && id != GameManager::kSmoke) {
+        // Every tool ignores a press while the tools are locked (an armed dragon, an open
+        // question, a running rewind): say so rather than let the next command fail for it.
+        if (gm->UI_LOCK) {
             error = "the " + w[1] + " button does nothing while the tools are locked (UI_LOCK)";
             return false;
         }
