@@ -24,6 +24,7 @@
 #include "engine/Input.h"
 #include "engine/InputBridge.h"
 #include "engine/Label.h"
+#include "engine/Physics.h"
 #include "engine/PlatformEvent.h"
 #include "engine/SceneHarness.h"
 #include "engine/Sprite.h"
@@ -203,6 +204,14 @@ int ToolIdByName(const std::string& name) {
         if (name == kNames[id]) return id;
     }
     return -1;
+}
+
+// The object's path from its root, as tap-object takes it ("HUD/BottomEdge/BottomPanel").
+std::string ObjectPath(const engine::GameObject& object) {
+    std::string path = object.name();
+    for (const engine::Transform* t = object.transform()->parent(); t != nullptr; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
+    return path;
 }
 
 std::string Place(const PuzzleTile& t) {
@@ -646,10 +655,25 @@ bool ScriptRunner::TapTile(std::int32_t row, std::int32_t column, std::int32_t l
     // taps (the last one placed lands first).
     harness_.StepUntil(
         [tile] { return tile->transform()->localPosition() == tile->placementPosition; }, 3);
-    if (!harness_.Tap(tile->gameObject())) {
+    // A tile behind a panel takes no tap: the panel's collider meets the finger first. Said
+    // here, since the game itself stays silent about a tap that lands on a panel.
+    const auto at = harness_.ScreenPointOf(*tile->gameObject());
+    if (!at) {
         error = "the tile is not on screen";
         return false;
     }
+    engine::Camera* camera =
+        X::i != nullptr && X::i->gameCamera ? X::i->gameCamera.get() : gm->gameCamera;
+    if (camera != nullptr) {
+        const auto hit = engine::Physics::Raycast(harness_.world(), camera->ScreenPointToRay(*at));
+        if (hit && hit->gameObject() != tile->gameObject()) {
+            error = "the tile at row " + std::to_string(row) + ", column " +
+                    std::to_string(column) + ", layer " + std::to_string(layer) +
+                    " is covered by " + ObjectPath(*hit->gameObject());
+            return false;
+        }
+    }
+    harness_.TapScreen(*at);
     return true;
 }
 

@@ -103,6 +103,18 @@ TEST_F(ScriptRunnerTest, KeysWithAModifierAndPlainKeysReachTheGame) {
     EXPECT_FALSE(harness.Get<GameManager>("Managers")->GAME_RUNNING) << "escape paused";
 }
 
+// A tap on a tile behind a panel lands on the panel and does nothing to the board: the driver
+// names what covers the tile instead of going on as if the tile had been tapped.
+TEST_F(ScriptRunnerTest, ATapOnATileBehindAPanelFailsNamingThePanel) {
+    EXPECT_EQ(Run("seed 3\nset lessons done\nlevel 4\nwait-ready\nkey escape\nwait 1\n"
+                  "tap-move 0\nexpect selected == null\n"),
+              ScriptRunner::kFailed);
+    const std::string e = err.str();
+    EXPECT_NE(e.find("test.txt:7: tap-move 0: the tile at row "), std::string::npos) << e;
+    EXPECT_NE(e.find(" is covered by HUD/PausePanel/"), std::string::npos) << e;
+    EXPECT_EQ(e.find("test.txt:8"), std::string::npos) << "the tap left no selection: " << e;
+}
+
 // The seeds of the deals a script made, in the order its `state` lines printed them.
 std::vector<std::string> DealSeedsOf(const std::string& script) {
     engine::Resources::SetRoot(MAHJONG_CONTENT_DIR);
