@@ -674,23 +674,15 @@ bool ScriptRunner::TapTile(std::int32_t row, std::int32_t column, std::int32_t l
         [tile] { return tile->transform()->localPosition() == tile->placementPosition; }, 3);
     // A tile behind a panel takes no tap: the panel's collider meets the finger first. Said
     // here, since the game itself stays silent about a tap that lands on a panel.
-    const auto at = harness_.ScreenPointOf(*tile->gameObject());
-    if (!at) {
+    if (const engine::GameObject* cover = CoverOf(*tile->gameObject())) {
+        error = "the tile at row " + std::to_string(row) + ", column " + std::to_string(column) +
+                ", layer " + std::to_string(layer) + " is covered by " + ObjectPath(*cover);
+        return false;
+    }
+    if (!harness_.Tap(tile->gameObject())) {
         error = "the tile is not on screen";
         return false;
     }
-    engine::Camera* camera =
-        X::i != nullptr && X::i->gameCamera ? X::i->gameCamera.get() : gm->gameCamera;
-    if (camera != nullptr) {
-        const auto hit = engine::Physics::Raycast(harness_.world(), camera->ScreenPointToRay(*at));
-        if (hit && hit->gameObject() != tile->gameObject()) {
-            error = "the tile at row " + std::to_string(row) + ", column " +
-                    std::to_string(column) + ", layer " + std::to_string(layer) +
-                    " is covered by " + ObjectPath(*hit->gameObject());
-            return false;
-        }
-    }
-    harness_.TapScreen(*at);
     return true;
 }
 
