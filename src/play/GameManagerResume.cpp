@@ -117,7 +117,7 @@ void GameManager::KeepLevelState() {
 
 void GameManager::DropLevelState() {
     keptDropped_ = true;
-    if (X::i != nullptr) SavedLevel::Drop(X::i->Store());
+    if (X::i != nullptr) SavedLevel::DropLevel(X::i->Store(), selectedLevel);
 }
 
 // A tile made as the deal makes it, then put in its place at once.

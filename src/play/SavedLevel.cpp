@@ -234,8 +234,12 @@ std::optional<SavedLevel> SavedLevel::Read(engine::KeyValueStore& store) {
     std::string why;
     std::optional<SavedLevel> saved = Decode(store.GetString(kKey), &why);
     if (!saved) {
+        // Kept aside, as the store keeps a damaged file: it can never be continued, but it is
+        // the player's and may tell what went wrong.
+        const std::string aside = std::string(kKey) + ".damaged";
         Report("Player data: the saved level in \"" + std::string(kKey) +
-               "\" cannot be continued (" + why + "); it is dropped");
+               "\" cannot be continued (" + why + "); it is moved to \"" + aside + "\"");
+        store.SetString(aside, store.GetString(kKey));
         Drop(store);
     }
     return saved;
@@ -250,6 +254,11 @@ void SavedLevel::Drop(engine::KeyValueStore& store) {
     if (!store.HasKey(kKey)) return;
     store.DeleteKey(kKey);
     store.Flush();
+}
+
+void SavedLevel::DropLevel(engine::KeyValueStore& store, std::int32_t levelID) {
+    const std::optional<SavedLevel> saved = Read(store);
+    if (saved && saved->levelID == levelID) Drop(store);
 }
 
 std::uint32_t LevelFingerprint(const PuzzleLevel& level) {

@@ -59,13 +59,16 @@ struct SavedLevel {
     static std::optional<SavedLevel> Decode(std::string_view text, std::string* why = nullptr);
 
     // The record in the store, if there is a readable one. A damaged record is reported to the
-    // platform log and removed (it can never be continued), without touching anything else.
+    // platform log and moved to "Save_lvl.damaged" (it can never be continued).
     static std::optional<SavedLevel> Read(engine::KeyValueStore& store);
     // Sets the record and flushes it: the level's state and the tool counts in it become
     // durable together. False when the store could not be written.
     static bool Write(engine::KeyValueStore& store, const SavedLevel& saved);
     // Removes the record (and flushes) when there is one.
     static void Drop(engine::KeyValueStore& store);
+    // Removes the record when it is one of `levelID` (or unreadable); another level's record
+    // stays for its own offer.
+    static void DropLevel(engine::KeyValueStore& store, std::int32_t levelID);
 };
 
 // A checksum of what a saved state depends on in a level file: the mode, the tile sets and

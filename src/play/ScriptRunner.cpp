@@ -5,6 +5,7 @@
 #include "menu/LevelSelectionButton.h"
 #include "menu/MenuManager.h"
 #include "menu/ParallaxScrolling.h"
+#include "menu/ResumeOffer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,6 +41,7 @@
 #include "play/NoMovesPanel.h"
 #include "play/PausePanel.h"
 #include "play/PuzzleTileView.h"
+#include "play/ScriptLevelState.h"
 #include "results/WonPanel.h"
 #include "tutorials/TutorialMenu.h"
 #include "ui/SimpleAnimationPositionSprite.h"
@@ -393,9 +395,16 @@ ScriptRunner::ScriptRunner(engine::SceneHarness& harness, GameOptions& options, 
         // was freed, so its address alone would pass for the old, already played board.
         playing_ = nullptr;
     });
+    // Each write of the level's state is printed around the write, so that a run killed at any
+    // moment tells what the store can hold: the last "kept" state, or the "keeping" one after it.
+    options_.levelStateKept = [this](const GameManager& gm, bool written) {
+        out_ << (written ? "kept " : "keeping ") << LevelStateValue(gm).Json() << "\n";
+        out_.flush();
+    };
 }
 
 ScriptRunner::~ScriptRunner() {
+    options_.levelStateKept = nullptr;
     harness_.world().scenes().UnsubscribeActiveSceneChanged(subscription_);
 }
 
@@ -452,7 +461,8 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         return numbers(1);
     if (c == "tap") return numbers(3);
     if (c == "drag") return numbers(2);
-    if (c == "wait-ready" || c == "play-solution" || c == "state" || c == "reload-tools") {
+    if (c == "wait-ready" || c == "play-solution" || c == "state" || c == "reload-tools" ||
+        c == "level-state") {
         if (args == 0) return true;
         error = c + " takes nothing";
         return false;
@@ -933,6 +943,16 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
     if (c == "play-moves") return PlayMoves(whole(1), error);
     if (c == "play-solution") return PlayMoves(std::nullopt, error);
     if (c == "play-free") return PlayFree(whole(1), error);
+    if (c == "level-state") {
+        const GameManager* gm = Manager();
+        if (gm == nullptr) {
+            error = "no level is open";
+            return false;
+        }
+        out_ << "level-state " << LevelStateValue(*gm).Json() << "\n";
+        out_.flush();
+        return true;
+    }
     if (c == "state") {
         out_ << State().Json() << "\n";
         out_.flush();
@@ -1102,6 +1122,10 @@ ScriptValue ScriptRunner::State() const {
         AddFlowState(*gm, s);
         s.emplace_back("won", WonState(gm->gameWon));
     }
+    const ResumeOffer* offer = harness_.Get<ResumeOffer>("UI/ResumeOffer");
+    s.emplace_back("resumeOffer", offer != nullptr && offer->offeredLevel()
+                                      ? V::Number(*offer->offeredLevel())
+                                      : V::Null());
     std::vector<V> links;
     for (const std::string& url : harness_.loop().openedUrls())
         links.push_back(V::Text(url));

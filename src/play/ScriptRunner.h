@@ -46,6 +46,8 @@ struct ScriptValue {
 //   VALUE "@KEY" is another value of the state, "[a,b]" a list)
 //   screenshot FILE
 //   reload-tools (reads the tool counts back from the store)
+//   level-state (prints the open level's state as the store keeps it; every write of that state
+//   is printed too, as "keeping {...}" before and "kept {...}" after it)
 //   tap-face FACE (taps a free tile of that face; S any season, F any flower)
 //   tap-move K (taps tile K, 0 or 1, of the current move)
 //   tool NAME (presses a tool's button: undo shuffle hint dragon smoke luck)
