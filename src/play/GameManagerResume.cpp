@@ -27,10 +27,11 @@ namespace {
 
 using A = PuzzleTileAnimation;
 
-// The state without what changes every frame (the clock and the bonus window), to tell a
-// change of the board, score or tools from time passing.
+// The state without what changes as time passes (the clock and the bonus window, which closes
+// on its own), to tell a change of the board, score or tools from time passing.
 std::string WithoutClock(SavedLevel state) {
     state.timeFromStart = 0;
+    state.scoreBonus = 0;
     state.scoreBonusTime = 0;
     return state.Encode();
 }
@@ -217,8 +218,10 @@ bool GameManager::ResumeSavedBoard() {
     LockLockedTiles();
     if (autoCamera != nullptr) autoCamera->SetDefaultOffset(FitWidthLimited() ? 0 : 1);
     StartTutorial();
-    // A board left without moves shows its panel again.
-    CheckIfComplete();
+    // A board left without moves shows its panel again. The check runs on a copy of the next
+    // move: the saved one stays as it was (after an undo it may be stale, as in play).
+    std::optional<Solution> probe = currentSolution;
+    if (!PuzzleOperations::CheckIfSolvableSimple(currentLevel, probe)) CheckIfComplete();
     keptState_ = WithoutClock(CaptureLevelState());
     Log::State("Game ready");
     return true;
