@@ -24,6 +24,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/InputBridge.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/PlatformEvent.h"
 #include "engine/SceneHarness.h"
@@ -41,6 +42,7 @@
 #include "play/NoMovesPanel.h"
 #include "play/PausePanel.h"
 #include "play/PuzzleTileView.h"
+#include "play/SavedLevel.h"
 #include "play/ScriptLevelState.h"
 #include "results/WonPanel.h"
 #include "tutorials/TutorialMenu.h"
@@ -595,6 +597,16 @@ bool ScriptRunner::Set(const std::string& key, const std::string& value, std::st
         x.SaveTutorial();
         return true;
     }
+    if (key == "resume") {
+        // The next level opened continues the level kept in the store, as the menu's offer
+        // asks for.
+        if (value != "on") {
+            error = "resume takes on";
+            return false;
+        }
+        GameManager::resumeSavedLevel = true;
+        return true;
+    }
     if (key == "rate-us") {
         if (value != "on" && value != "off") {
             error = "rate-us takes on or off";
@@ -1122,6 +1134,11 @@ ScriptValue ScriptRunner::State() const {
         AddFlowState(*gm, s);
         s.emplace_back("won", WonState(gm->gameWon));
     }
+    // The level whose state the store keeps, read without touching the store.
+    std::optional<SavedLevel> kept;
+    if (X::i != nullptr && X::i->Store().HasKey(SavedLevel::kKey))
+        kept = SavedLevel::Decode(X::i->Store().GetString(SavedLevel::kKey));
+    s.emplace_back("savedLevel", kept ? V::Number(kept->levelID) : V::Null());
     const ResumeOffer* offer = harness_.Get<ResumeOffer>("UI/ResumeOffer");
     s.emplace_back("resumeOffer", offer != nullptr && offer->offeredLevel()
                                       ? V::Number(*offer->offeredLevel())

@@ -40,6 +40,7 @@ struct ScriptValue {
 // Plays a script of commands against the real scenes, one command a line ("#" starts a
 // comment):
 //   seed S · level N · set KEY VALUE · wait SECONDS · wait-ready
+//   (set resume on: the next level opened continues the level the store keeps)
 //   tap ROW COL LAYER · tap-object PATH · right-click PATH · hold PATH SECONDS · key NAME
 //   drag DX DY · pinch D · wheel N · app lose-focus|gain-focus|pause|resume
 //   play-moves K · play-solution · state · expect KEY OP VALUE (OP: == != < <= > >= has lacks;
