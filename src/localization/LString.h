@@ -28,6 +28,10 @@ struct LString final {
     static constexpr std::string_view TOOL_CHARM = "TOOL_CHARM";
     static constexpr std::string_view RESTART = "RESTART";
     static constexpr std::string_view SURE = "SURE";
+    // The menu's offer to continue a kept level; "[n]" is the level's number.
+    static constexpr std::string_view RESUME_LEVEL = "RESUME_LEVEL";
+    static constexpr std::string_view RESUME_YES = "RESUME_YES";
+    static constexpr std::string_view RESUME_NO = "RESUME_NO";
     static constexpr std::string_view LEVEL_SET = "LEVEL_SET";
     static constexpr std::string_view LEVEL = "LEVEL";
     static constexpr std::string_view GET_MEDALS_1 = "GET_MEDALS_1";
@@ -87,14 +91,14 @@ struct LString final {
     static constexpr std::string_view GIVE_US_STARS = "GIVE_US_STARS";
     static constexpr std::string_view THANK_YOU = "THANK_YOU";
 
-    static constexpr std::size_t kCount = 78;
+    static constexpr std::size_t kCount = 81;
     // Every key, in table order.
     // clang-format off
     static constexpr std::array<std::string_view, kCount> kAll{
         LANG_ID, GOAL, INSTRUCTIONS_TITLE, INSTRUCTIONS, INSTR_TOOLS, INSTR_UNDO, INSTR_SHUFFLE,
         INSTR_HINT, INSTR_DRAGON, INSTR_SMOKE, INSTR_LUCK, TOOL_UNDO, TOOL_SHUFFLE_1,
-        TOOL_SHUFFLE_2, TOOL_HINT, TOOL_DRAGON, TOOL_SMOKE, TOOL_CHARM, RESTART, SURE, LEVEL_SET,
-        LEVEL, GET_MEDALS_1, GET_MEDALS_2, GOAL_CLASSIC, GOAL_FIND, GOAL_BRONZE, GOAL_SILVER,
+        TOOL_SHUFFLE_2, TOOL_HINT, TOOL_DRAGON, TOOL_SMOKE, TOOL_CHARM, RESTART, SURE, RESUME_LEVEL,
+        RESUME_YES, RESUME_NO, LEVEL_SET, LEVEL, GET_MEDALS_1, GET_MEDALS_2, GOAL_CLASSIC, GOAL_FIND, GOAL_BRONZE, GOAL_SILVER,
         GOAL_GOLD, GOAL_ALL, PLAY, SHOP, LEVEL_COMPLETE_1, LEVEL_COMPLETE_2, COMPLETE_GOLD,
         COMPLETE_SILVER, COMPLETE_BRONZE, COMPLETE_NOMEDAL, RES_TIME, RES_SCORE, NEXT, AWARDS,
         NO_AWARDS, MORE_AWARDS_1, MORE_AWARDS_2, ALL_AWARDS, NO_MOVES_1, NO_MOVES_2, TUTORIAL_1,
