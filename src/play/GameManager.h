@@ -410,6 +410,8 @@ class GameManager final : public engine::Cloneable<GameManager> {
     // The last state written (or resumed), its clock left out; empty until play is ready.
     std::string keptState_;
     bool keptDropped_ = false;
+    // Running play time the lucky charm has been at work, for its rest to be kept.
+    float luckPlayed_ = 0;
 
     bool fitWidthLimited_ = false;
     bool pauseOpen_ = false;

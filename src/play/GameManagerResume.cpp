@@ -1,6 +1,7 @@
 // GameManager: the level kept across runs. After each scored move (and each tool's work) the
 // settled state goes to the store in one write; a later run rebuilds it without a fly-in.
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -33,6 +34,7 @@ std::string WithoutClock(SavedLevel state) {
     state.timeFromStart = 0;
     state.scoreBonus = 0;
     state.scoreBonusTime = 0;
+    state.luckLeft = 0;
     return state.Encode();
 }
 
@@ -74,6 +76,9 @@ SavedLevel GameManager::CaptureLevelState() const {
     s.scoreOverSession = scoreOverSession;
     for (int id = 0; id < kToolCount; ++id)
         s.tools[static_cast<std::size_t>(id)] = ToolCount(id);
+    // The charm counts running play time up to its length and half a second more.
+    if (LUCK_ACTIVE && X::i != nullptr)
+        s.luckLeft = std::max(0.0f, static_cast<float>(X::i->luckDuration) + 0.5f - luckPlayed_);
     s.scissors = pouziteNoznice;
     for (const PuzzleLayer& layer : currentLevel.pattern.Layers)
         s.board.insert(s.board.end(), layer.tiles.begin(), layer.tiles.end());
@@ -92,6 +97,10 @@ bool GameManager::LevelCleared() const {
 // Settled: the board built and taking taps, no removal waiting for its score, no tool at work,
 // no lesson steering the board (a lesson level is kept once its lesson is over).
 void GameManager::KeepLevelState() {
+    if (!LUCK_ACTIVE)
+        luckPlayed_ = 0;
+    else if (GAME_RUNNING)
+        luckPlayed_ += world()->time().deltaTime();
     if (X::i == nullptr || !FULL_INIT || !dealSeed || keptDropped_) return;
     if (LevelCleared()) {
         DropLevelState();
@@ -196,6 +205,13 @@ bool GameManager::ResumeSavedBoard() {
         view->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
     }
 
+    // A charm at work goes on for the play time it had left, greying what is not free.
+    if (saved->luckLeft > 0 && X::i->luckDuration > 0) {
+        LUCK_ACTIVE = true;
+        luckPlayed_ = static_cast<float>(X::i->luckDuration) + 0.5f - saved->luckLeft;
+        RefreshSelectable();
+        StartRoutine(CountPlayTime(std::max(0.0f, saved->luckLeft - 0.5f), [this] { UnLuck(); }));
+    }
     scoreOverSession = saved->scoreOverSession;
     scoreBonus = saved->scoreBonus;
     scoreBonusTime = saved->scoreBonusTime;

@@ -153,6 +153,7 @@ std::string SavedLevel::Encode() const {
         w.F32(points);
     for (std::int32_t count : tools)
         w.I32(count);
+    w.F32(luckLeft);
     w.Count(scissors.size());
     for (std::int32_t id : scissors)
         w.I32(id);
@@ -208,6 +209,8 @@ std::optional<SavedLevel> SavedLevel::Decode(std::string_view text, std::string*
         count = r.I32();
         if (count < 0) r.Fail("a negative tool count");
     }
+    s.luckLeft = r.F32();
+    if (s.luckLeft < 0) r.Fail("a negative charm time");
     s.scissors.resize(r.Count());
     for (std::int32_t& id : s.scissors)
         id = r.I32();

@@ -43,6 +43,8 @@ struct SavedLevel {
     std::vector<float> scoreOverSession;
     // The six tool counts (undo, shuffle, hint, dragon, smoke, luck) as they stood then.
     std::array<std::int32_t, 6> tools{};
+    // Seconds of play the lucky charm still had to run; 0 when it was not at work.
+    float luckLeft = 0;
     // Which scissor picture each lock group shows.
     std::vector<std::int32_t> scissors;
     // The tiles on the board in the board model's order (the order scans follow).

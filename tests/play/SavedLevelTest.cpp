@@ -27,6 +27,7 @@ SavedLevel Sample() {
     s.scoreBonusTime = 4.983f;
     s.scoreOverSession = {100, 260, 1000};
     s.tools = {4, 1, 0, 2, 0, 999'999'999};
+    s.luckLeft = 12.5f;
     s.scissors = {3, 1, 5, 4, 2, 0};
     s.board = {PuzzleTile(20, 7, 0, "W3", TileType::STANDARD, 0),
                PuzzleTile(27, 10, 1, "C7", TileType::REVERSED, 0),
