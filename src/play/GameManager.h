@@ -50,7 +50,8 @@ struct GameOptions;
 // GameManager.cpp, the frame loop, taps, gestures and removals in GameManagerInput.cpp, the
 // questions, pause, win and focus in GameManagerFlow.cpp, the tool inventory, tips and messages
 // in gametools/GameManagerToolButtons.cpp, the tools at work in gametools/GameManagerTools.cpp,
-// the lessons in tutorials/GameManagerLessons.cpp.
+// the lessons in tutorials/GameManagerLessons.cpp, the level kept across runs in
+// play/GameManagerResume.cpp.
 class GameManager final : public engine::Cloneable<GameManager> {
   public:
     // The level to play; the menu sets it before it opens the game scene. -1: none chosen.
