@@ -448,11 +448,12 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         return true;
     };
     if (c == "seed" || c == "level" || c == "wait" || c == "pinch" || c == "wheel" ||
-        c == "play-moves" || c == "tap-move" || c == "play-free")
+        c == "play-moves" || c == "tap-move" || c == "play-free" || c == "key-moves")
         return numbers(1);
     if (c == "tap") return numbers(3);
     if (c == "drag") return numbers(2);
-    if (c == "wait-ready" || c == "play-solution" || c == "state" || c == "reload-tools") {
+    if (c == "wait-ready" || c == "play-solution" || c == "state" || c == "reload-tools" ||
+        c == "key-solution") {
         if (args == 0) return true;
         error = c + " takes nothing";
         return false;
@@ -653,7 +654,75 @@ bool ScriptRunner::TapTile(std::int32_t row, std::int32_t column, std::int32_t l
     return true;
 }
 
-bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
+namespace {
+
+// The arrow key whose press starts the shortest walk of the focus to `target`, as the board's
+// own focus rule steps; nothing when no walk leads there.
+std::optional<std::string> ArrowTowards(const GameManager& gm, const PuzzleTileView* target) {
+    const std::vector<PuzzleTileView*> tiles = gm.FocusableTiles();
+    std::vector<engine::Vector2> points;
+    for (const PuzzleTileView* t : tiles)
+        points.push_back(gm.FocusPoint(*t).value_or(engine::Vector2{}));
+    const auto at = [&tiles](const PuzzleTileView* t) {
+        return static_cast<std::size_t>(std::find(tiles.begin(), tiles.end(), t) - tiles.begin());
+    };
+    const std::size_t from = at(gm.FocusedTile()), to = at(target);
+    if (from >= tiles.size() || to >= tiles.size()) return std::nullopt;
+    static const std::pair<FocusDirection, const char*> kArrows[] = {
+        {FocusDirection::Left, "left"},
+        {FocusDirection::Right, "right"},
+        {FocusDirection::Up, "up"},
+        {FocusDirection::Down, "down"}};
+    // Breadth first from the focus; each tile remembers the first key of the walk to it.
+    std::vector<const char*> firstKey(tiles.size(), nullptr);
+    std::vector<bool> seen(tiles.size(), false);
+    std::vector<std::size_t> queue{from};
+    seen[from] = true;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::size_t i = queue[head];
+        for (const auto& [direction, name] : kArrows) {
+            const std::optional<std::size_t> next = NextInDirection(points, points[i], direction);
+            if (!next || seen[*next]) continue;
+            seen[*next] = true;
+            firstKey[*next] = i == from ? name : firstKey[i];
+            if (*next == to) return std::string(firstKey[*next]);
+            queue.push_back(*next);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ScriptRunner::KeyTapTile(std::int32_t row, std::int32_t column, std::int32_t layer,
+                              bool pairing, std::string& error) {
+    GameManager* gm = Manager();
+    PuzzleTileView* tile = gm != nullptr ? gm->TileAt(row, column, layer) : nullptr;
+    const std::string place = "row " + std::to_string(row) + ", column " + std::to_string(column) +
+                              ", layer " + std::to_string(layer);
+    if (tile == nullptr) {
+        error = "no tile at " + place + " on the board";
+        return false;
+    }
+    harness_.StepUntil(
+        [tile] { return tile->transform()->localPosition() == tile->placementPosition; }, 3);
+    // The first key only shows the focus.
+    if (gm->FocusedTile() == nullptr && !Key("right", error)) return false;
+    constexpr int kMaxPresses = 200;
+    for (int presses = 0; gm->FocusedTile() != tile; ++presses) {
+        std::optional<std::string> key =
+            pairing ? std::optional<std::string>("tab") : ArrowTowards(*gm, tile);
+        if (!key || presses >= kMaxPresses) {
+            error = "the focus cannot be brought to the tile at " + place +
+                    (pairing ? " with Tab" : " with the arrow keys");
+            return false;
+        }
+        if (!Key(*key, error)) return false;
+    }
+    return Key("enter", error);
+}
+
+bool ScriptRunner::PlayMoves(std::optional<int> count, bool byKeys, std::string& error) {
     GameManager* gm = Manager();
     if (gm == nullptr || !gm->dealtSolution) {
         error = "no dealt board to play";
@@ -685,11 +754,12 @@ bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
             error = "the removal order ends in half a pair";
             return false;
         }
-        if (!TapTile(a.row, a.column, a.layer, error)) return false;
-        if (!single) {
-            const PuzzleTile& b = order[nextMove_ + 1];
-            if (!TapTile(b.row, b.column, b.layer, error)) return false;
-        }
+        auto take = [&](const PuzzleTile& t, bool pairing) {
+            return byKeys ? KeyTapTile(t.row, t.column, t.layer, pairing, error)
+                          : TapTile(t.row, t.column, t.layer, error);
+        };
+        if (!take(a, false)) return false;
+        if (!single && !take(order[nextMove_ + 1], true)) return false;
         // A taken move locks the board or leaves nothing selected; a tap that met another tile
         // leaves a selection, and the rest of the order would fail in silence.
         if (gm->previousHitTile != nullptr && !gm->PAIR_MOVING && !gm->INPUT_LOCK) {
@@ -930,8 +1000,10 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
         harness_.Scroll({0, static_cast<float>(number(1))});
         return true;
     }
-    if (c == "play-moves") return PlayMoves(whole(1), error);
-    if (c == "play-solution") return PlayMoves(std::nullopt, error);
+    if (c == "play-moves") return PlayMoves(whole(1), false, error);
+    if (c == "play-solution") return PlayMoves(std::nullopt, false, error);
+    if (c == "key-moves") return PlayMoves(whole(1), true, error);
+    if (c == "key-solution") return PlayMoves(std::nullopt, true, error);
     if (c == "play-free") return PlayFree(whole(1), error);
     if (c == "state") {
         out_ << State().Json() << "\n";
@@ -1016,6 +1088,12 @@ ScriptValue ScriptRunner::State() const {
         } else {
             s.emplace_back("selected", V::Null());
         }
+        // The keyboard focus and the tile a mouse hovers over ("row,column,layer" or null).
+        const auto placeOrNull = [](const PuzzleTileView* t) {
+            return t != nullptr ? V::Text(Place(t->tileData)) : V::Null();
+        };
+        s.emplace_back("focus", placeOrNull(gm->FocusedTile()));
+        s.emplace_back("hovered", placeOrNull(gm->HoveredTile()));
         std::vector<V> flags;
         const std::pair<const char*, bool> named[] = {
             {"INPUT_LOCK", gm->INPUT_LOCK},

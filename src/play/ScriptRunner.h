@@ -50,6 +50,8 @@ struct ScriptValue {
 //   tap-move K (taps tile K, 0 or 1, of the current move)
 //   tool NAME (presses a tool's button: undo shuffle hint dragon smoke luck)
 //   answer yes|no|cancel (the bottom panel's buttons: the shuffle question, the dragon's cancel)
+//   key-moves K · key-solution (play-moves and play-solution with keys alone: the arrows bring
+//   the focus to a move's first tile, Tab to its second, Enter taps each)
 //   play-free K (taps up to K pairs of free matching tiles the board offers now, each after the
 //   last has scored, as a player who knows no deal would; stops early when none is left)
 // The whole script is read first: a line it cannot read stops it before anything runs (exit
@@ -83,7 +85,11 @@ class ScriptRunner {
     bool OpenLevel(std::int32_t level, std::string& error);
     bool Set(const std::string& key, const std::string& value, std::string& error);
     bool TapTile(std::int32_t row, std::int32_t column, std::int32_t layer, std::string& error);
-    bool PlayMoves(std::optional<int> count, std::string& error);
+    // The dealt removal order, by taps or (`byKeys`) by the keyboard alone: arrows to the first
+    // tile of a move, Tab to its pair, Enter on each.
+    bool PlayMoves(std::optional<int> count, bool byKeys, std::string& error);
+    bool KeyTapTile(std::int32_t row, std::int32_t column, std::int32_t layer, bool pairing,
+                    std::string& error);
     bool PlayFree(int count, std::string& error);
     bool Key(const std::string& name, std::string& error);
     bool Expect(const Line& line, std::string& error);
