@@ -168,11 +168,7 @@ void GameManager::KeyboardPlay() {
     if (!FULL_INIT || !GAME_RUNNING || tipOpen_) return;
 
     const bool shift = input.GetKey(KeyCode::LeftShift) || input.GetKey(KeyCode::RightShift);
-    std::optional<FocusDirection> direction;
-    if (input.GetKeyDown(KeyCode::LeftArrow)) direction = FocusDirection::Left;
-    if (input.GetKeyDown(KeyCode::RightArrow)) direction = FocusDirection::Right;
-    if (input.GetKeyDown(KeyCode::UpArrow)) direction = FocusDirection::Up;
-    if (input.GetKeyDown(KeyCode::DownArrow)) direction = FocusDirection::Down;
+    const std::optional<FocusDirection> direction = ArrowPressed(input);
     const bool tab = input.GetKeyDown(KeyCode::Tab);
     const bool tap = input.GetKeyDown(KeyCode::Return) || input.GetKeyDown(KeyCode::Space);
     if (!direction && !tab && !tap) return;

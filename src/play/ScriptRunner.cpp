@@ -33,6 +33,7 @@
 #include "menu/LevelPanel.h"
 #include "menu/LevelPrompt.h"
 #include "menu/LevelSelectionButton.h"
+#include "menu/MenuDesktopInput.h"
 #include "menu/MenuManager.h"
 #include "menu/ParallaxScrolling.h"
 #include "play/GameManager.h"
@@ -574,15 +575,17 @@ bool ScriptRunner::Set(const std::string& key, const std::string& value, std::st
     if (!Boot(error)) return false;
     X& x = *X::i;
     if (key == "lessons") {
-        if (value != "done" && value != "new") {
-            error = "lessons takes done or new";
+        if (value != "done" && value != "new" && value != "game-done") {
+            error = "lessons takes done, new or game-done";
             return false;
         }
+        // game-done: the game's lessons are over, the menu's still to come.
         const bool done = value == "done";
-        for (bool* flag : {&x.firstTutorialMenu, &x.secondTutorialMenu, &x.thirdTutorialMenu,
-                           &x.firstTutorial, &x.secondTutorial, &x.thirdTutorial, &x.fourthTutorial,
-                           &x.fifthTutorial, &x.sixthTutorial, &x.seventhTutorial})
+        for (bool* flag : {&x.firstTutorialMenu, &x.secondTutorialMenu, &x.thirdTutorialMenu})
             *flag = done;
+        for (bool* flag : {&x.firstTutorial, &x.secondTutorial, &x.thirdTutorial, &x.fourthTutorial,
+                           &x.fifthTutorial, &x.sixthTutorial, &x.seventhTutorial})
+            *flag = done || value == "game-done";
         x.SaveTutorial();
         return true;
     }
@@ -1239,6 +1242,10 @@ ScriptValue ScriptRunner::State() const {
                                            {"ring", ring}}));
         }
         s.emplace_back("panels", V::Object(std::move(panels)));
+        // The level whose button the keyboard focus is on, or null.
+        const MenuDesktopInput* keys = harness_.Get<MenuDesktopInput>("Managers");
+        const LevelSelectionButton* focused = keys != nullptr ? keys->focused() : nullptr;
+        s.emplace_back("mapFocus", focused != nullptr ? V::Number(focused->levelID) : V::Null());
         s.emplace_back("menuLesson", MenuLessonState(*menu));
     }
     return V::Object(std::move(s));

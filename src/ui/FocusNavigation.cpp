@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/Input.h"
+
 using engine::Vector2;
 
 namespace {
@@ -60,4 +62,14 @@ std::optional<std::size_t> NearestPoint(const std::vector<Vector2>& points, Vect
         }
     }
     return best;
+}
+
+std::optional<FocusDirection> ArrowPressed(const engine::Input& input) {
+    using engine::KeyCode;
+    std::optional<FocusDirection> direction;
+    if (input.GetKeyDown(KeyCode::LeftArrow)) direction = FocusDirection::Left;
+    if (input.GetKeyDown(KeyCode::RightArrow)) direction = FocusDirection::Right;
+    if (input.GetKeyDown(KeyCode::UpArrow)) direction = FocusDirection::Up;
+    if (input.GetKeyDown(KeyCode::DownArrow)) direction = FocusDirection::Down;
+    return direction;
 }

@@ -6,6 +6,10 @@
 
 #include "engine/Math.h"
 
+namespace engine {
+class Input;
+}
+
 // Where a keyboard focus goes among points on the screen (the free tiles of the board, the open
 // buttons of the level map). Screen points have y growing upwards.
 enum class FocusDirection { Left, Right, Up, Down };
@@ -21,3 +25,7 @@ std::optional<std::size_t> NextInDirection(const std::vector<engine::Vector2>& p
 // The point nearest to `from` (the earlier one of equals); nothing for no points.
 std::optional<std::size_t> NearestPoint(const std::vector<engine::Vector2>& points,
                                         engine::Vector2 from);
+
+// The arrow key pressed this frame, as a direction (the last of several in Left, Right, Up, Down
+// order).
+std::optional<FocusDirection> ArrowPressed(const engine::Input& input);
