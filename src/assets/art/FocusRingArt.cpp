@@ -48,8 +48,8 @@ void PaintFocusRing(cairo_t* cr, TileTheme theme) {
                            g.cornerRadius + m - inset);
         Stroke(cr, width, colour);
     };
-    ring(band, 9, ink.rim);
-    ring(band, 6, ink.ring);
+    ring(band, 11.5, ink.rim);
+    ring(band, 8, ink.ring);
     ring(m - 1.5, 1.5, ink.inner);
 
     // Brackets over the band's corners, so the focus reads even at a small zoom.
@@ -77,8 +77,8 @@ void PaintRoundFocusRing(cairo_t* cr, double diameter) {
         paint::Circle(cr, c, c, radius);
         Stroke(cr, width, colour);
     };
-    circle(r, 11, ink.rim);
-    circle(r, 7, ink.ring);
+    circle(r, 13, ink.rim);
+    circle(r, 9, ink.ring);
     circle(r - 5, 1.5, ink.inner);
     // Four short ticks on the diagonals, as the tile ring's corner brackets.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
