@@ -111,12 +111,14 @@ TEST_F(KeyboardPlayTest, TabWalksTheTilesThatPairWithTheSelectedOne) {
             Press(KeyCode::Return);
             ASSERT_NE(gm.previousHitTile, nullptr);
         }
-        if (c.back) harness.input().PushKey(KeyCode::LeftShift, true);
         for (const char* expected : c.expected) {
-            Press(KeyCode::Tab);
+            // As a platform sends it: Tab with Shift among its modifiers.
+            engine::KeyEvent tab{engine::Key::Tab, true, false, {c.back, false, false}};
+            harness.Deliver(tab);
+            tab.down = false;
+            harness.Deliver(tab);
             EXPECT_EQ(Focus(gm), expected);
         }
-        if (c.back) harness.input().PushKey(KeyCode::LeftShift, false);
     }
 }
 
