@@ -49,7 +49,8 @@ struct GameOptions;
 //
 // Its members are defined where their subsystems are: level start and layout in
 // GameManager.cpp, the frame loop, taps, gestures and removals in GameManagerInput.cpp, the
-// questions, pause, win and focus in GameManagerFlow.cpp, the tool inventory, tips and messages
+// questions, pause, win and focus in GameManagerFlow.cpp, keyboard play and the mouse hover in
+// GameManagerKeyboard.cpp, the tool inventory, tips and messages
 // in gametools/GameManagerToolButtons.cpp, the tools at work in gametools/GameManagerTools.cpp,
 // the lessons in tutorials/GameManagerLessons.cpp.
 class GameManager final : public engine::Cloneable<GameManager> {
