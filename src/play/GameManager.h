@@ -17,6 +17,7 @@
 #include "engine/Ray.h"
 #include "play/LevelResult.h"
 #include "play/SavedLevel.h"
+#include "ui/FocusNavigation.h"
 
 namespace engine {
 class BlurEffect;
@@ -31,6 +32,7 @@ class Transform;
 }  // namespace engine
 
 class AutoZoomCamera;
+class FocusRing;
 class X;
 class NoMovesPanel;
 class PausePanel;
@@ -48,7 +50,8 @@ struct GameOptions;
 //
 // Its members are defined where their subsystems are: level start and layout in
 // GameManager.cpp, the frame loop, taps, gestures and removals in GameManagerInput.cpp, the
-// questions, pause, win and focus in GameManagerFlow.cpp, the tool inventory, tips and messages
+// questions, pause, win and focus in GameManagerFlow.cpp, keyboard play and the mouse hover in
+// GameManagerKeyboard.cpp, the tool inventory, tips and messages
 // in gametools/GameManagerToolButtons.cpp, the tools at work in gametools/GameManagerTools.cpp,
 // the lessons in tutorials/GameManagerLessons.cpp, the level kept across runs in
 // play/GameManagerResume.cpp.
@@ -334,6 +337,22 @@ class GameManager final : public engine::Cloneable<GameManager> {
     // Forgets the saved state: the level was restarted or left.
     void DropLevelState();
 
+    // --- keyboard play and the mouse hover (play/GameManagerKeyboard.cpp) ---
+    // The arrow keys move a focus between free tiles, Enter or Space taps the focused tile, Tab
+    // (Shift+Tab back) goes to the next free tile that pairs with the selected one (any free tile
+    // with none selected). The focus shows from the first of these keys on; a mouse or finger
+    // press puts it away until the next. A mouse pointer over a free tile lifts its highlight.
+    // The ring that shows the focus; set by the scene.
+    FocusRing* focusRing = nullptr;
+    // The tile the focus is on, or null (also while the focus is put away).
+    PuzzleTileView* FocusedTile() const;
+    PuzzleTileView* HoveredTile() const { return hovered_; }
+    // The tiles the focus may rest on (free ones on the board), in reading order: row, column,
+    // then the upper layer first.
+    std::vector<PuzzleTileView*> FocusableTiles() const;
+    // Where the focus measures a tile from: its centre on the screen.
+    std::optional<engine::Vector2> FocusPoint(const PuzzleTileView& tile) const;
+
   protected:
     void Awake() override;
     void Start() override;
@@ -359,8 +378,24 @@ class GameManager final : public engine::Cloneable<GameManager> {
                                   bool spareCentre, bool X::*flag);
 
     void ClockStep(float dt);
-    // False when the tap ended the frame (no gestures then).
-    bool TapSteps();
+    // A tap at a screen point on the board. False when the tap ended the frame (no gestures
+    // then).
+    bool TapSteps(engine::Vector2 screen);
+    engine::Camera* BoardCamera() const;
+    // Keyboard play and the hover (play/GameManagerKeyboard.cpp).
+    void KeyboardPlay();
+    void SetFocus(PuzzleTileView* tile);
+    bool Focusable(const PuzzleTileView* tile) const;
+    // Moves a focus off a tile that left the board or stopped being free to the nearest free one.
+    void KeepFocusOnBoard();
+    // The tile the focus starts on when it first shows.
+    PuzzleTileView* FocusStart() const;
+    void MoveFocus(FocusDirection direction);
+    void FocusNextMatch(bool backwards);
+    // A tap where a finger would touch the focused tile.
+    void TapFocused();
+    void HoverLift();
+    void SetHovered(PuzzleTileView* tile);
     void Gestures();
     void DesktopGestures();
     void Pinch();
@@ -424,4 +459,12 @@ class GameManager final : public engine::Cloneable<GameManager> {
     int pressTool_ = -1;
     float pressStart_ = 0;
     engine::Vector2 pressAt_;
+
+    // Keyboard focus and hover.
+    PuzzleTileView* focused_ = nullptr;
+    bool focusShown_ = false;
+    // Where the focused tile last stood on the screen, to find its nearest free neighbour once
+    // it has gone.
+    engine::Vector2 focusAt_;
+    PuzzleTileView* hovered_ = nullptr;
 };
