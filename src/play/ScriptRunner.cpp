@@ -68,6 +68,10 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
+bool SamePlace(const PuzzleTile& a, const PuzzleTile& b) {
+    return a.row == b.row && a.column == b.column && a.layer == b.layer;
+}
+
 bool ParseNumber(const std::string& text, double& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -880,8 +884,23 @@ bool ScriptRunner::PlayFree(int count, std::string& error) {
             return false;
         }
         if (ended()) break;
-        const PuzzleTile a = (*next)[0], b = (*next)[1];
-        if (!TapTile(a.row, a.column, a.layer, error)) return false;
+        // An unlocking pair keeps its places on the board model until its smash ends, long
+        // after its tiles have left for the last-move box: the pair found before the wait may
+        // be that one.
+        if (!PuzzleOperations::CheckIfSolvableSimple(gm->currentLevel, next) || !next ||
+            next->size() < 2)
+            break;
+        PuzzleTile a = (*next)[0], b = (*next)[1];
+        // A tile left selected by an earlier line that stopped half way would take a tap on it
+        // as a deselection: one of the pair needs only the other tap, any other is tapped off.
+        const PuzzleTileView* held = gm->previousHitTile;
+        if (held != nullptr && SamePlace(held->tileData, b)) std::swap(a, b);
+        const bool aHeld = held != nullptr && SamePlace(held->tileData, a);
+        if (held != nullptr && !aHeld) {
+            const PuzzleTile& h = held->tileData;
+            if (!TapTile(h.row, h.column, h.layer, error)) return false;
+        }
+        if (!aHeld && !TapTile(a.row, a.column, a.layer, error)) return false;
         if (!TapTile(b.row, b.column, b.layer, error)) return false;
         // A player who looks for the next pair lets this one land and score first.
         harness_.StepSeconds(kPairSeconds);

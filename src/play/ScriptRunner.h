@@ -56,10 +56,11 @@ struct ScriptValue {
 //   hint dragon smoke luck) answer yes|no|cancel (the bottom panel's buttons: the shuffle question,
 //   the dragon's cancel) level-state (prints the open level's state as the store keeps it; every
 //   write of that state is printed too, as "keeping {...}" before and "kept {...}" after it; set
-//   resume on: the next level opened continues the level the store keeps) play-free K (taps up to K pairs of free matching tiles the board offers
-//   now, each after the last has scored, as a player who knows no deal would; stops early when none
-//   is left) key-moves K · key-solution (play-moves and play-solution with keys alone: the
-//   arrows bring the focus to a move's first tile, Tab to its second, Enter taps each)
+//   resume on: the next level opened continues the level the store keeps) play-free K (taps up to K
+//   pairs of free matching tiles the board offers now, each after the last has scored, as a player
+//   who knows no deal would; a tile already selected counts as its pair's first tap; stops early
+//   when none is left) key-moves K · key-solution (play-moves and play-solution with keys alone:
+//   the arrows bring the focus to a move's first tile, Tab to its second, Enter taps each)
 // The whole script is read first: a line it cannot read stops it before anything runs (exit
 // code 2). Then every line runs; a failed command or expect is reported and the rest still run
 // (exit code 1); 0 when everything ran and held.
