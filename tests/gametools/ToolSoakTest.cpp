@@ -53,6 +53,27 @@ class ToolSoakTest : public GameSceneFixture {
                                       ? PuzzleOperations::CountFindTiles(gm.currentLevel)
                                       : PuzzleOperations::CountTiles(gm.currentLevel);
         ASSERT_EQ(gm.RemainingTiles(), left);
+        // Every tile on the board has come back to it: one object at its place on the board
+        // itself, shown, at full size and with the record's face.
+        for (const PuzzleLayer& layer : gm.currentLevel.pattern.Layers) {
+            for (const PuzzleTile& t : layer.tiles) {
+                std::vector<const PuzzleTileView*> at;
+                for (const PuzzleTileView* v : gm.BoardTiles()) {
+                    if (v->tileData.row == t.row && v->tileData.column == t.column &&
+                        v->tileData.layer == t.layer)
+                        at.push_back(v);
+                }
+                ASSERT_EQ(at.size(), 1u)
+                    << "tile at layer " << t.layer << " row " << t.row << " column " << t.column;
+                const PuzzleTileView& v = *at[0];
+                EXPECT_TRUE(v.gameObject()->activeInHierarchy());
+                EXPECT_EQ(v.transform()->localScale(), gm.classicBlock->localScale());
+                EXPECT_EQ(v.tileData.tileValue, t.tileValue);
+                EXPECT_EQ(v.tileData.type, t.type);
+                EXPECT_FALSE(v.burned);
+                if (::testing::Test::HasFailure()) return;
+            }
+        }
         // Every object in the undo area is off the board.
         for (const PuzzleTileView* v : gm.UndoTiles()) {
             const PuzzleTile& t = v->tileData;
