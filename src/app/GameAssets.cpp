@@ -118,7 +118,15 @@ void GameSounds::StartMusic(const std::filesystem::path& cacheFolder) {
             ready_.emplace_back(std::string(r.clipId), std::move(stream));
             if (!problems.empty()) problems_ += (problems_.empty() ? "" : "\n") + problems;
         }
+        opened_ = true;
     });
+}
+
+bool GameSounds::Pending() {
+    if (!music_.joinable()) return false;
+    if (!opened_) return true;
+    const std::lock_guard lock(mutex_);
+    return !ready_.empty() || !problems_.empty();
 }
 
 bool GameSounds::Poll() {

@@ -51,6 +51,8 @@ class GameSounds {
     void StartMusic(const std::filesystem::path& cacheFolder);
     // Adds the tracks finished since the last call; true when the menu track came in.
     bool Poll();
+    // Tracks are still on their way (Poll has more to add).
+    bool Pending();
 
     const engine::AudioClipLibrary& clips() const { return clips_; }
 
@@ -61,6 +63,7 @@ class GameSounds {
     engine::AudioClipLibrary clips_;
     std::thread music_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> opened_{false};  // the thread has opened every track
     std::mutex mutex_;
     std::vector<std::pair<std::string, std::shared_ptr<engine::PcmStream>>> ready_;
     std::string problems_;  // about cache files, logged by Poll

@@ -64,6 +64,11 @@ double Percentile(std::vector<double> values, double p) {
 
 using Clock = std::chrono::steady_clock;
 
+// How often a still screen looks for art and music finished on other threads.
+constexpr double kBackgroundPoll = 0.1;
+// The longest sleep of a still screen with nothing due: the world's clock still catches up.
+constexpr double kLongestIdleSleep = 60.0;
+
 double MillisecondsSince(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
@@ -275,6 +280,9 @@ int main(int argc, char** argv) {
     runnerOptions.targetFrameRate = options->fps;
     // A benchmark measures every frame; idling would leave out the still ones.
     runnerOptions.idle = options->benchFrames <= 0;
+    // A still screen sleeps until input, or until what shows a time asks to wake
+    // (World::WakeWithin); this is only the longest sleep.
+    runnerOptions.idleWakeSeconds = kLongestIdleSleep;
     // Without a window the same runner goes in the headless loop, which hands out the frames.
     std::optional<engine::WorldRunner> windowRunner;
     std::optional<engine::HeadlessLoop> headlessLoop;
@@ -375,6 +383,10 @@ int main(int argc, char** argv) {
             if (options->memoryReport) PrintMemory();
             return false;
         }
+        // What this loop itself waits for wakes a still screen.
+        if (laterArt.valid() || sounds.Pending()) world.WakeWithin(kBackgroundPoll);
+        if (options->memoryReport || options->screenshot)
+            world.WakeWithin(start + options->after - now);
         if (options->benchFrames > 0 && static_cast<int>(work.size()) >= options->benchFrames) {
             const engine::SceneRenderer::Stats& s = renderer.stats();
             std::printf("frames %zu, %d cameras, %d renderers, %d quads, %zu draw commands\n",

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "base/PcmStream.h"
@@ -73,6 +74,11 @@ class AudioDevice {
 
     // Holds all sound while the app is paused; playback continues where it was.
     virtual void SetPaused(bool paused) = 0;
+
+    // Called before the game sleeps on a still screen: a device with nothing sounding may stop
+    // its output (and its thread's wake-ups) until something plays again. Returns the seconds
+    // until the sounds playing now end when none of them loops (ask again then), else nothing.
+    virtual std::optional<double> SuspendIfSilent() { return std::nullopt; }
 
     // False when there is no sound output and the device only keeps the books.
     virtual bool HasOutput() const = 0;

@@ -56,12 +56,15 @@ void GameManager::Update() {
 
 void GameManager::ClockStep(float dt) {
     timeFromStart += dt;
-    if (progTime != nullptr) progTime->SetTimeProgress(timeFromStart);
     const auto whole = static_cast<std::int32_t>(std::floor(timeFromStart));
+    // The label and the time bar change once a second (the bar's step is narrower than a
+    // pixel), so a board at rest sleeps in between and wakes for the next second.
     if (whole > timeFromStartSeconds) {
         timeFromStartSeconds = whole;
         RefreshClockLabel();
+        if (progTime != nullptr) progTime->SetTimeProgress(timeFromStart);
     }
+    world()->WakeWithin(static_cast<double>(whole) + 1.0 - timeFromStart);
     if (scoreBonusTime > 0) {
         scoreBonusTime -= dt;
         if (scoreBonusTime < 0) {

@@ -89,6 +89,29 @@ class DriverMessages {
     int saved_ = -1;
 };
 
+double TickSeconds() {
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+
+// Silence this long closes the output (SuspendIfSilent); shorter gaps between sounds keep it.
+constexpr double kSilenceBeforeSuspend = 3.0;
+
+// The mixer's output as the device uses it; false (with the mixer's reason in `error`) when it
+// cannot be opened.
+bool OpenMixer(std::string& error) {
+    if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+        error = Mix_GetError();
+        return false;
+    }
+    return true;
+}
+
+void SetUpChannels() {
+    Mix_AllocateChannels(kPlayerChannels + kOneShotChannels);
+    Mix_ReserveChannels(kPlayerChannels);
+    Mix_GroupChannels(kPlayerChannels, kPlayerChannels + kOneShotChannels - 1, kOneShotGroup);
+}
+
 }  // namespace
 
 struct SdlAudioDevice::Gain {
@@ -219,8 +242,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         driverMessages.Release(false);
         return nullptr;
     }
-    if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
-        error = Mix_GetError();
+    if (!OpenMixer(error)) {
         g_leftUp = true;
         driverMessages.Release(false);
         return nullptr;
@@ -236,9 +258,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(kPlayerChannels + kOneShotChannels);
-    Mix_ReserveChannels(kPlayerChannels);
-    Mix_GroupChannels(kPlayerChannels, kPlayerChannels + kOneShotChannels - 1, kOneShotGroup);
+    SetUpChannels();
     g_open = true;
     return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(rate, format, channels));
 }
@@ -261,6 +281,40 @@ SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels)
     silence_ = Mix_QuickLoad_RAW(silencePcm_.data(), static_cast<Uint32>(silencePcm_.size()));
 }
 
+void SdlAudioDevice::Sounding(double seconds) {
+    silentAt_ = std::max(silentAt_, TickSeconds() + seconds);
+    if (!suspended_) return;
+    // Opened as before, so the clips' samples still match it. The chunks are ours and outlive
+    // the mixer's channels.
+    std::string error;
+    if (!OpenMixer(error)) {
+        if (!reopenFailed_) PlatformLog::Write("Audio output cannot be opened again: " + error);
+        reopenFailed_ = true;
+        return;
+    }
+    SetUpChannels();
+    suspended_ = false;
+}
+
+std::optional<double> SdlAudioDevice::SuspendIfSilent() {
+    if (suspended_) return std::nullopt;
+    // Even a silent sound (or one held by SetPaused) needs the mixer's channels.
+    for (int channel = 0; channel < kPlayerChannels + kOneShotChannels; ++channel) {
+        if (Mix_Playing(channel) == 0) continue;
+        for (const auto& [id, p] : players_) {
+            if (p.channel == channel && p.loop) return std::nullopt;
+        }
+        // Not sooner than a mixer buffer or two: what is queued there still sounds.
+        return std::max(0.1, silentAt_ - TickSeconds()) + kSilenceBeforeSuspend;
+    }
+    const double quiet = TickSeconds() - silentAt_;
+    if (quiet < kSilenceBeforeSuspend) return kSilenceBeforeSuspend - quiet;
+    // Closed, not paused: a paused output still wakes its thread every buffer to play silence.
+    Mix_CloseAudio();
+    suspended_ = true;
+    return std::nullopt;
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
     Mix_HaltChannel(-1);  // also removes every effect, before the players' gains go
     for (auto& [id, clip] : clips_)
@@ -268,7 +322,7 @@ SdlAudioDevice::~SdlAudioDevice() {
     clips_.clear();
     players_.clear();
     Mix_FreeChunk(silence_);
-    Mix_CloseAudio();
+    if (!suspended_) Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
@@ -476,6 +530,8 @@ void SdlAudioDevice::Play(AudioPlayerHandle player) {
     if (p == nullptr) return;
     const ClipRecord* clip = RecordOf(p->clip);
     if (clip == nullptr) return;
+    Sounding(p->loop ? 0.0 : clip->seconds);
+    if (suspended_) return;  // the output would not open again (logged)
     // Halted first, so the mixer thread is out of this channel's effects while the cursor
     // changes.
     Mix_HaltChannel(p->channel);
@@ -516,6 +572,8 @@ bool SdlAudioDevice::IsPlaying(AudioPlayerHandle player) const {
 void SdlAudioDevice::PlayOneShot(AudioClipHandle clip, float volume) {
     Mix_Chunk* chunk = ChunkOf(clip);
     if (chunk == nullptr) return;
+    Sounding(ClipSeconds(clip));
+    if (suspended_) return;
     int channel = Mix_GroupAvailable(kOneShotGroup);
     if (channel < 0) {
         // All busy: the oldest sound gives way to the new one.
@@ -534,7 +592,11 @@ void SdlAudioDevice::SetPaused(bool paused) {
     if (paused && SDL_GetTicks() == 0) SDL_Delay(1);
     if (paused) {
         Mix_Pause(-1);
+        pausedAt_ = TickSeconds();
     } else {
+        // What was playing ends that much later.
+        if (pausedAt_ > 0) silentAt_ += TickSeconds() - pausedAt_;
+        pausedAt_ = 0;
         Mix_Resume(-1);
     }
 }

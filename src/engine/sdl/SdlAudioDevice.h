@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,9 @@ class SdlAudioDevice final : public AudioDevice {
     bool IsPlaying(AudioPlayerHandle player) const override;
     void PlayOneShot(AudioClipHandle clip, float volume) override;
     void SetPaused(bool paused) override;
+    // Closes the output after a few seconds with nothing playing (its thread otherwise mixes
+    // silence every buffer); the next sound opens it again.
+    std::optional<double> SuspendIfSilent() override;
     bool HasOutput() const override { return true; }
 
     int SampleRate() const { return rate_; }
@@ -84,6 +88,9 @@ class SdlAudioDevice final : public AudioDevice {
     const PlayerRecord* Find(AudioPlayerHandle player) const;
     const ClipRecord* RecordOf(AudioClipHandle clip) const;
     Mix_Chunk* ChunkOf(AudioClipHandle clip) const;
+    // Before anything plays: `seconds` of sound start now; the output opens again after
+    // SuspendIfSilent closed it.
+    void Sounding(double seconds);
 
     int rate_;
     std::uint16_t format_;
@@ -94,6 +101,10 @@ class SdlAudioDevice final : public AudioDevice {
     // One buffer of silence, looped on a channel that plays a streamed clip.
     std::vector<std::uint8_t> silencePcm_;
     Mix_Chunk* silence_ = nullptr;
+    bool suspended_ = false;     // the output is closed until something plays
+    bool reopenFailed_ = false;  // logged once
+    double silentAt_ = -1e9;     // when the sounds started so far end (SDL seconds), loops aside
+    double pausedAt_ = 0;        // while SetPaused holds the sound
     std::uint32_t nextClip_ = 1;
     std::uint32_t nextPlayer_ = 1;
 };
