@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -40,7 +41,14 @@ class GameSounds {
     GameSounds(const GameSounds&) = delete;
     GameSounds& operator=(const GameSounds&) = delete;
 
-    using RenderedClips = std::vector<std::pair<std::string, sound::PcmClip>>;
+    // A clip as the device keeps it: 16-bit samples, half the memory of float (a quarter of
+    // the mixer's float stereo for the mono effects).
+    struct Pcm16 {
+        std::vector<std::int16_t> samples;
+        int sampleRate = 48000;
+        int channels = 1;
+    };
+    using RenderedClips = std::vector<std::pair<std::string, Pcm16>>;
     // Every effect and the button sound by clip id, rendered on any thread (and on several).
     static RenderedClips RenderEffects();
     // Hands rendered clips to the device; clips it refuses are left out (AM logs them).
@@ -57,7 +65,7 @@ class GameSounds {
     const engine::AudioClipLibrary& clips() const { return clips_; }
 
   private:
-    void Add(const std::string& id, const sound::PcmClip& clip);
+    void Add(const std::string& id, const Pcm16& clip);
 
     engine::AudioDevice& device_;
     engine::AudioClipLibrary clips_;

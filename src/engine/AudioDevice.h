@@ -38,8 +38,9 @@ class AudioDevice {
                                        int channels) = 0;
     // A clip read from `stream` as it plays (music: minutes of sound in a few kilobytes of
     // memory); the device keeps the stream while the clip exists. Such a clip plays on
-    // players; as a one-shot it plays nothing. Empty handle (and a log line) for a stream of
-    // no frames, a bad rate or channel count.
+    // players; as a one-shot it plays where the device reads streams for one-shots too (SDL's
+    // does), else nothing. Empty handle (and a log line) for a stream of no frames, a bad rate
+    // or channel count.
     virtual AudioClipHandle CreateClip(std::shared_ptr<PcmStream> stream) = 0;
     // A sound file (WAV, OGG, ...). Empty handle, with a log line naming the file and the
     // problem, when it cannot be read.

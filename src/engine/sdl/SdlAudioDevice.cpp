@@ -279,6 +279,11 @@ SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels)
                            static_cast<std::size_t>(channels),
                        0);
     silence_ = Mix_QuickLoad_RAW(silencePcm_.data(), static_cast<Uint32>(silencePcm_.size()));
+    for (int k = 0; k < kOneShotChannels; ++k) {
+        oneShotCursors_.push_back(std::make_unique<Cursor>());
+        oneShotCursors_.back()->floatSamples = format == AUDIO_F32SYS;
+        oneShotCursors_.back()->channels = channels;
+    }
 }
 
 void SdlAudioDevice::Sounding(double seconds) {
@@ -380,6 +385,14 @@ AudioClipHandle SdlAudioDevice::CreateClip(std::span<const float> samples, int s
 
 AudioClipHandle SdlAudioDevice::CreateClip(std::span<const std::int16_t> samples, int sampleRate,
                                            int channels) {
+    // At the device's rate the samples stay 16-bit, in as many channels as they come, and
+    // the mixer reads them as it reads a stream: a quarter of its float stereo for a mono
+    // effect.
+    if (sampleRate == rate_ && (channels == 1 || channels == 2) && silence_ != nullptr &&
+        samples.size() >= static_cast<std::size_t>(channels)) {
+        return CreateClip(std::make_shared<MemoryPcmStream>(
+            std::vector<std::int16_t>(samples.begin(), samples.end()), sampleRate, channels));
+    }
     return Convert(samples.data(), samples.size_bytes(), AUDIO_S16SYS, sampleRate, channels);
 }
 
@@ -439,6 +452,13 @@ void SdlAudioDevice::DestroyClip(AudioClipHandle clip) {
         }
     }
     Mix_FreeChunk(it->second.chunk);  // halts one-shots still playing it
+    for (std::size_t k = 0; k < oneShotCursors_.size(); ++k) {
+        Cursor& c = *oneShotCursors_[k];
+        if (it->second.stream && c.stream == it->second.stream) {
+            Mix_HaltChannel(kPlayerChannels + static_cast<int>(k));
+            c.stream.reset();
+        }
+    }
     clips_.erase(it);
 }
 
@@ -570,20 +590,32 @@ bool SdlAudioDevice::IsPlaying(AudioPlayerHandle player) const {
 }
 
 void SdlAudioDevice::PlayOneShot(AudioClipHandle clip, float volume) {
-    Mix_Chunk* chunk = ChunkOf(clip);
-    if (chunk == nullptr) return;
-    Sounding(ClipSeconds(clip));
+    const ClipRecord* record = RecordOf(clip);
+    if (record == nullptr || (record->chunk == nullptr && !record->stream)) return;
+    Sounding(record->seconds);
     if (suspended_) return;
     int channel = Mix_GroupAvailable(kOneShotGroup);
     if (channel < 0) {
         // All busy: the oldest sound gives way to the new one.
         channel = Mix_GroupOldest(kOneShotGroup);
         if (channel < 0) return;
-        Mix_HaltChannel(channel);
     }
+    // Halted first, so the mixer thread is out of the channel's effects while its cursor
+    // changes.
+    Mix_HaltChannel(channel);
     Mix_Volume(channel,
                static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    Mix_PlayChannel(channel, chunk, 0);
+    if (record->chunk != nullptr) {
+        Mix_PlayChannel(channel, record->chunk, 0);
+        return;
+    }
+    Cursor& cursor = *oneShotCursors_[static_cast<std::size_t>(channel - kPlayerChannels)];
+    cursor.stream = record->stream;
+    cursor.loop = false;
+    cursor.frame = 0;
+    const int ms = static_cast<int>(std::ceil(record->seconds * 1000.0)) + 1;
+    if (Mix_PlayChannelTimed(channel, silence_, -1, ms) >= 0)
+        Mix_RegisterEffect(channel, ReadStream, nullptr, &cursor);
 }
 
 void SdlAudioDevice::SetPaused(bool paused) {

@@ -31,7 +31,8 @@ class SdlAudioDevice final : public AudioDevice {
                                int channels) override;
     AudioClipHandle CreateClip(std::span<const std::int16_t> samples, int sampleRate,
                                int channels) override;
-    // At the device's rate the stream is read as it plays; at another, it is converted whole.
+    // At the device's rate the stream is read as it plays (by players and one-shots alike);
+    // at another, it is converted whole. 16-bit samples at the device's rate are kept so too.
     AudioClipHandle CreateClip(std::shared_ptr<PcmStream> stream) override;
     AudioClipHandle LoadClip(const std::filesystem::path& file) override;
     void DestroyClip(AudioClipHandle clip) override;
@@ -98,6 +99,8 @@ class SdlAudioDevice final : public AudioDevice {
     std::unordered_map<std::uint32_t, ClipRecord> clips_;
     std::unordered_map<std::uint32_t, PlayerRecord> players_;
     std::vector<bool> channelInUse_;
+    // Where each one-shot channel is in the clip it plays, for clips kept as 16-bit samples.
+    std::vector<std::unique_ptr<Cursor>> oneShotCursors_;
     // One buffer of silence, looped on a channel that plays a streamed clip.
     std::vector<std::uint8_t> silencePcm_;
     Mix_Chunk* silence_ = nullptr;
