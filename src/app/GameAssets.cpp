@@ -105,6 +105,34 @@ GameSounds::RenderedClips GameSounds::RenderEffects() {
     return out;
 }
 
+GameSounds::CachedClips GameSounds::OpenEffects(const std::filesystem::path& cacheFolder) {
+    const sound::MusicCache cache(cacheFolder);
+    CachedClips out;
+    // Every effect at once, the first time one is missing from the cache.
+    std::vector<sound::PcmClip> rendered;
+    for (const sound::SoundRecipe& r : sound::SoundBank::Recipes()) {
+        const bool effect =
+            r.kind == sound::ClipKind::Effect && r.number >= 0 && r.number < sound::kSoundIdCount;
+        if (!effect && r.kind != sound::ClipKind::Button) continue;
+        auto render = [&rendered, &r, effect] {
+            if (!effect) return sound::SoundBank::RenderButton();
+            if (rendered.empty()) rendered = sound::SoundBank::RenderAllEffects(0);
+            return std::move(rendered[static_cast<std::size_t>(r.number)]);
+        };
+        out.clips.emplace_back(std::string(r.clipId), cache.OpenClip("effect-" + std::string(r.key),
+                                                                     render, out.problems));
+    }
+    return out;
+}
+
+void GameSounds::AddClips(CachedClips clips) {
+    if (!clips.problems.empty()) engine::PlatformLog::Write(clips.problems);
+    for (auto& [id, stream] : clips.clips) {
+        if (const engine::AudioClipHandle handle = device_.CreateClip(std::move(stream)))
+            clips_.Add(id, handle);
+    }
+}
+
 void GameSounds::AddClips(const RenderedClips& clips) {
     for (const auto& [id, clip] : clips)
         Add(id, clip);

@@ -53,6 +53,14 @@ class GameSounds {
     static RenderedClips RenderEffects();
     // Hands rendered clips to the device; clips it refuses are left out (AM logs them).
     void AddClips(const RenderedClips& clips);
+    // The effects and the button sound from the sound cache, read from their files as they
+    // play (rendered into the cache the first time, on every core); on any thread.
+    struct CachedClips {
+        std::vector<std::pair<std::string, std::shared_ptr<engine::PcmStream>>> clips;
+        std::string problems;  // about cache files, logged by AddClips
+    };
+    static CachedClips OpenEffects(const std::filesystem::path& cacheFolder);
+    void AddClips(CachedClips clips);
     void LoadEffects() { AddClips(RenderEffects()); }
     // Opens the four tracks from the cache folder in the background, the menu track first,
     // rendering those not cached yet (an empty folder: all of them, kept in memory).

@@ -185,11 +185,15 @@ int main(int argc, char** argv) {
 
     const double windowMs = MillisecondsSince(processStart);
 
-    // The effects render on other threads while the art is made ready. A silent device (no
-    // sound device here) gets no sound at all: nobody would hear it.
+    // The effects open from the sound cache (rendered into it the first time) while the art is
+    // made ready. A silent device (no sound device here) gets no sound at all: nobody would
+    // hear it.
     const bool sound = options->audio && platform->Audio().HasOutput();
-    std::future<GameSounds::RenderedClips> effects;
-    if (sound) effects = std::async(std::launch::async, &GameSounds::RenderEffects);
+    std::future<GameSounds::CachedClips> effects;
+    if (sound) {
+        effects = std::async(std::launch::async, &GameSounds::OpenEffects,
+                             art::ArtCache::DefaultFolder());
+    }
 
     engine::World world;
     engine::SceneRenderer renderer(platform->Renderer(), platform->Text());
