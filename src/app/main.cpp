@@ -23,6 +23,7 @@
 
 #include "app/AppSetup.h"
 #include "app/GameAssets.h"
+#include "app/LaterArt.h"
 #include "app/ProgramOptions.h"
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseScene.h"
@@ -232,12 +233,7 @@ int main(int argc, char** argv) {
         if (std::find(firstGroups.begin(), firstGroups.end(), name) == firstGroups.end())
             laterGroups.push_back(name);
     }
-    std::future<std::unique_ptr<art::ArtBook>> laterArt =
-        std::async(std::launch::async, [artScale, artCache, laterGroups] {
-            auto book = std::make_unique<art::ArtBook>(artScale, artCache);
-            book->Prepare(laterGroups);
-            return book;
-        });
+    LaterArt laterArt(artScale, artCache, laterGroups);
     if (!options->game && !UseShowcaseTileTheme(renderer.collections(), theme)) {
         // Without the tile art (logged by RegisterGameArt) the showcase draws its own faces.
         engine::SpriteAtlasBuilder faces("faces");
@@ -332,21 +328,15 @@ int main(int argc, char** argv) {
         }
         if (sounds.Poll() && AM::i != nullptr) AM::i->PlayMenuMusic(1.0f);
         // The rest of the art when it is ready, and at the latest before another scene shows.
-        if (laterArt.valid() &&
-            (laterArt.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
-             world.scenes().activeSceneIndex() != firstScene)) {
-            const std::unique_ptr<art::ArtBook> book = laterArt.get();
-            const art::GameArtReport later =
-                art::RegisterGameArt(renderer.collections(), *book, laterGroups);
-            // Not on screen yet: read back from the cache when a scene first draws them.
-            for (const int page : later.pages)
-                renderer.collections().ReleasePixels(page);
+        if (!laterArt.Done()) {
+            const bool all = world.scenes().activeSceneIndex() != firstScene;
+            // The showcase's faces and blocks stay with its theme, not the tiles just added.
+            if (!laterArt.Register(renderer.collections(), all).empty() && !options->game)
+                UseShowcaseTileTheme(renderer.collections(), theme);
 #if defined(__GLIBC__)
             // Start-up is over: what its threads freed goes back to the system.
-            malloc_trim(0);
+            if (laterArt.Done()) malloc_trim(0);
 #endif
-            // The showcase's faces and blocks stay with its theme, not the tiles just added.
-            if (!options->game) UseShowcaseTileTheme(renderer.collections(), theme);
         }
         if (frame == 1) {
             const engine::PixelSize d = platform->Renderer().DrawableSize();
@@ -388,7 +378,7 @@ int main(int argc, char** argv) {
             return false;
         }
         // What this loop itself waits for wakes a still screen.
-        if (laterArt.valid() || sounds.Pending()) world.WakeWithin(kBackgroundPoll);
+        if (!laterArt.Done() || sounds.Pending()) world.WakeWithin(kBackgroundPoll);
         if (options->memoryReport || options->screenshot)
             world.WakeWithin(start + options->after - now);
         if (options->benchFrames > 0 && static_cast<int>(work.size()) >= options->benchFrames) {
