@@ -44,6 +44,7 @@ bool SameFace(const PuzzleTile& a, const PuzzleTile& b) {
 
 void GameManager::Update() {
     const engine::Input& input = world()->input();
+    DeadEndStep();
     KeyAnswers();
     ToolTipInput();
     ToolKeys();
@@ -470,7 +471,10 @@ void GameManager::CheckIfComplete() {
     if (!findDone) {
         const bool move = PuzzleOperations::CheckIfSolvableSimple(currentLevel, currentSolution);
         const std::int32_t left = PuzzleOperations::CountTiles(currentLevel);
-        if (move && left > 0) return;
+        if (move && left > 0) {
+            WatchForDeadEnd();
+            return;
+        }
         if (left > 0) {
             Log::Game("Game over");
             if (WAITING_FOR_NO_MOVES) {

@@ -13,4 +13,7 @@ struct GameOptions {
     // Set once a seed was given: later deals then draw their seeds from the seeded random
     // source, so a whole seeded run (menu, level, next level) plays the same boards again.
     bool seeded = false;
+    // The frame waits for the dead-end solver's answer before it applies it, so a scripted run
+    // sees the answer at the same frame every time (scripts set it; play never waits).
+    bool awaitSolver = false;
 };
