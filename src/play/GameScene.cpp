@@ -539,10 +539,11 @@ void BuildNoMovesPanel(const Builder& b, GameManager& gm, GameHudLayout& layout,
 // undo and shuffle buttons; all hidden until the solver proves the board lost.
 void BuildDeadEndWarning(const Builder& b, GameManager& gm, GameObject* top) {
     GameObject* line = b.Make("DeadEnd", top, kHudLayer, {0, -1.3f, 0});
-    b.Sliced("Background", line, kHudLayer, "ui.panels", 2, {820, 70}, {0, 0, 0.1f})->color = {
+    b.Sliced("Background", line, kHudLayer, "ui.panels", 2, {900, 80}, {0, 0, 0.1f})->color = {
         1, 1, 1, 0.9f};
-    gm.txtDeadEnd = b.Text("Text", line, {}, {7.8f, 0.5f}, 3, engine::HorizontalAlignment::Center);
-    gm.txtDeadEnd->color = {0.25f, 0.18f, 0.1f, 1};
+    gm.txtDeadEnd =
+        b.Text("Text", line, {}, {8.6f, 0.62f}, 3.2f, engine::HorizontalAlignment::Center);
+    gm.txtDeadEnd->color = {1, 0.92f, 0.7f, 1};
     line->SetActive(false);
     for (ToolButtonSprite* button : {gm.btnUndo, gm.btnShuffle}) {
         engine::Sprite* glow = b.Picture("DeadEndGlow", button->gameObject(), kHudLayer, "game.hud",
