@@ -739,7 +739,15 @@ bool ScriptRunner::PlayFree(int count, std::string& error) {
         error = "no board to play";
         return false;
     }
+    // The pair the board offers now, as its own completion check finds it.
+    auto nextPair = [gm](std::optional<Solution>& next) {
+        next.reset();
+        return PuzzleOperations::CheckIfSolvableSimple(gm->currentLevel, next) && next &&
+               next->size() >= 2;
+    };
     for (int played = 0; played < count; ++played) {
+        std::optional<Solution> next;
+        if (!nextPair(next)) break;
         auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING; };
         if (!harness_.StepUntil(
                 [gm, &ended] { return (gm->AcceptsTaps() && !gm->PAIR_MOVING) || ended(); },
@@ -748,13 +756,9 @@ bool ScriptRunner::PlayFree(int count, std::string& error) {
             return false;
         }
         if (ended()) break;
-        // The pair the board offers now, as its own completion check finds it: looked for once
-        // the last removal has settled, since an unlocking pair stays on the board model for
-        // seconds after its tiles have left the board.
-        std::optional<Solution> next;
-        if (!PuzzleOperations::CheckIfSolvableSimple(gm->currentLevel, next) || !next ||
-            next->size() < 2)
-            break;
+        // Looked for again once the last removal has settled: an unlocking pair stays on the
+        // board model for seconds after its tiles have left the board.
+        if (!nextPair(next)) break;
         const PuzzleTile a = (*next)[0], b = (*next)[1];
         if (!TapTile(a.row, a.column, a.layer, error)) return false;
         if (!TapTile(b.row, b.column, b.layer, error)) return false;
