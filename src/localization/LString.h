@@ -19,6 +19,9 @@ struct LString final {
     static constexpr std::string_view INSTR_DRAGON = "INSTR_DRAGON";
     static constexpr std::string_view INSTR_SMOKE = "INSTR_SMOKE";
     static constexpr std::string_view INSTR_LUCK = "INSTR_LUCK";
+    static constexpr std::string_view KEYS_UNDO = "KEYS_UNDO";
+    static constexpr std::string_view KEYS_SHUFFLE = "KEYS_SHUFFLE";
+    static constexpr std::string_view KEYS_HINT = "KEYS_HINT";
     static constexpr std::string_view TOOL_UNDO = "TOOL_UNDO";
     static constexpr std::string_view TOOL_SHUFFLE_1 = "TOOL_SHUFFLE_1";
     static constexpr std::string_view TOOL_SHUFFLE_2 = "TOOL_SHUFFLE_2";
@@ -92,13 +95,13 @@ struct LString final {
     static constexpr std::string_view GIVE_US_STARS = "GIVE_US_STARS";
     static constexpr std::string_view THANK_YOU = "THANK_YOU";
 
-    static constexpr std::size_t kCount = 83;
+    static constexpr std::size_t kCount = 86;
     // Every key, in table order.
     // clang-format off
     static constexpr std::array<std::string_view, kCount> kAll{
         LANG_ID, GOAL, INSTRUCTIONS_TITLE, INSTRUCTIONS, INSTR_TOOLS, INSTR_UNDO, INSTR_SHUFFLE,
-        INSTR_HINT, INSTR_DRAGON, INSTR_SMOKE, INSTR_LUCK, TOOL_UNDO, TOOL_SHUFFLE_1,
-        TOOL_SHUFFLE_2, TOOL_HINT, TOOL_DRAGON, TOOL_SMOKE, TOOL_CHARM, RESTART, SURE, LEVEL_SET,
+        INSTR_HINT, INSTR_DRAGON, INSTR_SMOKE, INSTR_LUCK, KEYS_UNDO, KEYS_SHUFFLE, KEYS_HINT,
+        TOOL_UNDO, TOOL_SHUFFLE_1, TOOL_SHUFFLE_2, TOOL_HINT, TOOL_DRAGON, TOOL_SMOKE, TOOL_CHARM, RESTART, SURE, LEVEL_SET,
         LEVEL, GET_MEDALS_1, GET_MEDALS_2, GOAL_CLASSIC, GOAL_FIND, GOAL_BRONZE, GOAL_SILVER,
         GOAL_GOLD, GOAL_ALL, PLAY, SHOP, LEVEL_COMPLETE_1, LEVEL_COMPLETE_2, COMPLETE_GOLD,
         COMPLETE_SILVER, COMPLETE_BRONZE, COMPLETE_NOMEDAL, RES_TIME, RES_SCORE, NEXT, AWARDS,
@@ -106,7 +109,8 @@ struct LString final {
         TUTORIAL_7, TUTORIAL_12, TUTORIAL_2, TUTORIAL_3, TUTORIAL_4, TUTORIAL_5, TUTORIAL_6,
         TUTORIAL_8, TUTORIAL_9, TUTORIAL_10, TUTORIAL_11, TUTORIAL_13, TUTORIAL_14, TUTORIAL_15,
         TUTORIAL_16, TUTORIAL_17, TUTORIAL_18, TUTORIAL_19, ENDGAME_1, ENDGAME_2, GOAL_BEST,
-        GAME_PAUSED, DEAD_END, DEAD_END_SWITCH, SWITCH_ON, SWITCH_OFF, DEAL, SCORE, CANCEL, YES, NO, RATE_US, GIVE_US_STARS, THANK_YOU,
+        GAME_PAUSED, DEAD_END, DEAD_END_SWITCH, SWITCH_ON, SWITCH_OFF, DEAL, SCORE, CANCEL, YES,
+        NO, RATE_US, GIVE_US_STARS, THANK_YOU,
     };
     // clang-format on
 };

@@ -476,6 +476,9 @@ void GameManager::CheckIfComplete() {
             return;
         }
         if (left > 0) {
+            // A pair tapped before the last one scored is off the board already: the check of
+            // its own score judges the dead end, once, not this one as well.
+            if (RemovalInFlight()) return;
             Log::Game("Game over");
             if (WAITING_FOR_NO_MOVES) {
                 WAITING_FOR_NO_MOVES = false;
