@@ -14,10 +14,9 @@ struct DeadEndWatch::Worker {
     // The question waiting for the worker (0: none), with its board and budget.
     std::uint64_t queued = 0;
     PuzzleLevel board;
-    std::uint64_t maxNodes = 0;
+    Solver solver;
     Clock::time_point asked;
-    // The question the worker is on; its cancel flag is shared with the solver.
-    std::uint64_t running = 0;
+    // The cancel flag of the question the worker is on, shared with the solver.
     std::shared_ptr<std::atomic<bool>> cancel;
     // The last answer, and the question it answers.
     std::uint64_t answered = 0;
@@ -45,18 +44,17 @@ struct DeadEndWatch::Worker {
             const std::uint64_t number = queued;
             queued = 0;
             PuzzleLevel mine = std::move(board);
+            const Solver solve = std::move(solver);
             const Clock::time_point when = asked;
             SolveLimits limits;
-            limits.maxNodes = maxNodes;
-            running = number;
             cancel = std::make_shared<std::atomic<bool>>(false);
             const std::shared_ptr<std::atomic<bool>> flag = cancel;
             limits.cancel = flag.get();
             hold.unlock();
-            const SolveVerdict verdict = ExactSolver::Solve(mine, limits).verdict;
+            const SolveVerdict verdict =
+                solve ? solve(mine, limits) : ExactSolver::Solve(mine, limits).verdict;
             const Clock::time_point done = Clock::now();
             hold.lock();
-            running = 0;
             cancel.reset();
             // A cancelled search says Unknown; it answers nobody.
             if (!flag->load()) {
@@ -85,7 +83,7 @@ DeadEndWatch& DeadEndWatch::operator=(const DeadEndWatch& other) {
 
 DeadEndWatch::~DeadEndWatch() = default;
 
-void DeadEndWatch::Ask(PuzzleLevel board, std::uint64_t maxNodes) {
+void DeadEndWatch::Ask(PuzzleLevel board, Solver solver) {
     if (!worker_) worker_ = std::make_unique<Worker>();
     board_ = board;
     {
@@ -94,7 +92,7 @@ void DeadEndWatch::Ask(PuzzleLevel board, std::uint64_t maxNodes) {
         open_ = ++worker_->lastNumber;
         worker_->queued = open_;
         worker_->board = std::move(board);
-        worker_->maxNodes = maxNodes;
+        worker_->solver = std::move(solver);
         worker_->asked = Clock::now();
     }
     worker_->changed.notify_all();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,14 +25,19 @@ class DeadEndWatch {
         Clock::time_point asked, solved;
     };
 
+    // What answers a question; the worker calls it with the search's limits (its cancel flag
+    // set once the question is dropped).
+    using Solver = std::function<SolveVerdict(const PuzzleLevel&, const SolveLimits&)>;
+
     DeadEndWatch();
     DeadEndWatch(const DeadEndWatch&);
     DeadEndWatch& operator=(const DeadEndWatch&);
     ~DeadEndWatch();
 
-    // Asks about `board` (a copy: the caller's board may change at once). A question still open
-    // is cancelled and its answer never handed out.
-    void Ask(PuzzleLevel board, std::uint64_t maxNodes = SolveLimits{}.maxNodes);
+    // Asks about `board` (a copy: the caller's board may change at once), by `solver` or, when
+    // it is empty, by the exact solver. A question still open is cancelled and its answer never
+    // handed out.
+    void Ask(PuzzleLevel board, Solver solver = {});
     // Drops the open question: the search stops soon and its answer is thrown away.
     void Cancel();
     // A question was asked whose answer has not been taken.

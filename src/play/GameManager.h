@@ -331,6 +331,8 @@ class GameManager final : public engine::Cloneable<GameManager> {
     // and shuffle buttons.
     engine::Label* txtDeadEnd = nullptr;
     std::vector<engine::Sprite*> deadEndGlows;
+    // Answers whether a board can still be cleared; the exact solver when not set.
+    DeadEndWatch::Solver deadEndSolver;
     void WatchForDeadEnd();
     // The pause panel's switch: the warning off or on, stored at once.
     void PauseDeadEndClicked();

@@ -51,7 +51,7 @@ void GameManager::WatchForDeadEnd() {
     if (!WarningWanted() || TUTORIAL_ACTIVE) return;
     if (deadEndWatch_.Open() && deadEndWatch_.Board() == currentLevel) return;
     if (deadEndAnswered_ && *deadEndAnswered_ == currentLevel) return;
-    deadEndWatch_.Ask(currentLevel);
+    deadEndWatch_.Ask(currentLevel, deadEndSolver);
     deadEndAskedFrame_ = world()->time().frameCount();
 }
 

@@ -114,6 +114,29 @@ TEST_F(DeadEndWarningTest, ThePauseSwitchTakesTheWarningDownAndStoresTheChoice) 
     EXPECT_FALSE(app().deadEndWarning) << "the stored choice is read back";
 }
 
+// The solver may run out of budget on a hard board: the warning then says nothing, and an
+// answer that the board can be cleared takes a warning down.
+TEST_F(DeadEndWarningTest, OnlyAProvenDeadEndWarns) {
+    SolveVerdict verdict = SolveVerdict::Unsolvable;
+    GameManager& gm = OpenFixed(Level({T(0, 0, 0, "B1"), T(0, 0, 4, "B1"), T(0, 0, 8, "C1"),
+                                       T(0, 0, 12, "C1"), T(0, 0, 16, "D1"), T(0, 0, 20, "D1")}));
+    gm.deadEndSolver = [&verdict](const PuzzleLevel&, const SolveLimits&) { return verdict; };
+    MatchAndScore(gm, 16, 20);
+    ASSERT_TRUE(Warned(gm));
+    verdict = SolveVerdict::Solvable;
+    MatchAndScore(gm, 8, 12);
+    EXPECT_EQ(gm.deadEndAnswerFrames(), 1);
+    EXPECT_FALSE(Warned(gm));
+
+    GameManager& next = OpenFixed(LostWithMoves());
+    next.deadEndSolver = [](const PuzzleLevel&, const SolveLimits&) {
+        return SolveVerdict::Unknown;
+    };
+    MatchAndScore(next, 16, 20);
+    EXPECT_EQ(next.deadEndAnswerFrames(), 1) << "answered";
+    EXPECT_FALSE(Warned(next));
+}
+
 // In play nothing waits for the solver: the answer comes some frames after the move.
 TEST_F(DeadEndWarningTest, WithoutWaitingTheAnswerStillArrivesAtAFrameStep) {
     options.awaitSolver = false;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "board/BoardTestUtil.h"
 #include "play/DeadEndWatch.h"
@@ -67,6 +69,46 @@ TEST(DeadEndWatchTest, ACancelledQuestionIsNeverAnswered) {
     EXPECT_EQ(AnswerTo(watch), SolveVerdict::Solvable);
     watch.Cancel();
     EXPECT_FALSE(watch.Take().has_value());
+}
+
+// A search that only ends when told to, as a long one on a hard board would.
+DeadEndWatch::Solver Endless(std::atomic<int>& running) {
+    return [&running](const PuzzleLevel&, const SolveLimits& limits) {
+        ++running;
+        while (!limits.cancel->load())
+            std::this_thread::yield();
+        --running;
+        return SolveVerdict::Unknown;
+    };
+}
+
+void WaitUntil(const std::atomic<int>& running, int value) {
+    while (running.load() != value)
+        std::this_thread::yield();
+}
+
+// The worker must not spend a whole budget on a board that has gone: a new question, a cancel
+// or the end of the watch stops the search under way.
+TEST(DeadEndWatchTest, TheSearchUnderWayStopsWhenItsQuestionIsDropped) {
+    std::atomic<int> running{0};
+    DeadEndWatch watch;
+    watch.Ask(Lost(), Endless(running));
+    WaitUntil(running, 1);
+    watch.Ask(Winnable());
+    EXPECT_EQ(AnswerTo(watch), SolveVerdict::Solvable);
+    EXPECT_EQ(running.load(), 0);
+
+    watch.Ask(Lost(), Endless(running));
+    WaitUntil(running, 1);
+    watch.Cancel();
+    WaitUntil(running, 0);
+
+    {
+        DeadEndWatch ending;
+        ending.Ask(Lost(), Endless(running));
+        WaitUntil(running, 1);
+    }
+    EXPECT_EQ(running.load(), 0);
 }
 
 // The game's controller is copied when its scene object is cloned: the copy has a worker of its
