@@ -31,6 +31,7 @@
 #include "play/PlaySound.h"
 #include "play/PuzzleTileView.h"
 #include "results/WonPanel.h"
+#include "ui/FocusRing.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 std::int32_t GameManager::selectedLevel = 14;
@@ -85,6 +86,9 @@ void GameManager::Start() {
 }
 
 void GameManager::RemapLinks(const engine::CloneMap& map) {
+    map.Remap(focusRing);
+    map.Remap(focused_);
+    map.Remap(hovered_);
     map.Remap(autoCamera);
     map.Remap(gameCamera);
     map.Remap(uiCamera);
@@ -222,6 +226,8 @@ void GameManager::InitGameField() {
     Log::Var("MinColumn: " + std::to_string(currentLevel.pattern.minColumn) +
              " MinRow: " + std::to_string(currentLevel.pattern.minRow));
 
+    // A level continued from the store is rebuilt as it was, without a fly-in.
+    if (ResumeSavedBoard()) return;
     if (!(selectedLevel == 2 && X::i != nullptr && !X::i->secondTutorial)) {
         // Every draw from here on follows the deal's seed, so a logged seed replays the board.
         std::uint32_t seed = 0;

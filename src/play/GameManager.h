@@ -17,6 +17,8 @@
 #include "engine/Ray.h"
 #include "play/DeadEndWatch.h"
 #include "play/LevelResult.h"
+#include "play/SavedLevel.h"
+#include "ui/FocusNavigation.h"
 
 namespace engine {
 class BlurEffect;
@@ -31,6 +33,7 @@ class Transform;
 }  // namespace engine
 
 class AutoZoomCamera;
+class FocusRing;
 class X;
 class NoMovesPanel;
 class PausePanel;
@@ -48,9 +51,11 @@ struct GameOptions;
 //
 // Its members are defined where their subsystems are: level start and layout in
 // GameManager.cpp, the frame loop, taps, gestures and removals in GameManagerInput.cpp, the
-// questions, pause, win and focus in GameManagerFlow.cpp, the tool inventory, tips and messages
+// questions, pause, win and focus in GameManagerFlow.cpp, keyboard play and the mouse hover in
+// GameManagerKeyboard.cpp, the tool inventory, tips and messages
 // in gametools/GameManagerToolButtons.cpp, the tools at work in gametools/GameManagerTools.cpp,
-// the lessons in tutorials/GameManagerLessons.cpp.
+// the lessons in tutorials/GameManagerLessons.cpp, the level kept across runs in
+// play/GameManagerResume.cpp.
 class GameManager final : public engine::Cloneable<GameManager> {
   public:
     // The level to play; the menu sets it before it opens the game scene. -1: none chosen.
@@ -344,6 +349,33 @@ class GameManager final : public engine::Cloneable<GameManager> {
     // Blocks until the solver has answered the open question (true) or `seconds` passed. The
     // answer is applied by the next frame step, as in play.
     bool WaitForDeadEndAnswer(float seconds);
+    // --- the level kept across runs (play/GameManagerResume.cpp) ---
+    // Set by the menu's offer: the next game scene continues the saved level instead of
+    // dealing a new board. Taken (and cleared) by that scene's deal.
+    static bool resumeSavedLevel;
+    // The level's state now, as the store keeps it.
+    SavedLevel CaptureLevelState() const;
+    // Writes the state once per change, when the board has settled after a move or a tool;
+    // drops it once the level is cleared. Runs every frame.
+    void KeepLevelState();
+    // Forgets the saved state: the level was restarted or left.
+    void DropLevelState();
+
+    // --- keyboard play and the mouse hover (play/GameManagerKeyboard.cpp) ---
+    // The arrow keys move a focus between free tiles, Enter or Space taps the focused tile, Tab
+    // (Shift+Tab back) goes to the next free tile that pairs with the selected one (any free tile
+    // with none selected). The focus shows from the first of these keys on; a mouse or finger
+    // press puts it away until the next. A mouse pointer over a free tile lifts its highlight.
+    // The ring that shows the focus; set by the scene.
+    FocusRing* focusRing = nullptr;
+    // The tile the focus is on, or null (also while the focus is put away).
+    PuzzleTileView* FocusedTile() const;
+    PuzzleTileView* HoveredTile() const { return hovered_; }
+    // The tiles the focus may rest on (free ones on the board), in reading order: row, column,
+    // then the upper layer first.
+    std::vector<PuzzleTileView*> FocusableTiles() const;
+    // Where the focus measures a tile from: its centre on the screen.
+    std::optional<engine::Vector2> FocusPoint(const PuzzleTileView& tile) const;
 
   protected:
     void Awake() override;
@@ -370,8 +402,24 @@ class GameManager final : public engine::Cloneable<GameManager> {
                                   bool spareCentre, bool X::*flag);
 
     void ClockStep(float dt);
-    // False when the tap ended the frame (no gestures then).
-    bool TapSteps();
+    // A tap at a screen point on the board. False when the tap ended the frame (no gestures
+    // then).
+    bool TapSteps(engine::Vector2 screen);
+    engine::Camera* BoardCamera() const;
+    // Keyboard play and the hover (play/GameManagerKeyboard.cpp).
+    void KeyboardPlay();
+    void SetFocus(PuzzleTileView* tile);
+    bool Focusable(const PuzzleTileView* tile) const;
+    // Moves a focus off a tile that left the board or stopped being free to the nearest free one.
+    void KeepFocusOnBoard();
+    // The tile the focus starts on when it first shows.
+    PuzzleTileView* FocusStart() const;
+    void MoveFocus(FocusDirection direction);
+    void FocusNextMatch(bool backwards);
+    // A tap where a finger would touch the focused tile.
+    void TapFocused();
+    void HoverLift();
+    void SetHovered(PuzzleTileView* tile);
     void Gestures();
     void DesktopGestures();
     void Pinch();
@@ -436,6 +484,15 @@ class GameManager final : public engine::Cloneable<GameManager> {
     std::optional<PuzzleLevel> deadEndAnswered_;
     int deadEndAskedFrame_ = 0;
     int deadEndFrames_ = -1;
+    // Level kept across runs.
+    bool ResumeSavedBoard();
+    void PlaceResumedTile(const PuzzleTile& tile, engine::Transform* area);
+    bool LevelCleared() const;
+    // The last state written (or resumed), its clock left out; empty until play is ready.
+    std::string keptState_;
+    bool keptDropped_ = false;
+    // Running play time the lucky charm has been at work, for its rest to be kept.
+    float luckPlayed_ = 0;
 
     bool fitWidthLimited_ = false;
     bool pauseOpen_ = false;
@@ -447,4 +504,12 @@ class GameManager final : public engine::Cloneable<GameManager> {
     int pressTool_ = -1;
     float pressStart_ = 0;
     engine::Vector2 pressAt_;
+
+    // Keyboard focus and hover.
+    PuzzleTileView* focused_ = nullptr;
+    bool focusShown_ = false;
+    // Where the focused tile last stood on the screen, to find its nearest free neighbour once
+    // it has gone.
+    engine::Vector2 focusAt_;
+    PuzzleTileView* hovered_ = nullptr;
 };

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+class GameManager;
 
 // What the program (or a script) tells the game scene from outside: kept by the program for the
 // whole run and handed to each game scene it builds.
@@ -16,4 +19,7 @@ struct GameOptions {
     // The frame waits for the dead-end solver's answer before it applies it, so a scripted run
     // sees the answer at the same frame every time (scripts set it; play never waits).
     bool awaitSolver = false;
+    // Told before and after each write of the level's state to the store (scripts print what is
+    // kept); may be empty. `written` is false before the write and true once it is durable.
+    std::function<void(const GameManager&, bool written)> levelStateKept;
 };

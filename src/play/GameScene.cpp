@@ -30,6 +30,7 @@
 #include "play/PuzzleTileView.h"
 #include "results/WonPanel.h"
 #include "results/WonPanelBuilder.h"
+#include "ui/FocusRing.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 using engine::Color;
@@ -246,6 +247,17 @@ void BuildBoard(const Builder& b, GameManager& gm, GameHudLayout& layout) {
         BuildTemplate(b, templates, "slovakBlock", art::TileTheme::Lacquer)->transform();
     templates->SetActive(false);
     SetTileArt(gm);
+
+    // The keyboard focus: one ring that follows the focused tile (its theme's picture is chosen
+    // when it shows).
+    engine::Sprite* ring =
+        b.Picture("FocusRing", nullptr, kBoardLayer,
+                  art::TileGroupName(art::TileTheme::Classic).c_str(), art::tilepiece::kFocusRing);
+    auto* focus = ring->gameObject()->AddComponent<FocusRing>();
+    focus->ring = ring;
+    focus->lift = kBlockDepth * 0.5f + 0.04f;
+    ring->SetEnabled(false);
+    gm.focusRing = focus;
 
     engine::SlicedSprite* area =
         b.Sliced("GameArea", nullptr, kBoardLayer, "game.board", 43, {1000, 800});

@@ -29,7 +29,7 @@ struct GameSceneSettings {
 //   "Board/AutoZoomArea/TileArea"   the board view (AutoZoomCamera) and the tiles (ObjectAABB)
 //   "TileAreaUndo"             tiles that left the board
 //   "Templates/classicBlock", "Templates/slovakBlock"   the tile templates (inactive)
-//   "LastMoveArea", "GameArea", "UnlockParticles"
+//   "LastMoveArea", "GameArea", "UnlockParticles", "FocusRing" (the keyboard focus)
 //   "HUD/Top/TopPanel"         score, remaining tiles, time bar, clock, pause button
 //   "HUD/Top/DeadEnd"          the dead-end warning's line (Text); "DeadEndGlow" behind the
 //                              undo and shuffle buttons
