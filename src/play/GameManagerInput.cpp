@@ -32,6 +32,7 @@ using A = PuzzleTileAnimation;
 
 void GameManager::Update() {
     const engine::Input& input = world()->input();
+    DeadEndStep();
     KeepLevelState();
     KeyAnswers();
     ToolTipInput();
@@ -465,7 +466,10 @@ void GameManager::CheckIfComplete() {
     if (!findDone) {
         const bool move = PuzzleOperations::CheckIfSolvableSimple(currentLevel, currentSolution);
         const std::int32_t left = PuzzleOperations::CountTiles(currentLevel);
-        if (move && left > 0) return;
+        if (move && left > 0) {
+            WatchForDeadEnd();
+            return;
+        }
         if (left > 0) {
             // A pair tapped before the last one scored is off the board already: the check of
             // its own score judges the dead end, once, not this one as well.
