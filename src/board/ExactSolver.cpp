@@ -42,8 +42,9 @@ constexpr std::int32_t kMaxOrderedTiles = 4096;
 // pairings).
 constexpr std::int32_t kMaxMatchedGroup = 8;
 constexpr std::uint64_t kCancelStride = 256;
-// Nodes of the first run; each later run may use twice as many as the one before.
-constexpr std::uint64_t kFirstRunNodes = 200;
+// Nodes of the first run; each later run may use a fifth more than the one before: many short
+// runs in different orders beat a few long ones on boards where an early choice goes wrong.
+constexpr std::uint64_t kFirstRunNodes = 100;
 
 // What removing a tile does to one neighbour: it stops blocking its left side, its right side,
 // or stops lying over it.
@@ -127,10 +128,14 @@ class Search {
     void UndoTo(std::size_t mark);
     bool Won() const { return findMode_ ? findLeft_ == 0 : countedLeft_ == 0; }
 
-    // Collects the free tiles by face group (fills freeByClass_ and classFree_).
-    void CollectFree();
-    bool TakeSafeMoves();
+    // Appends the free tiles of face group c to freeOf_; returns where they start.
+    std::size_t CollectFree(std::int32_t c);
+    void TakeSafeMoves();
+    bool TakeForcedPair(std::int32_t c, std::int32_t free);
     bool Pairable(std::int32_t c) const;
+    // Whether taking tile i would change nothing for any other tile: it lies over none and
+    // blocks no side of one, and it opens no lock.
+    bool Idle(std::int32_t i) const;
     bool RelaxedWinnable();
     bool Restarts();
     std::uint64_t Score(std::int32_t freed, std::int32_t a, std::int32_t b) const;
@@ -172,8 +177,9 @@ class Search {
     std::vector<std::int32_t> trail_;  // removed tiles in order
 
     // Search scratch.
-    std::vector<std::int32_t> freeByClass_;  // free tiles sorted by class
-    std::vector<std::int32_t> classFree_;    // per class: free tiles now
+    std::vector<std::int32_t> classFree_;  // per class: free tiles now
+    std::vector<std::int32_t> findTiles_;
+    std::vector<std::int32_t> freeOf_;  // a stack: each caller drops what it appended
     std::vector<Move> moves_;
     // Scratch of RelaxedWinnable.
     std::vector<std::int32_t> relaxLeft_, relaxRight_, relaxOver_, relaxQueue_;
@@ -377,12 +383,15 @@ void Search::Refresh(std::int32_t i) {
     const bool isFree = Present(i) && !locked_[k] && source_[k]->type != TileType::IMMOBILE &&
                         !(left_[k] > 0 && right_[k] > 0) && over_[k] == 0;
     if (isFree != IsFree(i)) {
+        const std::int32_t c = class_[k];
         if (isFree) {
             SetBit(free_.data(), i);
             ++freeCount_;
+            if (c >= 0) ++classFree_[At(c)];
         } else {
             ClearBit(free_.data(), i);
             --freeCount_;
+            if (c >= 0) --classFree_[At(c)];
         }
     }
 }
@@ -455,52 +464,74 @@ void Search::UndoTo(std::size_t mark) {
     }
 }
 
-void Search::CollectFree() {
-    freeByClass_.clear();
-    for (std::size_t w = 0; w < free_.size(); ++w) {
-        for (Word bits = free_[w]; bits != 0; bits &= bits - 1)
-            freeByClass_.push_back(static_cast<std::int32_t>(w * 64 + At(std::countr_zero(bits))));
+std::size_t Search::CollectFree(std::int32_t c) {
+    const std::size_t start = freeOf_.size();
+    for (const std::int32_t i : members_[At(c)]) {
+        if (IsFree(i)) freeOf_.push_back(i);
     }
+    return start;
 }
 
 // Moves that never spoil a win: a free FIND tile needs no partner; when every tile of a face
 // group still there is free (and their number is even), taking them all now leaves every other
-// move as it was. Returns false when nothing was taken.
-bool Search::TakeSafeMoves() {
-    bool any = false;
+// move as it was; a free tile that can pair with one tile only, and that one free, must go with
+// it in any win, and going early never hurts (taking tiles only frees others).
+void Search::TakeSafeMoves() {
     for (bool again = true; again;) {
         again = false;
-        CollectFree();
-        for (const std::int32_t i : freeByClass_) {
-            if (source_[At(i)]->type == TileType::FIND) {
+        for (const std::int32_t i : findTiles_) {
+            if (IsFree(i)) {
                 Take(i);
                 again = true;
             }
         }
-        if (again) {
-            any = true;
-            continue;
-        }
-        std::erase_if(freeByClass_, [&](std::int32_t i) { return class_[At(i)] < 0; });
-        std::sort(freeByClass_.begin(), freeByClass_.end(), [&](std::int32_t a, std::int32_t b) {
-            return class_[At(a)] != class_[At(b)] ? class_[At(a)] < class_[At(b)] : a < b;
-        });
-        for (std::size_t k = 0; k < freeByClass_.size();) {
-            const std::int32_t c = class_[At(freeByClass_[k])];
-            std::size_t end = k;
-            while (end < freeByClass_.size() && class_[At(freeByClass_[end])] == c)
-                ++end;
-            const auto count = static_cast<std::int32_t>(end - k);
-            if (count == remaining_[At(c)] && count % 2 == 0) {
-                for (std::size_t p = k; p + 1 < end; p += 2)
-                    TakePair(freeByClass_[p], freeByClass_[p + 1]);
+        for (std::size_t c = 0; c < members_.size(); ++c) {
+            const std::int32_t free = classFree_[c];
+            if (free < 2) continue;
+            const auto group = static_cast<std::int32_t>(c);
+            if (free == remaining_[c] && free % 2 == 0) {
+                const std::size_t start = CollectFree(group);
+                for (std::size_t p = start; p + 1 < freeOf_.size(); p += 2)
+                    TakePair(freeOf_[p], freeOf_[p + 1]);
+                freeOf_.resize(start);
+                again = true;
+            } else if (TakeForcedPair(group, free)) {
                 again = true;
             }
-            k = end;
         }
-        any = any || again;
     }
-    return any;
+}
+
+// Takes a pair that every win of a cleared board must take, when both of its tiles are free.
+bool Search::TakeForcedPair(std::int32_t c, std::int32_t free) {
+    if (findMode_ || !ordered_ || free > kMaxMatchedGroup) return false;
+    const std::size_t start = CollectFree(c);
+    for (std::size_t k = start; k < freeOf_.size(); ++k) {
+        const std::int32_t a = freeOf_[k];
+        std::int32_t partner = -1, partners = 0;
+        for (const std::int32_t m : members_[At(c)]) {
+            // A free tile waits for no tile still there, so only the other way round counts.
+            if (m == a || !Present(m) || TestBit(Before(m), a)) continue;
+            partner = m;
+            if (++partners > 1) break;
+        }
+        if (partners == 1 && IsFree(partner)) {
+            freeOf_.resize(start);
+            TakePair(a, partner);
+            return true;
+        }
+    }
+    freeOf_.resize(start);
+    return false;
+}
+
+bool Search::Idle(std::int32_t i) const {
+    const std::int32_t lock = opensLock_[At(class_[At(i)])];
+    if (lock >= 0 && opened_[At(lock)] < 0) return false;
+    for (std::int32_t e = effectStart_[At(i)]; e < effectStart_[At(i) + 1]; ++e) {
+        if (Present(effects_[At(e)].target)) return false;
+    }
+    return true;
 }
 
 // Whether the tiles of face group c still there can be paired off at all: no pair may hold a
@@ -552,15 +583,15 @@ bool Search::Pairable(std::int32_t c) const {
     return match(match);
 }
 
-// Checked once, before the search. A necessary condition, decided greedily: the board could be
-// won if pairs did not use up their partners, that is if a free tile could go as soon as another
-// tile of its face group is free or gone, and a lock group opened once two of its UNLOCKING
-// tiles are gone. Every winning order is also an order of this easier game, and in the easier
-// game taking a tile never spoils anything, so taking whatever can go until nothing can decides
-// it. It catches
-// tiles that can never be taken (under or between obstacles, locked for good, waiting for
-// themselves), a last pair with one tile over the other, two last pairs crossed in a row
-// (A B A B), chains of such waits across groups.
+// Checked on every board the search reaches. A necessary condition, decided greedily: the board
+// could be won if pairs did not use up their partners, that is if a free tile could go as soon
+// as another tile of its face group still there is free or gone, and a lock group opened once
+// two of its UNLOCKING tiles are gone. Tiles taken before this board count for nothing: what is
+// left of a group has to pair off among itself. Every winning order is also an order of this easier
+// game, and in the easier game taking a tile never spoils anything, so taking whatever can go until
+// nothing can decides it. It catches tiles that can never be taken (under or between obstacles,
+// locked for good, waiting for themselves), a last pair with one tile over the other, two last
+// pairs crossed in a row (A B A B), chains of such waits across groups.
 bool Search::RelaxedWinnable() {
     enum : std::uint8_t { kThere = 0, kFree = 1, kGone = 2 };
     relaxLeft_ = left_;
@@ -572,9 +603,6 @@ bool Search::RelaxedWinnable() {
     relaxUnlockers_.assign(lockedOf_.size(), 0);
     relaxQueue_.clear();
     for (std::size_t c = 0; c < members_.size(); ++c) {
-        for (const std::int32_t i : members_[c]) {
-            if (!Present(i)) ++relaxReady_[c];
-        }
         if (opensLock_[c] >= 0) {
             relaxUnlockers_[At(opensLock_[c])] =
                 static_cast<std::int32_t>(members_[c].size()) - remaining_[c];
@@ -636,19 +664,19 @@ bool Search::RelaxedWinnable() {
     return findMode_ ? find == 0 : counted == 0;
 }
 
-// The first run tries first the moves that free the most tiles, then those of tiles few others
+// The first run tries first the moves that free the most tiles, then those of tiles many others
 // wait for. A board where that order goes wrong early tends to stay wrong for a long time, so
 // every later run tries the moves in a different random order instead; a run that ends on its
 // budget gives way to the next.
 std::uint64_t Search::Score(std::int32_t freed, std::int32_t a, std::int32_t b) const {
     if (run_ > 0) return SplitMix(zobrist_[At(a)] ^ (zobrist_[At(b)] << 1) ^ hash_ ^ run_);
-    return static_cast<std::uint64_t>(freed + 4) * 16384 -
+    return static_cast<std::uint64_t>(freed + 4) * 16384 +
            static_cast<std::uint64_t>(weight_[At(a)] + weight_[At(b)]);
 }
 
 bool Search::Dfs() {
     ++nodes_;
-    if (nodes_ > runLimit_ || (limits_.cancel != nullptr && nodes_ % kCancelStride == 0 &&
+    if (nodes_ > runLimit_ || (limits_.cancel != nullptr && nodes_ % kCancelStride == 1 &&
                                limits_.cancel->load(std::memory_order_relaxed))) {
         aborted_ = true;
         return false;
@@ -660,29 +688,43 @@ bool Search::Dfs() {
         UndoTo(mark);
         return false;
     }
+    if (!RelaxedWinnable()) {
+        lost_.Insert(present_.data(), hash_);
+        UndoTo(mark);
+        return false;
+    }
 
     // The moves: every pair of free tiles of one face group. Scored by the tiles the move frees
     // and by how many tiles wait for the two.
     const std::size_t first = moves_.size();
-    CollectFree();
-    std::erase_if(freeByClass_, [&](std::int32_t i) { return class_[At(i)] < 0; });
-    std::sort(freeByClass_.begin(), freeByClass_.end(), [&](std::int32_t a, std::int32_t b) {
-        return class_[At(a)] != class_[At(b)] ? class_[At(a)] < class_[At(b)] : a < b;
-    });
-    const std::vector<std::int32_t> candidates = freeByClass_;
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-        for (std::size_t j = k + 1;
-             j < candidates.size() && class_[At(candidates[j])] == class_[At(candidates[k])]; ++j) {
-            const std::int32_t a = candidates[k], b = candidates[j];
-            const std::int32_t before = freeCount_;
-            const std::size_t undo = trail_.size();
-            TakePair(a, b);
-            const std::int32_t freed = freeCount_ - before + 2;
-            const bool pairable = Pairable(class_[At(a)]);
-            UndoTo(undo);
-            if (!pairable) continue;
-            moves_.push_back({a, b, Score(freed, a, b)});
+    for (std::size_t c = 0; c < members_.size(); ++c) {
+        if (classFree_[c] < 2) continue;
+        const auto group = static_cast<std::int32_t>(c);
+        const std::size_t start = CollectFree(group);
+        // Free tiles that hold nothing up stay so and are alike: one of them stands for all.
+        // Two of them are never taken together while the group has other tiles: taking them
+        // last instead wins whenever taking them now does.
+        bool idleSeen = false;
+        std::erase_if(freeOf_, [&, k = std::size_t{0}](std::int32_t i) mutable {
+            if (k++ < start || !Idle(i)) return false;
+            const bool drop = idleSeen;
+            idleSeen = true;
+            return drop;
+        });
+        for (std::size_t k = start; k < freeOf_.size(); ++k) {
+            for (std::size_t j = k + 1; j < freeOf_.size(); ++j) {
+                const std::int32_t a = freeOf_[k], b = freeOf_[j];
+                const std::int32_t before = freeCount_;
+                const std::size_t undo = trail_.size();
+                TakePair(a, b);
+                const std::int32_t freed = freeCount_ - before + 2;
+                const bool pairable = Pairable(group);
+                UndoTo(undo);
+                if (!pairable) continue;
+                moves_.push_back({a, b, Score(freed, a, b)});
+            }
         }
+        freeOf_.resize(start);
     }
     std::sort(moves_.begin() + static_cast<std::ptrdiff_t>(first), moves_.end(),
               [](const Move& x, const Move& y) { return x.score > y.score; });
@@ -710,7 +752,7 @@ bool Search::Restarts() {
         if (!aborted_ || nodes_ >= limits_.maxNodes) return false;
         if (limits_.cancel != nullptr && limits_.cancel->load(std::memory_order_relaxed))
             return false;
-        budget *= 2;
+        budget += budget / 5;
     }
 }
 
@@ -722,13 +764,17 @@ SolveResult Search::Run() {
     right_ = initRight_;
     over_ = initOver_;
     remaining_.assign(members_.size(), 0);
+    classFree_.assign(members_.size(), 0);
     opened_.assign(lockedOf_.size(), -1);
     for (std::int32_t i = 0; i < n_; ++i) {
         SetBit(present_.data(), i);
         hash_ ^= zobrist_[At(i)];
         if (class_[At(i)] >= 0) ++remaining_[At(class_[At(i)])];
         const TileType type = source_[At(i)]->type;
-        if (type == TileType::FIND) ++findLeft_;
+        if (type == TileType::FIND) {
+            ++findLeft_;
+            findTiles_.push_back(i);
+        }
         if (type != TileType::IMMOBILE) ++countedLeft_;
     }
     for (std::int32_t i = 0; i < n_; ++i)
