@@ -50,6 +50,19 @@ constexpr std::uint64_t kFirstRunNodes = 100;
 // or stops lying over it.
 constexpr std::uint8_t kLeft = 1, kRight = 2, kOver = 4;
 
+// A tile's blockers as the free-tile rule counts them: tiles at its left and right side, tiles
+// lying over it, and whether it is held by a lock or never moves. One small record per tile, so
+// that the relaxed check copies the whole board in one go.
+struct Cell {
+    std::int8_t left = 0, right = 0, over = 0;
+    std::uint8_t held = 0;  // kLockedBit, kImmobileBit
+
+    bool Free() const { return held == 0 && !(left > 0 && right > 0) && over == 0; }
+    void Apply(std::uint8_t kinds, std::int8_t d);
+};
+
+constexpr std::uint8_t kLockedBit = 1, kImmobileBit = 2;
+
 struct Effect {
     std::int32_t target = 0;
     std::uint8_t kinds = 0;
@@ -103,6 +116,12 @@ class LostBoards {
     std::vector<Word> keys_;
 };
 
+void Cell::Apply(std::uint8_t kinds, std::int8_t d) {
+    if (kinds & kLeft) left = static_cast<std::int8_t>(left + d);
+    if (kinds & kRight) right = static_cast<std::int8_t>(right + d);
+    if (kinds & kOver) over = static_cast<std::int8_t>(over + d);
+}
+
 struct Move {
     std::int32_t a = 0, b = 0;
     std::uint64_t score = 0;
@@ -138,7 +157,8 @@ class Search {
     bool Idle(std::int32_t i) const;
     bool RelaxedWinnable();
     bool Restarts();
-    std::uint64_t Score(std::int32_t freed, std::int32_t a, std::int32_t b) const;
+    std::uint64_t Score(std::int32_t freed, std::int32_t pairs, std::int32_t a,
+                        std::int32_t b) const;
     bool Compatible(std::int32_t a, std::int32_t b) const {
         return !TestBit(Before(b), a) && !TestBit(Before(a), b);
     }
@@ -160,15 +180,14 @@ class Search {
     std::vector<std::vector<std::int32_t>> lockedOf_;  // per lock group index
     std::vector<std::int32_t> effectStart_;
     std::vector<Effect> effects_;
-    std::vector<std::int32_t> initLeft_, initRight_, initOver_;
+    std::vector<Cell> initCells_;
     std::vector<Word> before_;  // per tile: the tiles that must be gone before it can go
     std::vector<std::int32_t> weight_;
     std::vector<std::uint64_t> zobrist_;
 
     // Board state.
     std::vector<Word> present_, free_;
-    std::vector<std::int32_t> left_, right_, over_;
-    std::vector<std::uint8_t> locked_;
+    std::vector<Cell> cells_;
     std::vector<std::int32_t> remaining_;  // per class
     std::vector<std::int32_t> opened_;     // per lock group index: trail size when opened, or -1
     std::vector<std::pair<std::size_t, std::int32_t>> opens_;
@@ -182,8 +201,9 @@ class Search {
     std::vector<std::int32_t> freeOf_;  // a stack: each caller drops what it appended
     std::vector<Move> moves_;
     // Scratch of RelaxedWinnable.
-    std::vector<std::int32_t> relaxLeft_, relaxRight_, relaxOver_, relaxQueue_;
-    std::vector<std::uint8_t> relaxState_, relaxLocked_;
+    std::vector<Cell> relaxCells_;
+    std::vector<std::int32_t> relaxQueue_;
+    std::vector<std::uint8_t> relaxState_;
     std::vector<std::int32_t> relaxReady_, relaxUnlockers_;
     LostBoards lost_;
     std::uint64_t nodes_ = 0;
@@ -238,9 +258,7 @@ void Search::BuildEffects() {
     };
 
     std::vector<std::vector<Effect>> byTile(At(n_));
-    initLeft_.assign(At(n_), 0);
-    initRight_.assign(At(n_), 0);
-    initOver_.assign(At(n_), 0);
+    initCells_.assign(At(n_), Cell{});
     for (std::int32_t t = 0; t < n_; ++t) {
         const std::int64_t l = layer_[At(t)], r = source_[At(t)]->row, c = source_[At(t)]->column;
         for (std::int64_t dr = -1; dr <= 1; ++dr) {
@@ -254,18 +272,18 @@ void Search::BuildEffects() {
                 std::uint8_t kinds = 0;
                 if (dc <= 0) {
                     kinds |= kLeft;
-                    ++initLeft_[At(t)];
+                    ++initCells_[At(t)].left;
                 }
                 if (dc >= 0) {
                     kinds |= kRight;
-                    ++initRight_[At(t)];
+                    ++initCells_[At(t)].right;
                 }
                 byTile[At(u)].push_back({t, kinds});
             }
             // The layer right above covers what it overlaps.
             for (auto it = rangeFrom(l + 1, r + dr, c - 1);
                  it != sorted.end() && key(*it) <= std::tuple(l + 1, r + dr, c + 1); ++it) {
-                ++initOver_[At(t)];
+                ++initCells_[At(t)].over;
                 byTile[At(*it)].push_back({t, kOver});
             }
         }
@@ -312,11 +330,13 @@ void Search::BuildClasses() {
         }
         members_[At(class_[At(i)])].push_back(i);
     }
-    locked_.assign(At(n_), 0);
+    for (std::int32_t i = 0; i < n_; ++i) {
+        if (source_[At(i)]->type == TileType::IMMOBILE) initCells_[At(i)].held = kImmobileBit;
+    }
     for (std::int32_t i = 0; i < n_; ++i) {
         const PuzzleTile& tile = *source_[At(i)];
         if (tile.type != TileType::LOCKED) continue;
-        locked_[At(i)] = 1;
+        initCells_[At(i)].held = kLockedBit;
         auto [lock, fresh] =
             lockIndex.try_emplace(tile.lockGroup, static_cast<std::int32_t>(lockedOf_.size()));
         if (fresh) lockedOf_.emplace_back();
@@ -380,8 +400,7 @@ void Search::BuildOrder() {
 
 void Search::Refresh(std::int32_t i) {
     const std::size_t k = At(i);
-    const bool isFree = Present(i) && !locked_[k] && source_[k]->type != TileType::IMMOBILE &&
-                        !(left_[k] > 0 && right_[k] > 0) && over_[k] == 0;
+    const bool isFree = Present(i) && cells_[k].Free();
     if (isFree != IsFree(i)) {
         const std::int32_t c = class_[k];
         if (isFree) {
@@ -402,10 +421,7 @@ void Search::Take(std::int32_t i) {
     hash_ ^= zobrist_[At(i)];
     for (std::int32_t e = effectStart_[At(i)]; e < effectStart_[At(i) + 1]; ++e) {
         const Effect& effect = effects_[At(e)];
-        const std::size_t t = At(effect.target);
-        if (effect.kinds & kLeft) --left_[t];
-        if (effect.kinds & kRight) --right_[t];
-        if (effect.kinds & kOver) --over_[t];
+        cells_[At(effect.target)].Apply(effect.kinds, -1);
         Refresh(effect.target);
     }
     if (class_[At(i)] >= 0) --remaining_[At(class_[At(i)])];
@@ -420,10 +436,7 @@ void Search::Put(std::int32_t i) {
     hash_ ^= zobrist_[At(i)];
     for (std::int32_t e = effectStart_[At(i)]; e < effectStart_[At(i) + 1]; ++e) {
         const Effect& effect = effects_[At(e)];
-        const std::size_t t = At(effect.target);
-        if (effect.kinds & kLeft) ++left_[t];
-        if (effect.kinds & kRight) ++right_[t];
-        if (effect.kinds & kOver) ++over_[t];
+        cells_[At(effect.target)].Apply(effect.kinds, 1);
         Refresh(effect.target);
     }
     Refresh(i);
@@ -441,7 +454,7 @@ void Search::TakePair(std::int32_t a, std::int32_t b) {
         opened_[At(lock)] = static_cast<std::int32_t>(trail_.size());
         opens_.emplace_back(trail_.size(), lock);
         for (const std::int32_t t : lockedOf_[At(lock)]) {
-            locked_[At(t)] = 0;
+            cells_[At(t)].held &= static_cast<std::uint8_t>(~kLockedBit);
             Refresh(t);
         }
     }
@@ -453,7 +466,7 @@ void Search::UndoTo(std::size_t mark) {
         opens_.pop_back();
         opened_[At(lock)] = -1;
         for (const std::int32_t t : lockedOf_[At(lock)]) {
-            locked_[At(t)] = 1;
+            cells_[At(t)].held |= kLockedBit;
             Refresh(t);
         }
     }
@@ -594,10 +607,7 @@ bool Search::Pairable(std::int32_t c) const {
 // pairs crossed in a row (A B A B), chains of such waits across groups.
 bool Search::RelaxedWinnable() {
     enum : std::uint8_t { kThere = 0, kFree = 1, kGone = 2 };
-    relaxLeft_ = left_;
-    relaxRight_ = right_;
-    relaxOver_ = over_;
-    relaxLocked_ = locked_;
+    relaxCells_ = cells_;
     relaxState_.assign(At(n_), kGone);
     relaxReady_.assign(members_.size(), 0);  // free or gone tiles of each group
     relaxUnlockers_.assign(lockedOf_.size(), 0);
@@ -608,11 +618,7 @@ bool Search::RelaxedWinnable() {
                 static_cast<std::int32_t>(members_[c].size()) - remaining_[c];
         }
     }
-    auto canBeFree = [&](std::int32_t t) {
-        const std::size_t k = At(t);
-        return !relaxLocked_[k] && source_[k]->type != TileType::IMMOBILE &&
-               !(relaxLeft_[k] > 0 && relaxRight_[k] > 0) && relaxOver_[k] == 0;
-    };
+    auto canBeFree = [&](std::int32_t t) { return relaxCells_[At(t)].Free(); };
     auto becomeFree = [&](std::int32_t t) {
         relaxState_[At(t)] = kFree;
         const std::int32_t c = class_[At(t)];
@@ -629,11 +635,13 @@ bool Search::RelaxedWinnable() {
             relaxQueue_.push_back(t);
         }
     };
-    for (std::int32_t i = 0; i < n_; ++i) {
-        if (Present(i)) relaxState_[At(i)] = kThere;
+    for (std::size_t w = 0; w < words_; ++w) {
+        for (Word bits = present_[w]; bits != 0; bits &= bits - 1)
+            relaxState_[w * 64 + At(std::countr_zero(bits))] = kThere;
     }
-    for (std::int32_t i = 0; i < n_; ++i) {
-        if (IsFree(i)) becomeFree(i);
+    for (std::size_t w = 0; w < words_; ++w) {
+        for (Word bits = free_[w]; bits != 0; bits &= bits - 1)
+            becomeFree(static_cast<std::int32_t>(w * 64 + At(std::countr_zero(bits))));
     }
     std::int32_t counted = countedLeft_, find = findLeft_;
     while (!relaxQueue_.empty()) {
@@ -646,16 +654,14 @@ bool Search::RelaxedWinnable() {
         for (std::int32_t e = effectStart_[At(t)]; e < effectStart_[At(t) + 1]; ++e) {
             const Effect& effect = effects_[At(e)];
             const std::size_t u = At(effect.target);
-            if (effect.kinds & kLeft) --relaxLeft_[u];
-            if (effect.kinds & kRight) --relaxRight_[u];
-            if (effect.kinds & kOver) --relaxOver_[u];
+            relaxCells_[u].Apply(effect.kinds, -1);
             if (relaxState_[u] == kThere && canBeFree(effect.target)) becomeFree(effect.target);
         }
         const std::int32_t c = class_[At(t)];
         const std::int32_t lock = c >= 0 ? opensLock_[At(c)] : -1;
         if (lock >= 0 && ++relaxUnlockers_[At(lock)] == 2) {
             for (const std::int32_t l : lockedOf_[At(lock)]) {
-                relaxLocked_[At(l)] = 0;
+                relaxCells_[At(l)].held &= static_cast<std::uint8_t>(~kLockedBit);
                 if (relaxState_[At(l)] == kThere && canBeFree(l)) becomeFree(l);
             }
         }
@@ -664,14 +670,22 @@ bool Search::RelaxedWinnable() {
     return findMode_ ? find == 0 : counted == 0;
 }
 
-// The first run tries first the moves that free the most tiles, then those of tiles many others
-// wait for. A board where that order goes wrong early tends to stay wrong for a long time, so
-// every later run tries the moves in a different random order instead; a run that ends on its
-// budget gives way to the next.
-std::uint64_t Search::Score(std::int32_t freed, std::int32_t a, std::int32_t b) const {
-    if (run_ > 0) return SplitMix(zobrist_[At(a)] ^ (zobrist_[At(b)] << 1) ^ hash_ ^ run_);
-    return static_cast<std::uint64_t>(freed + 4) * 16384 +
-           static_cast<std::uint64_t>(weight_[At(a)] + weight_[At(b)]);
+// Moves are tried by the tiles they free, then by how many tiles wait for the two, then by how
+// many pairs are free afterwards. A board where that order goes wrong early tends to stay wrong
+// for a long time, so later runs differ: every other run tries the moves in a random order, and
+// the runs between follow the same order with a little noise that grows from run to run. A run
+// that ends on its budget gives way to the next.
+std::uint64_t Search::Score(std::int32_t freed, std::int32_t pairs, std::int32_t a,
+                            std::int32_t b) const {
+    const std::uint64_t noise = SplitMix(zobrist_[At(a)] ^ (zobrist_[At(b)] << 1) ^ hash_ ^ run_);
+    if (run_ % 2 == 1) return noise;
+    const auto capped = [](std::int32_t v) {
+        return static_cast<std::uint64_t>(std::clamp(v, 0, 1023));
+    };
+    const std::uint64_t order =
+        (capped(freed + 4) << 20) | (capped(weight_[At(a)] + weight_[At(b)]) << 10) | capped(pairs);
+    // The noise reaches one freed tile by the 64th run.
+    return (order << 30) + (noise >> 20) * std::min<std::uint64_t>(run_, 64);
 }
 
 bool Search::Dfs() {
@@ -718,10 +732,13 @@ bool Search::Dfs() {
                 const std::size_t undo = trail_.size();
                 TakePair(a, b);
                 const std::int32_t freed = freeCount_ - before + 2;
+                std::int32_t pairs = 0;
+                for (const std::int32_t f : classFree_)
+                    pairs += f * (f - 1) / 2;
                 const bool pairable = Pairable(group);
                 UndoTo(undo);
                 if (!pairable) continue;
-                moves_.push_back({a, b, Score(freed, a, b)});
+                moves_.push_back({a, b, Score(freed, pairs, a, b)});
             }
         }
         freeOf_.resize(start);
@@ -760,9 +777,7 @@ SolveResult Search::Run() {
     SolveResult result;
     present_.assign(words_, 0);
     free_.assign(words_, 0);
-    left_ = initLeft_;
-    right_ = initRight_;
-    over_ = initOver_;
+    cells_ = initCells_;
     remaining_.assign(members_.size(), 0);
     classFree_.assign(members_.size(), 0);
     opened_.assign(lockedOf_.size(), -1);
