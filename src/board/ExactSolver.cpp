@@ -42,9 +42,9 @@ constexpr std::int32_t kMaxOrderedTiles = 4096;
 // pairings).
 constexpr std::int32_t kMaxMatchedGroup = 8;
 constexpr std::uint64_t kCancelStride = 256;
-// Nodes of the first run; each later run may use a fifth more than the one before: many short
-// runs in different orders beat a few long ones on boards where an early choice goes wrong.
-constexpr std::uint64_t kFirstRunNodes = 100;
+// Nodes of the shortest run: many short runs in different orders beat a few long ones on boards
+// where an early choice goes wrong (boards proven lost stay known from run to run).
+constexpr std::uint64_t kRunUnitNodes = 100;
 
 // What removing a tile does to one neighbour: it stops blocking its left side, its right side,
 // or stops lying over it.
@@ -760,16 +760,28 @@ bool Search::Dfs() {
     return false;
 }
 
+// The run lengths in units: 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ... (run 0 is the first). Mostly
+// short runs, which find winning orders best, and now and then a long one, which can finish a
+// proof that the board is lost.
+std::uint64_t RunUnits(std::uint64_t run) {
+    std::uint64_t i = run + 1;
+    for (;;) {
+        std::int32_t k = 1;
+        while ((std::uint64_t{1} << k) - 1 < i)
+            ++k;
+        if ((std::uint64_t{1} << k) - 1 == i) return std::uint64_t{1} << (k - 1);
+        i -= (std::uint64_t{1} << (k - 1)) - 1;
+    }
+}
+
 bool Search::Restarts() {
-    std::uint64_t budget = kFirstRunNodes;
     for (run_ = 0;; ++run_) {
-        runLimit_ = std::min(limits_.maxNodes, nodes_ + budget);
+        runLimit_ = std::min(limits_.maxNodes, nodes_ + kRunUnitNodes * RunUnits(run_));
         aborted_ = false;
         if (Dfs()) return true;
         if (!aborted_ || nodes_ >= limits_.maxNodes) return false;
         if (limits_.cancel != nullptr && limits_.cancel->load(std::memory_order_relaxed))
             return false;
-        budget += budget / 5;
     }
 }
 
