@@ -163,7 +163,10 @@ class Search {
         return !TestBit(Before(b), a) && !TestBit(Before(a), b);
     }
     const Word* Before(std::int32_t i) const { return &before_[At(i) * words_]; }
-    bool Dfs();
+    // relaxedHolds: the board came from one that passed the relaxed check by a pair that took
+    // the last tiles of its group; the check then passes here too, unless a forced pair takes
+    // part of another group.
+    bool Dfs(bool relaxedHolds);
 
     const SolveLimits limits_;
     bool findMode_ = false;
@@ -207,6 +210,7 @@ class Search {
     std::vector<std::int32_t> relaxReady_, relaxUnlockers_;
     LostBoards lost_;
     std::uint64_t nodes_ = 0;
+    std::uint64_t forcedPairs_ = 0;
     std::uint64_t runLimit_ = 0;
     std::uint64_t run_ = 0;
     bool aborted_ = false;
@@ -531,6 +535,7 @@ bool Search::TakeForcedPair(std::int32_t c, std::int32_t free) {
         if (partners == 1 && IsFree(partner)) {
             freeOf_.resize(start);
             TakePair(a, partner);
+            ++forcedPairs_;
             return true;
         }
     }
@@ -688,7 +693,7 @@ std::uint64_t Search::Score(std::int32_t freed, std::int32_t pairs, std::int32_t
     return (order << 30) + (noise >> 20) * std::min<std::uint64_t>(run_, 64);
 }
 
-bool Search::Dfs() {
+bool Search::Dfs(bool relaxedHolds) {
     ++nodes_;
     if (nodes_ > runLimit_ || (limits_.cancel != nullptr && nodes_ % kCancelStride == 1 &&
                                limits_.cancel->load(std::memory_order_relaxed))) {
@@ -696,13 +701,17 @@ bool Search::Dfs() {
         return false;
     }
     const std::size_t mark = trail_.size();
+    const std::uint64_t forced = forcedPairs_;
     TakeSafeMoves();
     if (Won()) return true;
     if (lost_.Contains(present_.data(), hash_)) {
         UndoTo(mark);
         return false;
     }
-    if (!RelaxedWinnable()) {
+    // The relaxed game of the board before, without the tiles taken since, still clears this
+    // board when only whole groups went: every other group keeps its tiles, and fewer tiles
+    // only free more.
+    if ((!relaxedHolds || forcedPairs_ != forced) && !RelaxedWinnable()) {
         lost_.Insert(present_.data(), hash_);
         UndoTo(mark);
         return false;
@@ -750,7 +759,7 @@ bool Search::Dfs() {
         const Move move = moves_[m];
         const std::size_t undo = trail_.size();
         TakePair(move.a, move.b);
-        if (Dfs()) return true;
+        if (Dfs(remaining_[At(class_[At(move.a)])] == 0)) return true;
         UndoTo(undo);
         if (aborted_) break;
     }
@@ -778,7 +787,7 @@ bool Search::Restarts() {
     for (run_ = 0;; ++run_) {
         runLimit_ = std::min(limits_.maxNodes, nodes_ + kRunUnitNodes * RunUnits(run_));
         aborted_ = false;
-        if (Dfs()) return true;
+        if (Dfs(false)) return true;
         if (!aborted_ || nodes_ >= limits_.maxNodes) return false;
         if (limits_.cancel != nullptr && limits_.cancel->load(std::memory_order_relaxed))
             return false;
