@@ -167,6 +167,8 @@ class Search {
     // the last tiles of its group; the check then passes here too, unless a forced pair takes
     // part of another group.
     bool Dfs(bool relaxedHolds);
+    void AddMoves(std::int32_t group);
+    std::int32_t ForcedGroup() const;
 
     const SolveLimits limits_;
     bool findMode_ = false;
@@ -693,6 +695,60 @@ std::uint64_t Search::Score(std::int32_t freed, std::int32_t pairs, std::int32_t
     return (order << 30) + (noise >> 20) * std::min<std::uint64_t>(run_, 64);
 }
 
+// Appends the moves of face group c: every pair of its free tiles after which the group can
+// still be paired off, scored by the tiles the move frees, how many tiles wait for the two, and
+// the free pairs afterwards.
+void Search::AddMoves(std::int32_t group) {
+    const std::size_t start = CollectFree(group);
+    // Free tiles that hold nothing up stay so and are alike: one of them stands for all.
+    // Two of them are never taken together while the group has other tiles: taking them
+    // last instead wins whenever taking them now does.
+    bool idleSeen = false;
+    std::erase_if(freeOf_, [&, k = std::size_t{0}](std::int32_t i) mutable {
+        if (k++ < start || !Idle(i)) return false;
+        const bool drop = idleSeen;
+        idleSeen = true;
+        return drop;
+    });
+    for (std::size_t k = start; k < freeOf_.size(); ++k) {
+        for (std::size_t j = k + 1; j < freeOf_.size(); ++j) {
+            const std::int32_t a = freeOf_[k], b = freeOf_[j];
+            const std::int32_t before = freeCount_;
+            const std::size_t undo = trail_.size();
+            TakePair(a, b);
+            const std::int32_t freed = freeCount_ - before + 2;
+            std::int32_t pairs = 0;
+            for (const std::int32_t f : classFree_)
+                pairs += f * (f - 1) / 2;
+            const bool pairable = Pairable(group);
+            UndoTo(undo);
+            if (!pairable) continue;
+            moves_.push_back({a, b, Score(freed, pairs, a, b)});
+        }
+    }
+    freeOf_.resize(start);
+}
+
+// A group more than half of whose tiles still there are free: in any win at least two of its
+// free tiles pair with each other, and that pair may as well go first, so the search need not
+// branch on anything else. The group needs a free tile that holds something up, or the one
+// stand-in for its idle tiles would leave no pair to try. Of such groups the one with the
+// fewest free tiles; -1 when there is none (and always on a FIND level, where a win need not
+// clear a group).
+std::int32_t Search::ForcedGroup() const {
+    if (findMode_) return -1;
+    std::int32_t best = -1;
+    for (std::size_t c = 0; c < members_.size(); ++c) {
+        const std::int32_t free = classFree_[c];
+        if (free < 2 || 2 * free < remaining_[c] + 2) continue;
+        if (best >= 0 && free >= classFree_[At(best)]) continue;
+        const bool busy = std::any_of(members_[c].begin(), members_[c].end(),
+                                      [&](std::int32_t i) { return IsFree(i) && !Idle(i); });
+        if (busy) best = static_cast<std::int32_t>(c);
+    }
+    return best;
+}
+
 bool Search::Dfs(bool relaxedHolds) {
     ++nodes_;
     if (nodes_ > runLimit_ || (limits_.cancel != nullptr && nodes_ % kCancelStride == 1 &&
@@ -717,40 +773,14 @@ bool Search::Dfs(bool relaxedHolds) {
         return false;
     }
 
-    // The moves: every pair of free tiles of one face group. Scored by the tiles the move frees
-    // and by how many tiles wait for the two.
+    // The moves: the pairs of free tiles of each face group, or of one group that forces them.
     const std::size_t first = moves_.size();
-    for (std::size_t c = 0; c < members_.size(); ++c) {
-        if (classFree_[c] < 2) continue;
-        const auto group = static_cast<std::int32_t>(c);
-        const std::size_t start = CollectFree(group);
-        // Free tiles that hold nothing up stay so and are alike: one of them stands for all.
-        // Two of them are never taken together while the group has other tiles: taking them
-        // last instead wins whenever taking them now does.
-        bool idleSeen = false;
-        std::erase_if(freeOf_, [&, k = std::size_t{0}](std::int32_t i) mutable {
-            if (k++ < start || !Idle(i)) return false;
-            const bool drop = idleSeen;
-            idleSeen = true;
-            return drop;
-        });
-        for (std::size_t k = start; k < freeOf_.size(); ++k) {
-            for (std::size_t j = k + 1; j < freeOf_.size(); ++j) {
-                const std::int32_t a = freeOf_[k], b = freeOf_[j];
-                const std::int32_t before = freeCount_;
-                const std::size_t undo = trail_.size();
-                TakePair(a, b);
-                const std::int32_t freed = freeCount_ - before + 2;
-                std::int32_t pairs = 0;
-                for (const std::int32_t f : classFree_)
-                    pairs += f * (f - 1) / 2;
-                const bool pairable = Pairable(group);
-                UndoTo(undo);
-                if (!pairable) continue;
-                moves_.push_back({a, b, Score(freed, pairs, a, b)});
-            }
+    if (const std::int32_t only = ForcedGroup(); only >= 0) {
+        AddMoves(only);
+    } else {
+        for (std::size_t c = 0; c < members_.size(); ++c) {
+            if (classFree_[c] >= 2) AddMoves(static_cast<std::int32_t>(c));
         }
-        freeOf_.resize(start);
     }
     std::sort(moves_.begin() + static_cast<std::ptrdiff_t>(first), moves_.end(),
               [](const Move& x, const Move& y) { return x.score > y.score; });

@@ -100,11 +100,13 @@ SolveResult SolveFully(const PuzzleLevel& board) {
 
 // A random small layout: up to three layers of tiles on a small grid (half-tile offsets
 // included, so that rows interlock and upper tiles straddle two below), faces from a small pool
-// so that groups of two, four and six appear, and now and then the special tile types.
-PuzzleLevel RandomSmallBoard(std::mt19937& rng, bool specials) {
+// so that groups of two, four and six appear, and now and then the special tile types. A larger
+// one (10 to 18 tiles) gives room to boards where a group has more free tiles than buried ones
+// while other groups still have to be decided.
+PuzzleLevel RandomSmallBoard(std::mt19937& rng, bool specials, bool larger = false) {
     std::vector<T> tiles;
     auto roll = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    const int wanted = 4 + roll(9);
+    const int wanted = (larger ? 10 : 4) + roll(9);
     // Most boards stack as levels do, every upper tile over one below; some let tiles float.
     const bool floating = roll(8) == 0;
     for (int attempt = 0; attempt < 200 && static_cast<int>(tiles.size()) < wanted; ++attempt) {
@@ -190,7 +192,7 @@ TEST(ExactSolverTest, AgreesWithAPlainExhaustiveSearchOnSmallBoards) {
     std::map<std::string, int> seen;
     for (int k = 0; k < 1500; ++k) {
         const bool specials = k % 2 == 1;
-        const PuzzleLevel board = RandomSmallBoard(rng, specials);
+        const PuzzleLevel board = RandomSmallBoard(rng, specials, k % 4 >= 2);
         const SolveResult result = SolveFully(board);
         if (AnyTileOverNothing(board)) {
             // Its lower layer could empty in play and leave it over a layer further down.
@@ -297,6 +299,28 @@ TEST(ExactSolverTest, TileTypeRules) {
         EXPECT_EQ(result.verdict, c.verdict);
         if (result.verdict == SolveVerdict::Solvable) ExpectWinningOrder(board, result);
     }
+}
+
+// The seasons have three free tiles and one buried, more than half free, but none of the free
+// ones holds anything up: one stands in for them all, so they give no pair to branch on, and the
+// search must look at the other groups instead of giving up.
+TEST(ExactSolverTest, AGroupOfIdleFreeTilesDoesNotEndTheSearch) {
+    const PuzzleLevel board = MakeLevel({{0, 4, 0, "S1"},
+                                         {0, 0, 8, "F2"},
+                                         {0, 1, 6, "F2"},
+                                         {0, 4, 3, "S3"},
+                                         {0, 1, 4, "S3"},
+                                         {0, 2, 0, "B1"},
+                                         {0, 0, 0, "C3"},
+                                         {0, 4, 6, "S1"},
+                                         {0, 2, 8, "C3"},
+                                         {1, 2, 5, "C3"},
+                                         {1, 0, 1, "C3"},
+                                         {2, 0, 1, "B1"}});
+    ASSERT_TRUE(PlainSearch().Winnable(board));
+    const SolveResult result = SolveFully(board);
+    ASSERT_EQ(result.verdict, SolveVerdict::Solvable);
+    ExpectWinningOrder(board, result);
 }
 
 // The generator's deals can always be cleared; the solver finds each a winning order, within
