@@ -23,6 +23,10 @@ namespace {
 
 constexpr const char* kInfoKeys[GameManager::kToolCount] = {
     "INSTR_UNDO", "INSTR_SHUFFLE", "INSTR_HINT", "INSTR_DRAGON", "INSTR_SMOKE", "INSTR_LUCK"};
+// The line under a tip that names the tool's keys (GameManager::ToolKeys binds them); tools
+// without keys have none.
+constexpr const char* kKeysKeys[GameManager::kToolCount] = {
+    "KEYS_UNDO", "KEYS_SHUFFLE", "KEYS_HINT", nullptr, nullptr, nullptr};
 // Pixels a finger may wander while its press still counts as a long press.
 constexpr float kLongPressSlop = 12;
 
@@ -149,8 +153,12 @@ void GameManager::ShowToolInfo(int id) {
     tipOpen_ = true;
     if (objToolBlocker != nullptr) objToolBlocker->SetActive(true);
     const auto i = static_cast<std::size_t>(id);
-    if (i < txtToolTips.size() && txtToolTips[i] != nullptr)
-        txtToolTips[i]->SetText(LocalizationManager::i().GetText(kInfoKeys[id]));
+    if (i < txtToolTips.size() && txtToolTips[i] != nullptr) {
+        LocalizationManager& texts = LocalizationManager::i();
+        std::string tip = texts.GetText(kInfoKeys[id]);
+        if (kKeysKeys[id] != nullptr) tip += "\n" + texts.GetText(kKeysKeys[id]);
+        txtToolTips[i]->SetText(tip);
+    }
     if (i < trToolTips.size() && trToolTips[i] != nullptr)
         engine::DOScale(*trToolTips[i], 1, 0.15f);
     ToolInfoPauseUnpause();

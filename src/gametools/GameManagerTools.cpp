@@ -112,7 +112,8 @@ bool GameManager::PressTool(int id) {
     return true;
 }
 
-// The tools a desktop player reaches for most: Ctrl+Z or U undo, H hint, S shuffle.
+// The tools a desktop player reaches for most: Ctrl+Z or U undo, H hint, S shuffle. Their tips
+// name these keys (the "KEYS_" texts).
 void GameManager::ToolKeys() {
     const engine::Input& input = world()->input();
     using engine::KeyCode;

@@ -44,6 +44,7 @@ bool SameFace(const PuzzleTile& a, const PuzzleTile& b) {
 
 void GameManager::Update() {
     const engine::Input& input = world()->input();
+    KeepLevelState();
     KeyAnswers();
     ToolTipInput();
     ToolKeys();
@@ -472,6 +473,9 @@ void GameManager::CheckIfComplete() {
         const std::int32_t left = PuzzleOperations::CountTiles(currentLevel);
         if (move && left > 0) return;
         if (left > 0) {
+            // A pair tapped before the last one scored is off the board already: the check of
+            // its own score judges the dead end, once, not this one as well.
+            if (RemovalInFlight()) return;
             Log::Game("Game over");
             if (WAITING_FOR_NO_MOVES) {
                 WAITING_FOR_NO_MOVES = false;

@@ -5,6 +5,7 @@
 #include "menu/LevelSelectionButton.h"
 #include "menu/MenuManager.h"
 #include "menu/ParallaxScrolling.h"
+#include "menu/ResumeOffer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +17,7 @@
 
 #include "app/SceneChange.h"
 #include "base/Random.h"
+#include "board/ExactSolver.h"
 #include "board/PuzzleOperations.h"
 #include "data/X.h"
 #include "engine/BlurEffect.h"
@@ -23,7 +25,9 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/InputBridge.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Label.h"
+#include "engine/Physics.h"
 #include "engine/PlatformEvent.h"
 #include "engine/SceneHarness.h"
 #include "engine/Sprite.h"
@@ -40,6 +44,8 @@
 #include "play/NoMovesPanel.h"
 #include "play/PausePanel.h"
 #include "play/PuzzleTileView.h"
+#include "play/SavedLevel.h"
+#include "play/ScriptLevelState.h"
 #include "results/WonPanel.h"
 #include "tutorials/TutorialMenu.h"
 #include "ui/SimpleAnimationPositionSprite.h"
@@ -50,6 +56,8 @@ constexpr int kLoadingScene = 0, kMenuScene = 1, kGameScene = 2;
 constexpr float kSceneSeconds = 10;
 // A removed pair's whole course: its flight to the last-move box and its score.
 constexpr float kPairSeconds = 1.4f;
+// How long a tap waits for a panel or blocker in front of its object to go.
+constexpr float kCoverSeconds = 3;
 
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
@@ -203,6 +211,14 @@ int ToolIdByName(const std::string& name) {
         if (name == kNames[id]) return id;
     }
     return -1;
+}
+
+// The object's path from its root, as tap-object takes it ("HUD/BottomEdge/BottomPanel").
+std::string ObjectPath(const engine::GameObject& object) {
+    std::string path = object.name();
+    for (const engine::Transform* t = object.transform()->parent(); t != nullptr; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
+    return path;
 }
 
 std::string Place(const PuzzleTile& t) {
@@ -393,9 +409,16 @@ ScriptRunner::ScriptRunner(engine::SceneHarness& harness, GameOptions& options, 
         // was freed, so its address alone would pass for the old, already played board.
         playing_ = nullptr;
     });
+    // Each write of the level's state is printed around the write, so that a run killed at any
+    // moment tells what the store can hold: the last "kept" state, or the "keeping" one after it.
+    options_.levelStateKept = [this](const GameManager& gm, bool written) {
+        out_ << (written ? "kept " : "keeping ") << LevelStateValue(gm).Json() << "\n";
+        out_.flush();
+    };
 }
 
 ScriptRunner::~ScriptRunner() {
+    options_.levelStateKept = nullptr;
     harness_.world().scenes().UnsubscribeActiveSceneChanged(subscription_);
 }
 
@@ -452,7 +475,8 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         return numbers(1);
     if (c == "tap") return numbers(3);
     if (c == "drag") return numbers(2);
-    if (c == "wait-ready" || c == "play-solution" || c == "state" || c == "reload-tools") {
+    if (c == "wait-ready" || c == "play-solution" || c == "state" || c == "reload-tools" ||
+        c == "reload" || c == "start" || c == "play-solved" || c == "level-state") {
         if (args == 0) return true;
         error = c + " takes nothing";
         return false;
@@ -585,6 +609,16 @@ bool ScriptRunner::Set(const std::string& key, const std::string& value, std::st
         x.SaveTutorial();
         return true;
     }
+    if (key == "resume") {
+        // The next level opened continues the level kept in the store, as the menu's offer
+        // asks for.
+        if (value != "on") {
+            error = "resume takes on";
+            return false;
+        }
+        GameManager::resumeSavedLevel = true;
+        return true;
+    }
     if (key == "rate-us") {
         if (value != "on" && value != "off") {
             error = "rate-us takes on or off";
@@ -633,6 +667,19 @@ bool ScriptRunner::Set(const std::string& key, const std::string& value, std::st
     return false;
 }
 
+const engine::GameObject* ScriptRunner::CoverOf(const engine::GameObject& object) const {
+    const engine::Camera* camera = harness_.CameraFor(object);
+    const auto at = harness_.ScreenPointOf(object);
+    if (camera == nullptr || !at) return nullptr;
+    const auto hit = engine::Physics::Raycast(harness_.world(), camera->ScreenPointToRay(*at));
+    if (!hit) return nullptr;
+    // The object's own parts (a button's picture, its caption) are the object.
+    for (const engine::Transform* t = hit->transform(); t != nullptr; t = t->parent()) {
+        if (t->gameObject() == &object) return nullptr;
+    }
+    return hit->gameObject();
+}
+
 bool ScriptRunner::TapTile(std::int32_t row, std::int32_t column, std::int32_t layer,
                            std::string& error) {
     GameManager* gm = Manager();
@@ -646,6 +693,13 @@ bool ScriptRunner::TapTile(std::int32_t row, std::int32_t column, std::int32_t l
     // taps (the last one placed lands first).
     harness_.StepUntil(
         [tile] { return tile->transform()->localPosition() == tile->placementPosition; }, 3);
+    // A tile behind a panel takes no tap: the panel's collider meets the finger first. Said
+    // here, since the game itself stays silent about a tap that lands on a panel.
+    if (const engine::GameObject* cover = CoverOf(*tile->gameObject())) {
+        error = "the tile at row " + std::to_string(row) + ", column " + std::to_string(column) +
+                ", layer " + std::to_string(layer) + " is covered by " + ObjectPath(*cover);
+        return false;
+    }
     if (!harness_.Tap(tile->gameObject())) {
         error = "the tile is not on screen";
         return false;
@@ -663,42 +717,70 @@ bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
         playing_ = gm;
         nextMove_ = 0;
     }
-    const Solution& order = *gm->dealtSolution;
+    return PlayOrder(gm, *gm->dealtSolution, nextMove_, count, error);
+}
+
+bool ScriptRunner::PlaySolved(std::string& error) {
+    GameManager* gm = Manager();
+    if (gm == nullptr) {
+        error = "no board to play";
+        return false;
+    }
+    if (!harness_.StepUntil([gm] { return gm->AcceptsTaps() && !gm->PAIR_MOVING; },
+                            kReadySeconds)) {
+        error = "the board never took taps";
+        return false;
+    }
+    SolveLimits limits;
+    limits.maxNodes = 2'000'000;
+    const SolveResult solved = ExactSolver::Solve(gm->currentLevel, limits);
+    if (solved.verdict != SolveVerdict::Solvable) {
+        error = solved.verdict == SolveVerdict::Unsolvable
+                    ? "the board as it stands cannot be won"
+                    : "no winning order found for the board as it stands";
+        return false;
+    }
+    std::size_t next = 0;
+    return PlayOrder(gm, solved.order, next, std::nullopt, error);
+}
+
+bool ScriptRunner::PlayOrder(GameManager* gm, const Solution& order, std::size_t& next,
+                             std::optional<int> count, std::string& error) {
     // A find level is won with its last find tile, before the order's pairs are through.
     auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING && !gm->CAN_ZOOM; };
-    if (nextMove_ >= order.size() && !ended()) {
+    if (next >= order.size() && !ended()) {
         error = "the removal order is played through, yet the board is still in play";
         return false;
     }
-    for (int played = 0; nextMove_ < order.size() && (!count || played < *count); ++played) {
+    for (int played = 0; next < order.size() && (!count || played < *count); ++played) {
         if (!harness_.StepUntil([gm, &ended] { return gm->AcceptsTaps() || ended(); },
                                 kReadySeconds)) {
-            error = "the board never took taps again after " + std::to_string(nextMove_) +
+            error = "the board never took taps again after " + std::to_string(next) +
                     " tiles of the order" +
                     (gm->noMoves != nullptr && gm->noMoves->onScreen() ? " (no moves left)" : "");
             return false;
         }
         if (ended()) break;
-        const PuzzleTile& a = order[nextMove_];
+        const PuzzleTile& a = order[next];
         const bool single = a.type == TileType::FIND;
-        if (!single && nextMove_ + 1 >= order.size()) {
+        if (!single && next + 1 >= order.size()) {
             error = "the removal order ends in half a pair";
             return false;
         }
         if (!TapTile(a.row, a.column, a.layer, error)) return false;
         if (!single) {
-            const PuzzleTile& b = order[nextMove_ + 1];
+            const PuzzleTile& b = order[next + 1];
             if (!TapTile(b.row, b.column, b.layer, error)) return false;
         }
         // A taken move locks the board or leaves nothing selected; a tap that met another tile
         // leaves a selection, and the rest of the order would fail in silence.
         if (gm->previousHitTile != nullptr && !gm->PAIR_MOVING && !gm->INPUT_LOCK) {
-            error = "the board did not take move " + std::to_string(nextMove_) +
+            error = "the board did not take move " + std::to_string(next) +
                     " of the order (tile at row " + std::to_string(a.row) + ", column " +
                     std::to_string(a.column) + ", layer " + std::to_string(a.layer) + ")";
             return false;
         }
-        nextMove_ += single ? 1 : 2;
+        next += single ? 1 : 2;
     }
     return true;
 }
@@ -715,7 +797,9 @@ bool ScriptRunner::PlayFree(int count, std::string& error) {
         if (!PuzzleOperations::CheckIfSolvableSimple(gm->currentLevel, next) || !next ||
             next->size() < 2)
             break;
-        auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING; };
+        // Won: the clock has stopped for good and the board no longer zooms. The smoke bomb
+        // stops the clock too, but only while it winds it back.
+        auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING && !gm->CAN_ZOOM; };
         if (!harness_.StepUntil(
                 [gm, &ended] { return (gm->AcceptsTaps() && !gm->PAIR_MOVING) || ended(); },
                 kReadySeconds)) {
@@ -850,6 +934,16 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
         return TapTile(t.row, t.column, t.layer, error);
     }
     if (c == "tap-object") {
+        // A panel or blocker in front takes the tap and the object never hears of it: a finger
+        // waits a little for a button still behind a moving panel's blocker. One that stays
+        // covered is tapped all the same (a script may show that the cover holds).
+        // Found again in every frame: the wait may outlive the object.
+        harness_.StepUntil(
+            [this, &w] {
+                const engine::GameObject* object = harness_.Find(w[1]);
+                return object == nullptr || CoverOf(*object) == nullptr;
+            },
+            kCoverSeconds);
         if (harness_.Tap(w[1])) return true;
         error = harness_.Find(w[1]) == nullptr ? "no object " + w[1] : w[1] + " is not on screen";
         return false;
@@ -880,15 +974,32 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
         X::i->LoadTools();
         return true;
     }
+    if (c == "start") return Boot(error);
+    if (c == "reload") {
+        // What a later run of the game would find: the counts, the flags and the record.
+        if (!Boot(error)) return false;
+        X::i->LoadTools();
+        X::i->LoadTutorial();
+        X::i->LoadRateUs();
+        X::i->LoadFull();
+        return true;
+    }
     if (c == "tool") {
         GameManager* gm = Manager();
         if (gm == nullptr) {
             error = "no game scene";
             return false;
         }
-        if (gm->PressTool(ToolIdByName(w[1]))) return true;
+        const int id = ToolIdByName(w[1]);
+        // Every tool ignores a press while the tools are locked (an armed dragon, an open
+        // question, a running rewind): say so rather than let the next command fail for it.
+        if (gm->UI_LOCK) {
+            error = "the " + w[1] + " button does nothing while the tools are locked (UI_LOCK)";
+            return false;
+        }
+        if (gm->PressTool(id)) return true;
         error = "the " + w[1] + " button cannot be pressed now (count " +
-                std::to_string(gm->ToolCount(ToolIdByName(w[1]))) + ")";
+                std::to_string(gm->ToolCount(id)) + ")";
         return false;
     }
     if (c == "answer") {
@@ -932,7 +1043,18 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
     }
     if (c == "play-moves") return PlayMoves(whole(1), error);
     if (c == "play-solution") return PlayMoves(std::nullopt, error);
+    if (c == "play-solved") return PlaySolved(error);
     if (c == "play-free") return PlayFree(whole(1), error);
+    if (c == "level-state") {
+        const GameManager* gm = Manager();
+        if (gm == nullptr) {
+            error = "no level is open";
+            return false;
+        }
+        out_ << "level-state " << LevelStateValue(*gm).Json() << "\n";
+        out_.flush();
+        return true;
+    }
     if (c == "state") {
         out_ << State().Json() << "\n";
         out_.flush();
@@ -1102,6 +1224,15 @@ ScriptValue ScriptRunner::State() const {
         AddFlowState(*gm, s);
         s.emplace_back("won", WonState(gm->gameWon));
     }
+    // The level whose state the store keeps, read without touching the store.
+    std::optional<SavedLevel> kept;
+    if (X::i != nullptr && X::i->Store().HasKey(SavedLevel::kKey))
+        kept = SavedLevel::Decode(X::i->Store().GetString(SavedLevel::kKey));
+    s.emplace_back("savedLevel", kept ? V::Number(kept->levelID) : V::Null());
+    const ResumeOffer* offer = harness_.Get<ResumeOffer>("UI/ResumeOffer");
+    s.emplace_back("resumeOffer", offer != nullptr && offer->offeredLevel()
+                                      ? V::Number(*offer->offeredLevel())
+                                      : V::Null());
     std::vector<V> links;
     for (const std::string& url : harness_.loop().openedUrls())
         links.push_back(V::Text(url));
@@ -1125,6 +1256,15 @@ ScriptValue ScriptRunner::State() const {
             s.emplace_back("saved", V::Null());
         }
         s.emplace_back("lastUnlocked", V::Number(save.lastUnlockedLevel));
+        // The best medal of every level from 1 up to the last one that holds a medal.
+        std::vector<V> medals;
+        std::size_t held = 0;
+        for (std::size_t id = 1; id < save.levels.size(); ++id) {
+            medals.push_back(V::Number(save.levels[id].medal));
+            if (save.levels[id].medal != 0) held = id;
+        }
+        medals.resize(held);
+        s.emplace_back("medals", V::List(std::move(medals)));
         // The lesson flags as stored ("lessons.game3", "lessons.menu1").
         s.emplace_back("lessons", V::Object({{"game1", V::Bool(x->firstTutorial)},
                                              {"game2", V::Bool(x->secondTutorial)},

@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "gametools/ProgressBarSprite.h"
 #include "gametools/ToolButtonSprite.h"
+#include "localization/LocalizationManager.h"
 #include "play/PlayTestSupport.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
@@ -233,6 +234,33 @@ TEST_F(ToolPanelTest, ACoinRegainedWhileItStillFallsStaysOnTheBar) {
     EXPECT_TRUE(bar.goldMinca->activeSelf());
     EXPECT_EQ(bar.goldMinca->transform()->localPosition().y, 0);
     EXPECT_EQ(bar.goldMinca->GetComponent<engine::Sprite>()->color.a, 1);
+}
+
+// Each tip explains its tool; the three tools with keys name them on a line of their own.
+TEST_F(ToolPanelTest, TipsOfTheToolsWithKeysNameTheirKeys) {
+    GameManager& gm = Play();
+    struct Case {
+        void (GameManager::*open)();
+        const char* info;
+        const char* keys;  // nullptr: the tool has no key
+    };
+    const Case cases[] = {
+        {&GameManager::ToolUndoInfo, "INSTR_UNDO", "Keys: Ctrl+Z or U"},
+        {&GameManager::ToolShuffleInfo, "INSTR_SHUFFLE", "Key: S"},
+        {&GameManager::ToolHintInfo, "INSTR_HINT", "Key: H"},
+        {&GameManager::ToolDragonInfo, "INSTR_DRAGON", nullptr},
+        {&GameManager::ToolSmokeInfo, "INSTR_SMOKE", nullptr},
+        {&GameManager::ToolLuckInfo, "INSTR_LUCK", nullptr},
+    };
+    for (std::size_t id = 0; id < std::size(cases); ++id) {
+        const Case& c = cases[id];
+        (gm.*c.open)();
+        const std::string info = LocalizationManager::i().GetText(c.info);
+        const std::string expected = c.keys ? info + "\n" + c.keys : info;
+        EXPECT_EQ(gm.txtToolTips[id]->text, expected) << c.info;
+        gm.HideToolTip();
+        harness.StepSeconds(0.2f);
+    }
 }
 
 }  // namespace

@@ -332,7 +332,7 @@ TEST_F(GameFlowTest, ATipPausesARunningGameBehindTheBlurAndItsCloseResumes) {
     EXPECT_TRUE(gm.blurEffect->enabled());
     EXPECT_EQ(gm.blurEffect->strength, 3);
     EXPECT_EQ(gm.trToolTips[2]->localScale().x, 1);
-    EXPECT_EQ(gm.txtToolTips[2]->text, LocalizationManager::i().GetText("INSTR_HINT"));
+    EXPECT_EQ(gm.txtToolTips[2]->text.rfind(LocalizationManager::i().GetText("INSTR_HINT"), 0), 0u);
     const float stopped = gm.timeFromStart;
     harness.StepSeconds(1);
     EXPECT_EQ(gm.timeFromStart, stopped);

@@ -86,6 +86,24 @@ TEST_F(ScriptRunnerTest, AFailedExpectNamesTheLineTheExpectedAndTheActualValueAn
     EXPECT_NE(o.find("\"seed\":9"), std::string::npos);
 }
 
+// A tool pressed while another holds the tools (here the armed dragon, whose tap found no
+// season) is named at its own line, not only at the answer that then finds no yes button.
+TEST_F(ScriptRunnerTest, AToolPressedWhileTheToolsAreLockedFailsAtItsOwnLine) {
+    const int status =
+        Run("seed 1\nset lessons done\nset dragon 2\nset shuffle 2\nlevel 7\nwait-ready\n"
+            "tool dragon\ntap-face S\ntool shuffle\nanswer yes\nexpect tools.shuffle == 2\n");
+    EXPECT_EQ(status, ScriptRunner::kFailed);
+    const std::string e = err.str();
+    EXPECT_NE(e.find("test.txt:8: tap-face S: no free tile of face S on the board"),
+              std::string::npos)
+        << e;
+    EXPECT_NE(e.find("test.txt:9: tool shuffle: the shuffle button does nothing while the tools "
+                     "are locked (UI_LOCK)"),
+              std::string::npos)
+        << e;
+    EXPECT_EQ(e.find("test.txt:11"), std::string::npos) << e;
+}
+
 TEST_F(ScriptRunnerTest, ASolvedLevelEndsWithEveryExpectHeld) {
     EXPECT_EQ(Run("seed 2\nset lessons done\nlevel 3\nwait-ready\nplay-moves 2\n"
                   "expect undo >= 2\nplay-solution\nwait 2\nexpect remaining == 0\n"
@@ -101,6 +119,50 @@ TEST_F(ScriptRunnerTest, KeysWithAModifierAndPlainKeysReachTheGame) {
         << err.str();
     ASSERT_NE(harness.Get<GameManager>("Managers"), nullptr);
     EXPECT_FALSE(harness.Get<GameManager>("Managers")->GAME_RUNNING) << "escape paused";
+}
+
+// A tap on a tile behind a panel lands on the panel and does nothing to the board: the driver
+// names what covers the tile instead of going on as if the tile had been tapped.
+TEST_F(ScriptRunnerTest, ATapOnATileBehindAPanelFailsNamingThePanel) {
+    EXPECT_EQ(Run("seed 3\nset lessons done\nlevel 4\nwait-ready\nkey escape\nwait 1\n"
+                  "tap-move 0\nexpect selected == null\n"),
+              ScriptRunner::kFailed);
+    const std::string e = err.str();
+    EXPECT_NE(e.find("test.txt:7: tap-move 0: the tile at row "), std::string::npos) << e;
+    EXPECT_NE(e.find(" is covered by HUD/PausePanel/"), std::string::npos) << e;
+    EXPECT_EQ(e.find("test.txt:8"), std::string::npos) << "the tap left no selection: " << e;
+}
+
+// The smoke bomb stops the clock while it winds it back: free play waits for the board to take
+// taps again rather than taking the stopped clock for the end of the level.
+TEST_F(ScriptRunnerTest, FreePlayWaitsOutTheSmokeBombsRewind) {
+    EXPECT_EQ(Run("seed 5\nset lessons done\nset smoke 1\nlevel 4\nwait-ready\nplay-free 3\n"
+                  "tool smoke\nwait 0.2\nexpect flags lacks GAME_RUNNING\nplay-free 2\n"
+                  "expect remaining == 46\n"),
+              ScriptRunner::kOk)
+        << err.str();
+}
+
+// Right after a win the level-complete panel's blocker still covers its next button: the tap
+// waits for the button to come free, as a finger would, instead of landing on the blocker.
+TEST_F(ScriptRunnerTest, ATapOnAButtonWaitsForTheBlockerInFrontOfItToGo) {
+    EXPECT_EQ(Run("seed 4\nset lessons done\nlevel 4\nwait-ready\nplay-solution\nwait 3\n"
+                  "tap-object HUD/WonPanel/WholePanel/LeftPanel/btnNext\nwait 3\n"
+                  "expect scene == 1\n"),
+              ScriptRunner::kOk)
+        << err.str();
+}
+
+// A dragon breath takes tiles out of the dealt order; the solver finds a winning order for the
+// board as it is left, and the level is won by it.
+TEST_F(ScriptRunnerTest, ABoardTheDragonTookOutOfTheDealtOrderIsWonBySolvingItAsItStands) {
+    EXPECT_EQ(Run("seed 6\nset lessons done\nset dragon 1\nlevel 4\nwait-ready\nplay-moves 2\n"
+                  "wait 1.5\ntool dragon\nwait 0.1\ntap-move 0\nwait 2\nplay-solution\n"
+                  "play-solved\nwait 3\nexpect remaining == 0\nexpect won.medal >= 1\n"),
+              ScriptRunner::kFailed);
+    EXPECT_NE(err.str().find("test.txt:12: play-solution: "), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("test.txt:13"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("test.txt:15"), std::string::npos) << err.str();
 }
 
 // The seeds of the deals a script made, in the order its `state` lines printed them.

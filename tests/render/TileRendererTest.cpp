@@ -211,4 +211,30 @@ TEST_F(TileRendererTest, DestroyingTheTileStopsItsMaterialTweens) {
     harness.Step(0.5f);  // a live tween would write into the freed material (ASan sees it)
 }
 
+// A board under a HUD is kept between frames and drawn again only where it changed: a tile
+// greyed through its material alone (no transform or sprite change) must be drawn again.
+TEST_F(TileRendererTest, AMaterialChangeRedrawsTheKeptBoardWhereTheTileIs) {
+    engine::Camera* hud = AddCamera("Hud", 1, 1 << 5);
+    hud->clearColor = false;
+    Render();
+    ASSERT_EQ(Render().BaseChanged(), std::vector<engine::PixelRect>{}) << "a still board";
+
+    engine::Material& m = tile->material;
+    m.SetColor("_CustomColor", {0.5f, 0.5f, 0.5f, 1});
+    for (const float mix : {0.3f, 0.7f, 1.0f}) {
+        m.SetFloat("_ColorMix", mix);
+        const auto& changed = Render().BaseChanged();
+        ASSERT_TRUE(changed) << "mix " << mix;
+        // The face spans 450..550 across and 435..565 down.
+        const bool covered =
+            std::any_of(changed->begin(), changed->end(), [](const engine::PixelRect& r) {
+                return r.x <= 450 && 550 <= r.x + r.width && r.y <= 435 && 565 <= r.y + r.height;
+            });
+        EXPECT_TRUE(covered) << "mix " << mix;
+    }
+    EXPECT_EQ(Render().BaseChanged(), std::vector<engine::PixelRect>{}) << "greyed and still";
+    EXPECT_EQ(QuadsWith(list, TextureOf(front))[0].v[0].color,
+              (engine::Color32{128, 128, 128, 255}));
+}
+
 }  // namespace
