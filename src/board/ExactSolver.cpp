@@ -163,9 +163,9 @@ class Search {
         return !TestBit(Before(b), a) && !TestBit(Before(a), b);
     }
     const Word* Before(std::int32_t i) const { return &before_[At(i) * words_]; }
-    // relaxedHolds: the board came from one that passed the relaxed check by a pair that took
-    // the last tiles of its group; the check then passes here too, unless a forced pair takes
-    // part of another group.
+    // relaxedHolds: the board came from one that passed the relaxed check by a pair after which
+    // its group is gone or keeps two free tiles; the check then passes here too, unless a forced
+    // pair takes part of another group.
     bool Dfs(bool relaxedHolds);
     void AddMoves(std::int32_t group);
     std::int32_t ForcedGroup() const;
@@ -765,8 +765,8 @@ bool Search::Dfs(bool relaxedHolds) {
         return false;
     }
     // The relaxed game of the board before, without the tiles taken since, still clears this
-    // board when only whole groups went: every other group keeps its tiles, and fewer tiles
-    // only free more.
+    // board when the pair's group is gone or still has two free tiles (then it is ready to go
+    // from the start): every other group keeps its tiles, and fewer tiles only free more.
     if ((!relaxedHolds || forcedPairs_ != forced) && !RelaxedWinnable()) {
         lost_.Insert(present_.data(), hash_);
         UndoTo(mark);
@@ -789,7 +789,8 @@ bool Search::Dfs(bool relaxedHolds) {
         const Move move = moves_[m];
         const std::size_t undo = trail_.size();
         TakePair(move.a, move.b);
-        if (Dfs(remaining_[At(class_[At(move.a)])] == 0)) return true;
+        const auto group = At(class_[At(move.a)]);
+        if (Dfs(remaining_[group] == 0 || classFree_[group] >= 2)) return true;
         UndoTo(undo);
         if (aborted_) break;
     }
