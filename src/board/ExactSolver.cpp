@@ -729,14 +729,15 @@ void Search::AddMoves(std::int32_t group) {
     freeOf_.resize(start);
 }
 
-// A group more than half of whose tiles still there are free: in any win at least two of its
-// free tiles pair with each other, and that pair may as well go first, so the search need not
-// branch on anything else. The group needs a free tile that holds something up, or the one
-// stand-in for its idle tiles would leave no pair to try. Of such groups the one with the
-// fewest free tiles; -1 when there is none (and always on a FIND level, where a win need not
-// clear a group).
+// A group more than half of whose tiles still there are free: any win can be made to start
+// with a pair of its free tiles, so the search need not branch on anything else. Fewer free
+// tiles can partner buried ones than there are buried ones, so in a win either two free tiles
+// pair with each other, and that pair may as well go first, or (on a FIND level, where a win
+// may leave tiles) two free tiles are left unused, and they may go first, one of them with a
+// free tile whose buried partner then takes the other. The group needs a free tile that holds
+// something up, or the one stand-in for its idle tiles would leave no pair to try. Of such
+// groups the one with the fewest free tiles; -1 when there is none.
 std::int32_t Search::ForcedGroup() const {
-    if (findMode_) return -1;
     std::int32_t best = -1;
     for (std::size_t c = 0; c < members_.size(); ++c) {
         const std::int32_t free = classFree_[c];
