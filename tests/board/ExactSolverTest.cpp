@@ -301,26 +301,58 @@ TEST(ExactSolverTest, TileTypeRules) {
     }
 }
 
-// The seasons have three free tiles and one buried, more than half free, but none of the free
-// ones holds anything up: one stands in for them all, so they give no pair to branch on, and the
-// search must look at the other groups instead of giving up.
-TEST(ExactSolverTest, AGroupOfIdleFreeTilesDoesNotEndTheSearch) {
-    const PuzzleLevel board = MakeLevel({{0, 4, 0, "S1"},
-                                         {0, 0, 8, "F2"},
-                                         {0, 1, 6, "F2"},
-                                         {0, 4, 3, "S3"},
-                                         {0, 1, 4, "S3"},
-                                         {0, 2, 0, "B1"},
-                                         {0, 0, 0, "C3"},
-                                         {0, 4, 6, "S1"},
-                                         {0, 2, 8, "C3"},
-                                         {1, 2, 5, "C3"},
-                                         {1, 0, 1, "C3"},
-                                         {2, 0, 1, "B1"}});
-    ASSERT_TRUE(PlainSearch().Winnable(board));
-    const SolveResult result = SolveFully(board);
-    ASSERT_EQ(result.verdict, SolveVerdict::Solvable);
-    ExpectWinningOrder(board, result);
+struct WinnableCase {
+    const char* name;
+    std::vector<T> tiles;
+    GameMode mode;
+};
+
+// Boards on which a shortcut of the search, wrongly applied, gives up on a win.
+TEST(ExactSolverTest, ShortcutsKeepWinnableBoardsWinnable) {
+    const std::vector<WinnableCase> cases = {
+        // The seasons have three free tiles and one buried, more than half free, but none of
+        // the free ones holds anything up: one stands in for them all, so they give no pair to
+        // branch on, and the search must look at the other groups.
+        {"a group of idle free tiles",
+         {{0, 4, 0, "S1"},
+          {0, 0, 8, "F2"},
+          {0, 1, 6, "F2"},
+          {0, 4, 3, "S3"},
+          {0, 1, 4, "S3"},
+          {0, 2, 0, "B1"},
+          {0, 0, 0, "C3"},
+          {0, 4, 6, "S1"},
+          {0, 2, 8, "C3"},
+          {1, 2, 5, "C3"},
+          {1, 0, 1, "C3"},
+          {2, 0, 1, "B1"}},
+         GameMode::CLASSIC},
+        // A FIND level with a lock: branching on one group with no more free tiles than
+        // buried ones, as if its pairs were forced, loses the win.
+        {"a find level where no group forces its pairs",
+         {{0, 3, 3, "B1", F},
+          {0, 4, 1, "S3"},
+          {0, 0, 1, "B2", U, 1},
+          {0, 0, 7, "S1"},
+          {0, 1, 4, "B2"},
+          {0, 4, 7, "B2"},
+          {1, 2, 4, "S1"},
+          {1, 3, 0, "B1", F},
+          {1, 1, 2, "F2", U, 1},
+          {1, 4, 8, "F2"},
+          {2, 1, 1, "F2"},
+          {2, 2, 4, "B2", R}},
+         GameMode::FIND},
+    };
+    for (const WinnableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PuzzleLevel board = MakeLevel(c.tiles);
+        board.gameModes = c.mode;
+        ASSERT_TRUE(PlainSearch().Winnable(board));
+        const SolveResult result = SolveFully(board);
+        ASSERT_EQ(result.verdict, SolveVerdict::Solvable);
+        ExpectWinningOrder(board, result);
+    }
 }
 
 // The generator's deals can always be cleared; the solver finds each a winning order, within
