@@ -15,8 +15,8 @@ enum class SolveVerdict : std::int32_t {
 struct SolveLimits {
     // Search nodes (boards branched on) before the answer is Unknown. A generator's deal of the
     // 144-tile layout takes a few dozen; a hard board can take millions. The default keeps one
-    // solve of a 144-tile board within about 50 ms.
-    std::uint64_t maxNodes = 30'000;
+    // solve of a board of about 200 tiles within about 50 ms, a node there costing some 2 us.
+    std::uint64_t maxNodes = 20'000;
     // Another thread may set it to stop the search (the board it looks at has changed); the
     // answer is then Unknown. Looked at every few hundred nodes.
     const std::atomic<bool>* cancel = nullptr;
