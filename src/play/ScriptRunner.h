@@ -58,7 +58,8 @@ struct ScriptValue {
 //   write of that state is printed too, as "keeping {...}" before and "kept {...}" after it; set
 //   resume on: the next level opened continues the level the store keeps) play-free K (taps up to K pairs of free matching tiles the board offers
 //   now, each after the last has scored, as a player who knows no deal would; stops early when none
-//   is left)
+//   is left) key-moves K · key-solution (play-moves and play-solution with keys alone: the
+//   arrows bring the focus to a move's first tile, Tab to its second, Enter taps each)
 // The whole script is read first: a line it cannot read stops it before anything runs (exit
 // code 2). Then every line runs; a failed command or expect is reported and the rest still run
 // (exit code 1); 0 when everything ran and held.
@@ -92,11 +93,15 @@ class ScriptRunner {
     // What a tap on the object would meet first instead of it, if anything.
     const engine::GameObject* CoverOf(const engine::GameObject& object) const;
     bool TapTile(std::int32_t row, std::int32_t column, std::int32_t layer, std::string& error);
-    bool PlayMoves(std::optional<int> count, std::string& error);
+    // The dealt removal order, by taps or (`byKeys`) by the keyboard alone: arrows to the first
+    // tile of a move, Tab to its pair, Enter on each.
+    bool PlayMoves(std::optional<int> count, bool byKeys, std::string& error);
+    bool KeyTapTile(std::int32_t row, std::int32_t column, std::int32_t layer, bool pairing,
+                    std::string& error);
     bool PlaySolved(std::string& error);
     // Taps the moves of `order` from `next` on (all, or `count` of them), advancing `next`.
     bool PlayOrder(GameManager* gm, const Solution& order, std::size_t& next,
-                   std::optional<int> count, std::string& error);
+                   std::optional<int> count, bool byKeys, std::string& error);
     bool PlayFree(int count, std::string& error);
     bool Key(const std::string& name, std::string& error);
     bool Expect(const Line& line, std::string& error);
