@@ -137,6 +137,7 @@ class Search {
     void BuildEffects();
     void BuildClasses();
     void BuildOrder();
+    void BuildTowardFind();
 
     bool IsFree(std::int32_t i) const { return TestBit(free_.data(), i); }
     bool Present(std::int32_t i) const { return TestBit(present_.data(), i); }
@@ -188,6 +189,7 @@ class Search {
     std::vector<Cell> initCells_;
     std::vector<Word> before_;  // per tile: the tiles that must be gone before it can go
     std::vector<std::int32_t> weight_;
+    std::vector<std::uint8_t> towardFind_;
     std::vector<std::uint64_t> zobrist_;
 
     // Board state.
@@ -225,6 +227,7 @@ Search::Search(const PuzzleLevel& level, const SolveLimits& limits) : limits_(li
     BuildEffects();
     BuildClasses();
     BuildOrder();
+    BuildTowardFind();
 }
 
 void Search::BuildTiles(const PuzzleLevel& level) {
@@ -400,6 +403,35 @@ void Search::BuildOrder() {
         for (std::size_t w = 0; w < words_; ++w) {
             for (Word bits = mine[w]; bits != 0; bits &= bits - 1)
                 ++weight_[w * 64 + At(std::countr_zero(bits))];
+        }
+    }
+}
+
+// On a FIND level: the tiles whose going can help free a FIND tile, the FIND tiles themselves
+// and, over and over, every tile that lies over or beside one of them, or opens a lock that holds
+// one. The search tries moves with such tiles first, in every run.
+void Search::BuildTowardFind() {
+    towardFind_.assign(At(n_), 0);
+    if (!findMode_) return;
+    for (std::int32_t i = 0; i < n_; ++i)
+        towardFind_[At(i)] = source_[At(i)]->type == TileType::FIND;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::int32_t u = 0; u < n_; ++u) {
+            if (towardFind_[At(u)]) continue;
+            bool blocks = false;
+            for (std::int32_t e = effectStart_[At(u)]; e < effectStart_[At(u) + 1] && !blocks; ++e)
+                blocks = towardFind_[At(effects_[At(e)].target)] != 0;
+            const std::int32_t c = class_[At(u)];
+            const std::int32_t lock = c >= 0 ? opensLock_[At(c)] : -1;
+            if (lock >= 0) {
+                for (const std::int32_t l : lockedOf_[At(lock)])
+                    blocks = blocks || towardFind_[At(l)] != 0;
+            }
+            if (blocks) {
+                towardFind_[At(u)] = 1;
+                changed = true;
+            }
         }
     }
 }
@@ -681,18 +713,21 @@ bool Search::RelaxedWinnable() {
 // many pairs are free afterwards. A board where that order goes wrong early tends to stay wrong
 // for a long time, so later runs differ: every other run tries the moves in a random order, and
 // the runs between follow the same order with a little noise that grows from run to run. A run
-// that ends on its budget gives way to the next.
+// that ends on its budget gives way to the next. On a FIND level, moves whose tiles stand
+// between the player and a FIND tile come first in every run.
 std::uint64_t Search::Score(std::int32_t freed, std::int32_t pairs, std::int32_t a,
                             std::int32_t b) const {
     const std::uint64_t noise = SplitMix(zobrist_[At(a)] ^ (zobrist_[At(b)] << 1) ^ hash_ ^ run_);
-    if (run_ % 2 == 1) return noise;
+    const std::uint64_t toward =
+        findMode_ ? std::uint64_t{towardFind_[At(a)]} + towardFind_[At(b)] : 0;
+    if (run_ % 2 == 1) return (toward << 62) | (noise >> 2);
     const auto capped = [](std::int32_t v) {
         return static_cast<std::uint64_t>(std::clamp(v, 0, 1023));
     };
     const std::uint64_t order =
         (capped(freed + 4) << 20) | (capped(weight_[At(a)] + weight_[At(b)]) << 10) | capped(pairs);
     // The noise reaches one freed tile by the 64th run.
-    return (order << 30) + (noise >> 20) * std::min<std::uint64_t>(run_, 64);
+    return (toward << 62) | ((order << 30) + (noise >> 20) * std::min<std::uint64_t>(run_, 64));
 }
 
 // Appends the moves of face group c: every pair of its free tiles after which the group can
