@@ -409,7 +409,7 @@ void Search::BuildOrder() {
 
 // On a FIND level: the tiles whose going can help free a FIND tile, the FIND tiles themselves
 // and, over and over, every tile that lies over or beside one of them, or opens a lock that holds
-// one. The search tries moves with such tiles first, in every run.
+// one. The random runs of the search try moves with such tiles first.
 void Search::BuildTowardFind() {
     towardFind_.assign(At(n_), 0);
     if (!findMode_) return;
@@ -713,8 +713,8 @@ bool Search::RelaxedWinnable() {
 // many pairs are free afterwards. A board where that order goes wrong early tends to stay wrong
 // for a long time, so later runs differ: every other run tries the moves in a random order, and
 // the runs between follow the same order with a little noise that grows from run to run. A run
-// that ends on its budget gives way to the next. On a FIND level, moves whose tiles stand
-// between the player and a FIND tile come first in every run.
+// that ends on its budget gives way to the next. On a FIND level, the random runs try first the
+// moves whose tiles stand between the player and a FIND tile.
 std::uint64_t Search::Score(std::int32_t freed, std::int32_t pairs, std::int32_t a,
                             std::int32_t b) const {
     const std::uint64_t noise = SplitMix(zobrist_[At(a)] ^ (zobrist_[At(b)] << 1) ^ hash_ ^ run_);
@@ -727,7 +727,7 @@ std::uint64_t Search::Score(std::int32_t freed, std::int32_t pairs, std::int32_t
     const std::uint64_t order =
         (capped(freed + 4) << 20) | (capped(weight_[At(a)] + weight_[At(b)]) << 10) | capped(pairs);
     // The noise reaches one freed tile by the 64th run.
-    return (toward << 62) | ((order << 30) + (noise >> 20) * std::min<std::uint64_t>(run_, 64));
+    return (order << 30) + (noise >> 20) * std::min<std::uint64_t>(run_, 64);
 }
 
 // Appends the moves of face group c: every pair of its free tiles after which the group can
