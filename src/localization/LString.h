@@ -31,6 +31,10 @@ struct LString final {
     static constexpr std::string_view TOOL_CHARM = "TOOL_CHARM";
     static constexpr std::string_view RESTART = "RESTART";
     static constexpr std::string_view SURE = "SURE";
+    // The menu's offer to continue a kept level; "[n]" is the level's number.
+    static constexpr std::string_view RESUME_LEVEL = "RESUME_LEVEL";
+    static constexpr std::string_view RESUME_YES = "RESUME_YES";
+    static constexpr std::string_view RESUME_NO = "RESUME_NO";
     static constexpr std::string_view LEVEL_SET = "LEVEL_SET";
     static constexpr std::string_view LEVEL = "LEVEL";
     static constexpr std::string_view GET_MEDALS_1 = "GET_MEDALS_1";
@@ -90,14 +94,14 @@ struct LString final {
     static constexpr std::string_view GIVE_US_STARS = "GIVE_US_STARS";
     static constexpr std::string_view THANK_YOU = "THANK_YOU";
 
-    static constexpr std::size_t kCount = 81;
-    // Every key, in table order.
+    // Every key, in table order; the count follows the list, so a key added here is counted.
     // clang-format off
-    static constexpr std::array<std::string_view, kCount> kAll{
+    static constexpr auto kAll = std::to_array<std::string_view>({
         LANG_ID, GOAL, INSTRUCTIONS_TITLE, INSTRUCTIONS, INSTR_TOOLS, INSTR_UNDO, INSTR_SHUFFLE,
         INSTR_HINT, INSTR_DRAGON, INSTR_SMOKE, INSTR_LUCK, KEYS_UNDO, KEYS_SHUFFLE, KEYS_HINT,
-        TOOL_UNDO, TOOL_SHUFFLE_1, TOOL_SHUFFLE_2, TOOL_HINT, TOOL_DRAGON, TOOL_SMOKE, TOOL_CHARM, RESTART, SURE, LEVEL_SET,
-        LEVEL, GET_MEDALS_1, GET_MEDALS_2, GOAL_CLASSIC, GOAL_FIND, GOAL_BRONZE, GOAL_SILVER,
+        TOOL_UNDO, TOOL_SHUFFLE_1, TOOL_SHUFFLE_2, TOOL_HINT, TOOL_DRAGON, TOOL_SMOKE, TOOL_CHARM,
+        RESTART, SURE, RESUME_LEVEL, RESUME_YES, RESUME_NO, LEVEL_SET, LEVEL, GET_MEDALS_1,
+        GET_MEDALS_2, GOAL_CLASSIC, GOAL_FIND, GOAL_BRONZE, GOAL_SILVER,
         GOAL_GOLD, GOAL_ALL, PLAY, SHOP, LEVEL_COMPLETE_1, LEVEL_COMPLETE_2, COMPLETE_GOLD,
         COMPLETE_SILVER, COMPLETE_BRONZE, COMPLETE_NOMEDAL, RES_TIME, RES_SCORE, NEXT, AWARDS,
         NO_AWARDS, MORE_AWARDS_1, MORE_AWARDS_2, ALL_AWARDS, NO_MOVES_1, NO_MOVES_2, TUTORIAL_1,
@@ -105,6 +109,7 @@ struct LString final {
         TUTORIAL_8, TUTORIAL_9, TUTORIAL_10, TUTORIAL_11, TUTORIAL_13, TUTORIAL_14, TUTORIAL_15,
         TUTORIAL_16, TUTORIAL_17, TUTORIAL_18, TUTORIAL_19, ENDGAME_1, ENDGAME_2, GOAL_BEST,
         GAME_PAUSED, SCORE, CANCEL, YES, NO, RATE_US, GIVE_US_STARS, THANK_YOU,
-    };
+    });
+    static constexpr std::size_t kCount = kAll.size();
     // clang-format on
 };

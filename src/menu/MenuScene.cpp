@@ -21,6 +21,7 @@
 #include "menu/MenuManager.h"
 #include "menu/ParallaxScrolling.h"
 #include "menu/PreviewFade.h"
+#include "menu/ResumeOffer.h"
 #include "menu/ViewAnchor.h"
 #include "tutorials/TutorialMenu.h"
 
@@ -577,6 +578,46 @@ void BuildPrompt(World& world, GameObject* ui, MenuManager& menu, GameObject* bl
     prompt->btnClose = close->gameObject();
 }
 
+// The offer to continue a level left unfinished: a question with two buttons over a tint that
+// holds every tap back, in front of the whole menu (the blocker included).
+void BuildResumeOffer(World& world, GameObject* ui, MenuManager& menu) {
+    GameObject* root = Object(world, ui, "ResumeOffer", {});
+    auto* offer = root->AddComponent<ResumeOffer>();
+    offer->menu = &menu;
+    offer->selectedLevel = menu.selectedLevel;
+
+    GameObject* panel = Object(world, root, "Panel", {0, 0, -19});
+    offer->panel = panel;
+    engine::Sprite* tint =
+        Tint(world, panel, "Overlay", {0, 0, 0.5f}, {kCover, kCover}, {0, 0.09f, 0.02f, 0.7f});
+    tint->gameObject()->AddComponent<engine::BoxCollider>()->size = {1, 1, 0};
+    Sliced(world, panel, "Back", kPromptArt, kGoalPanel, {0, 0, 0}, {900, 440});
+    engine::Label* question =
+        Text(world, panel, "Question", "", {0, 0.85f, -0.1f}, {7.6f, 1.7f}, 4.6f, kInk, true);
+    question->wordWrap = true;
+    offer->txtQuestion = question;
+    struct Choice {
+        const char* name;
+        float x;
+        engine::Label* ResumeOffer::*caption;
+        void (ResumeOffer::*click)();
+    };
+    const Choice choices[] = {
+        {"Continue", -2, &ResumeOffer::txtContinue, &ResumeOffer::ContinueClicked},
+        {"Discard", 2, &ResumeOffer::txtDiscard, &ResumeOffer::DiscardClicked}};
+    for (const Choice& choice : choices) {
+        GameObject* button = Object(world, panel, choice.name, {choice.x, -1.25f, -0.2f});
+        auto* back = button->AddComponent<engine::SlicedSprite>();
+        back->collection = kButtonArt;
+        back->spriteId = kWideGreen;
+        back->dimensions = {320, 96};
+        offer->*choice.caption = Text(world, button, "Caption", "", {0, 0.04f, -0.1f}, {2.6f, 0.6f},
+                                      4.8f, Color::white(), true);
+        const auto click = choice.click;
+        Clickable(button, {3.2f, 0.96f}, back, [offer, click] { (offer->*click)(); });
+    }
+}
+
 // The menu's lessons over the level map: a ring with an arrow beside it, the dim overlay around
 // the ring (a soft hole and four wide pieces beyond it) and a text panel at the bottom of the
 // view. Taps pass only through the hole, onto the ringed button.
@@ -665,6 +706,7 @@ void BuildUi(World& world, MenuManager& menu) {
     GameObject* blocker = Blocker(world, ui, "Blocker", {0, 0, -18}, {kCover, kCover});
     menu.fullscreenBlocker = blocker;
     BuildPrompt(world, ui, menu, blocker);
+    BuildResumeOffer(world, ui, menu);
 
     BuildLessons(world, ui, menu);
 }

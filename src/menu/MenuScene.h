@@ -22,5 +22,6 @@ struct MenuSceneOptions {
 // "InfoPanel/Caption", "SecondScreenBlocker"); "UI" ("HomeButton", "FullOverlay", "InfoPanel"
 // with "Close", "GameComplete" with "Text", "Close" and "Particles", "LevelPrompt" with
 // "Overlay" and "Panel" ("Goal", "Shop" with "Hint", "Undo", "Luck", "Smoke", "Shuffle",
-// "Dragon", "CoinChest/Coins", "Play", "Close"), "Blocker", "Lessons").
+// "Dragon", "CoinChest/Coins", "Play", "Close"), "Blocker", "ResumeOffer" with
+// "Panel" ("Question", "Continue", "Discard"), "Lessons").
 void BuildMenuScene(engine::World& world, const MenuSceneOptions& options);

@@ -221,6 +221,8 @@ void GameManager::InitGameField() {
     Log::Var("MinColumn: " + std::to_string(currentLevel.pattern.minColumn) +
              " MinRow: " + std::to_string(currentLevel.pattern.minRow));
 
+    // A level continued from the store is rebuilt as it was, without a fly-in.
+    if (ResumeSavedBoard()) return;
     if (!(selectedLevel == 2 && X::i != nullptr && !X::i->secondTutorial)) {
         // Every draw from here on follows the deal's seed, so a logged seed replays the board.
         std::uint32_t seed = 0;

@@ -16,6 +16,7 @@
 #include "engine/Physics.h"
 #include "engine/Ray.h"
 #include "play/LevelResult.h"
+#include "play/SavedLevel.h"
 
 namespace engine {
 class BlurEffect;
@@ -49,7 +50,8 @@ struct GameOptions;
 // GameManager.cpp, the frame loop, taps, gestures and removals in GameManagerInput.cpp, the
 // questions, pause, win and focus in GameManagerFlow.cpp, the tool inventory, tips and messages
 // in gametools/GameManagerToolButtons.cpp, the tools at work in gametools/GameManagerTools.cpp,
-// the lessons in tutorials/GameManagerLessons.cpp.
+// the lessons in tutorials/GameManagerLessons.cpp, the level kept across runs in
+// play/GameManagerResume.cpp.
 class GameManager final : public engine::Cloneable<GameManager> {
   public:
     // The level to play; the menu sets it before it opens the game scene. -1: none chosen.
@@ -320,6 +322,18 @@ class GameManager final : public engine::Cloneable<GameManager> {
     // The pause panel is up and its continue has not been pressed.
     bool pauseOpen() const { return pauseOpen_; }
 
+    // --- the level kept across runs (play/GameManagerResume.cpp) ---
+    // Set by the menu's offer: the next game scene continues the saved level instead of
+    // dealing a new board. Taken (and cleared) by that scene's deal.
+    static bool resumeSavedLevel;
+    // The level's state now, as the store keeps it.
+    SavedLevel CaptureLevelState() const;
+    // Writes the state once per change, when the board has settled after a move or a tool;
+    // drops it once the level is cleared. Runs every frame.
+    void KeepLevelState();
+    // Forgets the saved state: the level was restarted or left.
+    void DropLevelState();
+
   protected:
     void Awake() override;
     void Start() override;
@@ -389,6 +403,16 @@ class GameManager final : public engine::Cloneable<GameManager> {
     void ShowNewestInLastMoveBox();
     void WindScoreBack();
     engine::Routine CountPlayTime(float seconds, std::function<void()> onComplete);
+
+    // Level kept across runs.
+    bool ResumeSavedBoard();
+    void PlaceResumedTile(const PuzzleTile& tile, engine::Transform* area);
+    bool LevelCleared() const;
+    // The last state written (or resumed), its clock left out; empty until play is ready.
+    std::string keptState_;
+    bool keptDropped_ = false;
+    // Running play time the lucky charm has been at work, for its rest to be kept.
+    float luckPlayed_ = 0;
 
     bool fitWidthLimited_ = false;
     bool pauseOpen_ = false;

@@ -91,6 +91,7 @@ void GameManager::PopupNoClicked() {
 
 void GameManager::RestartConfirmed() {
     ButtonSound();
+    DropLevelState();
     GAME_RESTART = false;
     ChangeScene(*world(), kGameSceneIndex);
 }
@@ -122,8 +123,10 @@ void GameManager::ToMenuDenied() {
     CloseQuestion(GAME_TO_MENU);
 }
 
+// Leaving a level for the menu abandons it (a win has dropped its state already).
 void GameManager::OnMenuClicked() {
     ButtonSound();
+    DropLevelState();
     ChangeScene(*world(), kMenuSceneIndex);
 }
 
@@ -133,6 +136,7 @@ void GameManager::OnRestartClicked() {
 }
 
 void GameManager::DirtyRestart() {
+    DropLevelState();
     world()->scenes().LoadScene(kGameSceneIndex);
 }
 

@@ -44,6 +44,7 @@ bool SameFace(const PuzzleTile& a, const PuzzleTile& b) {
 
 void GameManager::Update() {
     const engine::Input& input = world()->input();
+    KeepLevelState();
     KeyAnswers();
     ToolTipInput();
     ToolKeys();

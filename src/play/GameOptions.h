@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+class GameManager;
 
 // What the program (or a script) tells the game scene from outside: kept by the program for the
 // whole run and handed to each game scene it builds.
@@ -13,4 +16,7 @@ struct GameOptions {
     // Set once a seed was given: later deals then draw their seeds from the seeded random
     // source, so a whole seeded run (menu, level, next level) plays the same boards again.
     bool seeded = false;
+    // Told before and after each write of the level's state to the store (scripts print what is
+    // kept); may be empty. `written` is false before the write and true once it is durable.
+    std::function<void(const GameManager&, bool written)> levelStateKept;
 };

@@ -5,6 +5,7 @@
 #include "menu/LevelSelectionButton.h"
 #include "menu/MenuManager.h"
 #include "menu/ParallaxScrolling.h"
+#include "menu/ResumeOffer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +25,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/InputBridge.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/Physics.h"
 #include "engine/PlatformEvent.h"
@@ -42,6 +44,8 @@
 #include "play/NoMovesPanel.h"
 #include "play/PausePanel.h"
 #include "play/PuzzleTileView.h"
+#include "play/SavedLevel.h"
+#include "play/ScriptLevelState.h"
 #include "results/WonPanel.h"
 #include "tutorials/TutorialMenu.h"
 #include "ui/SimpleAnimationPositionSprite.h"
@@ -405,9 +409,16 @@ ScriptRunner::ScriptRunner(engine::SceneHarness& harness, GameOptions& options, 
         // was freed, so its address alone would pass for the old, already played board.
         playing_ = nullptr;
     });
+    // Each write of the level's state is printed around the write, so that a run killed at any
+    // moment tells what the store can hold: the last "kept" state, or the "keeping" one after it.
+    options_.levelStateKept = [this](const GameManager& gm, bool written) {
+        out_ << (written ? "kept " : "keeping ") << LevelStateValue(gm).Json() << "\n";
+        out_.flush();
+    };
 }
 
 ScriptRunner::~ScriptRunner() {
+    options_.levelStateKept = nullptr;
     harness_.world().scenes().UnsubscribeActiveSceneChanged(subscription_);
 }
 
@@ -465,7 +476,7 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
     if (c == "tap") return numbers(3);
     if (c == "drag") return numbers(2);
     if (c == "wait-ready" || c == "play-solution" || c == "state" || c == "reload-tools" ||
-        c == "reload" || c == "start" || c == "play-solved") {
+        c == "reload" || c == "start" || c == "play-solved" || c == "level-state") {
         if (args == 0) return true;
         error = c + " takes nothing";
         return false;
@@ -596,6 +607,16 @@ bool ScriptRunner::Set(const std::string& key, const std::string& value, std::st
                            &x.fifthTutorial, &x.sixthTutorial, &x.seventhTutorial})
             *flag = done;
         x.SaveTutorial();
+        return true;
+    }
+    if (key == "resume") {
+        // The next level opened continues the level kept in the store, as the menu's offer
+        // asks for.
+        if (value != "on") {
+            error = "resume takes on";
+            return false;
+        }
+        GameManager::resumeSavedLevel = true;
         return true;
     }
     if (key == "rate-us") {
@@ -1024,6 +1045,16 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
     if (c == "play-solution") return PlayMoves(std::nullopt, error);
     if (c == "play-solved") return PlaySolved(error);
     if (c == "play-free") return PlayFree(whole(1), error);
+    if (c == "level-state") {
+        const GameManager* gm = Manager();
+        if (gm == nullptr) {
+            error = "no level is open";
+            return false;
+        }
+        out_ << "level-state " << LevelStateValue(*gm).Json() << "\n";
+        out_.flush();
+        return true;
+    }
     if (c == "state") {
         out_ << State().Json() << "\n";
         out_.flush();
@@ -1193,6 +1224,15 @@ ScriptValue ScriptRunner::State() const {
         AddFlowState(*gm, s);
         s.emplace_back("won", WonState(gm->gameWon));
     }
+    // The level whose state the store keeps, read without touching the store.
+    std::optional<SavedLevel> kept;
+    if (X::i != nullptr && X::i->Store().HasKey(SavedLevel::kKey))
+        kept = SavedLevel::Decode(X::i->Store().GetString(SavedLevel::kKey));
+    s.emplace_back("savedLevel", kept ? V::Number(kept->levelID) : V::Null());
+    const ResumeOffer* offer = harness_.Get<ResumeOffer>("UI/ResumeOffer");
+    s.emplace_back("resumeOffer", offer != nullptr && offer->offeredLevel()
+                                      ? V::Number(*offer->offeredLevel())
+                                      : V::Null());
     std::vector<V> links;
     for (const std::string& url : harness_.loop().openedUrls())
         links.push_back(V::Text(url));

@@ -54,7 +54,9 @@ struct ScriptValue {
 //   them) tap-face FACE (taps a free tile of that face; S any season, F any flower) tap-move K
 //   (taps tile K, 0 or 1, of the current move) tool NAME (presses a tool's button: undo shuffle
 //   hint dragon smoke luck) answer yes|no|cancel (the bottom panel's buttons: the shuffle question,
-//   the dragon's cancel) play-free K (taps up to K pairs of free matching tiles the board offers
+//   the dragon's cancel) level-state (prints the open level's state as the store keeps it; every
+//   write of that state is printed too, as "keeping {...}" before and "kept {...}" after it; set
+//   resume on: the next level opened continues the level the store keeps) play-free K (taps up to K pairs of free matching tiles the board offers
 //   now, each after the last has scored, as a player who knows no deal would; stops early when none
 //   is left)
 // The whole script is read first: a line it cannot read stops it before anything runs (exit

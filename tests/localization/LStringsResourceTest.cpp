@@ -31,7 +31,7 @@ const std::vector<std::string> kKeys = {
     "INSTR_SHUFFLE", "INSTR_HINT", "INSTR_DRAGON", "INSTR_SMOKE", "INSTR_LUCK", "KEYS_UNDO",
     "KEYS_SHUFFLE", "KEYS_HINT", "TOOL_UNDO",
     "TOOL_SHUFFLE_1", "TOOL_SHUFFLE_2", "TOOL_HINT", "TOOL_DRAGON", "TOOL_SMOKE", "TOOL_CHARM",
-    "RESTART", "SURE", "LEVEL_SET", "LEVEL", "GET_MEDALS_1", "GET_MEDALS_2", "GOAL_CLASSIC",
+    "RESTART", "SURE", "RESUME_LEVEL", "RESUME_YES", "RESUME_NO", "LEVEL_SET", "LEVEL", "GET_MEDALS_1", "GET_MEDALS_2", "GOAL_CLASSIC",
     "GOAL_FIND", "GOAL_BRONZE", "GOAL_SILVER", "GOAL_GOLD", "GOAL_ALL", "PLAY", "SHOP",
     "LEVEL_COMPLETE_1", "LEVEL_COMPLETE_2", "COMPLETE_GOLD", "COMPLETE_SILVER", "COMPLETE_BRONZE",
     "COMPLETE_NOMEDAL", "RES_TIME", "RES_SCORE", "NEXT", "AWARDS", "NO_AWARDS", "MORE_AWARDS_1",
@@ -50,6 +50,9 @@ const std::set<std::string> kIgnoredLanguages = {"sk", "chn", "chns"};
 
 // Texts whose time is put in by replacing the placeholder.
 const std::set<std::string> kTimeKeys = {"GOAL_CLASSIC", "GOAL_FIND", "MORE_AWARDS_1"};
+// Texts whose level number is put in by replacing "[n]".
+const std::set<std::string> kLevelNumberKeys = {"RESUME_LEVEL"};
+const std::string kLevelNumber = "[n]";
 // Second halves of assembled sentences: they continue a sentence, so they start in lower case.
 const std::set<std::string> kContinuationKeys = {"GOAL_BRONZE", "GOAL_SILVER",   "GOAL_GOLD",
                                                  "GOAL_BEST",   "MORE_AWARDS_2", "GET_MEDALS_2"};
@@ -358,8 +361,11 @@ TEST_F(LStringsResourceTest, TimePlaceholderExactlyWhereTheCodeReplacesIt) {
             const std::string text = T(key, lang);
             EXPECT_EQ(Count(text, kPlaceholder), kTimeKeys.count(key) ? 1u : 0u)
                 << key << "/" << lang << ": " << text;
+            EXPECT_EQ(Count(text, kLevelNumber), kLevelNumberKeys.count(key) ? 1u : 0u)
+                << key << "/" << lang << ": " << text;
             // A mistyped placeholder would be shown to the player as it is.
-            const std::string rest = ReplaceAll(text, kPlaceholder, "");
+            const std::string rest =
+                ReplaceAll(ReplaceAll(text, kPlaceholder, ""), kLevelNumber, "");
             EXPECT_EQ(rest.find_first_of("[]{}%"), std::string::npos) << key << "/" << lang;
         }
     }

@@ -66,7 +66,7 @@ TEST_F(LocalizationManagerTest, EveryKeyResolvesInEveryLanguage) {
     for (std::string_view key : LString::kAll) {
         EXPECT_TRUE(keys.insert(std::string(key)).second) << key << " twice";
     }
-    EXPECT_EQ(keys.size(), 81u);
+    EXPECT_EQ(keys.size(), LString::kCount);
 
     for (const char* name : kLanguageNames) {
         SCOPED_TRACE(name);
