@@ -42,6 +42,7 @@ void Input::MovePointer(Vector2 position) {
 }
 
 void Input::PushPointerDown(Vector2 position, int button) {
+    pointerIsMouse_ = true;
     MovePointer(position);
     if (!ValidButton(button) || buttonsHeld_[button]) return;
     buttonsDown_[button] = true;
@@ -50,11 +51,13 @@ void Input::PushPointerDown(Vector2 position, int button) {
 }
 
 void Input::PushPointerMove(Vector2 position) {
+    pointerIsMouse_ = true;
     MovePointer(position);
     if (simulateTouch_ && buttonsHeld_[0]) MoveTouch(kMouseFingerId, position, true);
 }
 
 void Input::PushPointerUp(Vector2 position, int button) {
+    pointerIsMouse_ = true;
     MovePointer(position);
     if (!ValidButton(button) || !buttonsHeld_[button]) return;
     buttonsUp_[button] = true;
@@ -154,6 +157,7 @@ void Input::EndTouch(int fingerId, Vector2 position, TouchPhase phase, bool from
 }
 
 void Input::PushTouchDown(int fingerId, Vector2 position) {
+    pointerIsMouse_ = false;
     BeginTouch(fingerId, position, false);
 }
 void Input::PushTouchMove(int fingerId, Vector2 position) {

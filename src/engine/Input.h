@@ -142,6 +142,9 @@ class Input {
     // Pointer movement during this frame (a right- or middle-button drag reads it).
     Vector2 mousePositionDelta() const { return pointerDelta_; }
     Vector2 mouseScrollDelta() const { return wheel_; }
+    // The pointer was last driven by a mouse, not by a finger: hover effects are for a mouse
+    // only (a finger's pointer rests where it lifted). False until a mouse has moved.
+    bool pointerIsMouse() const { return pointerIsMouse_; }
 
     // --- touches ---
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -197,6 +200,7 @@ class Input {
 
     bool multiTouchEnabled_ = true;
     bool simulateTouch_ = false;
+    bool pointerIsMouse_ = false;
 };
 
 }  // namespace engine

@@ -154,9 +154,13 @@ void InputBridge::Apply(World& world, const PlatformEvent& event) {
                    },
                    [&](const KeyEvent& k) {
                        if (k.repeat) return;
-                       // The control key arrives as a modifier of the keys pressed with it.
-                       if (k.down && k.modifiers.ctrl != input.GetKey(KeyCode::LeftControl))
-                           input.PushKey(KeyCode::LeftControl, k.modifiers.ctrl);
+                       // Control and Shift arrive as modifiers of the keys pressed with them.
+                       const std::pair<bool, KeyCode> held[] = {
+                           {k.modifiers.ctrl, KeyCode::LeftControl},
+                           {k.modifiers.shift, KeyCode::LeftShift}};
+                       for (const auto& [down, code] : held) {
+                           if (k.down && down != input.GetKey(code)) input.PushKey(code, down);
+                       }
                        const KeyCode code = ToKeyCode(k.key);
                        if (code != KeyCode::None) input.PushKey(code, k.down);
                    },

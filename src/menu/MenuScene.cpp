@@ -24,6 +24,7 @@
 #include "menu/ResumeOffer.h"
 #include "menu/ViewAnchor.h"
 #include "tutorials/TutorialMenu.h"
+#include "ui/FocusRing.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr const char* kMapArt = "menu.map";
 constexpr int kFarLayer = 4, kNearLayer = 5, kSetCaption = 6, kClosedSet = 7, kClosedLock = 8;
 constexpr const char* kLevelArt = "menu.level";
 constexpr int kLevelOpen = 1, kLevelLocked = 2, kSelector = 4, kSelectorRing = 5, kLockBody = 6,
-              kLockDot = 7, kShackle = 9;
+              kLockDot = 7, kShackle = 9, kLevelFocusRing = 10;
 constexpr const char* kPromptArt = "menu.prompt";
 constexpr int kGoalPanel = 1, kShopPanel = 2, kShopSlot = 3, kPriceTag = 4, kCoin = 5,
               kPromptChest = 6, kLevelRibbon = 7;
@@ -737,5 +738,13 @@ void BuildMenuScene(World& world, const MenuSceneOptions& options) {
         auto* desktop = managers->AddComponent<MenuDesktopInput>();
         desktop->menu = menu;
         desktop->prompt = menu->levelPrompt;
+        // The keyboard focus on the map, in front of a button's selector and lock.
+        engine::Sprite* ring =
+            Picture(world, world.Find("LevelMap"), "FocusRing", kLevelArt, kLevelFocusRing, {});
+        auto* focus = ring->gameObject()->AddComponent<FocusRing>();
+        focus->ring = ring;
+        focus->lift = 0.5f;
+        ring->SetEnabled(false);
+        desktop->focusRing = focus;
     }
 }

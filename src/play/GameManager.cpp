@@ -31,6 +31,7 @@
 #include "play/PlaySound.h"
 #include "play/PuzzleTileView.h"
 #include "results/WonPanel.h"
+#include "ui/FocusRing.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 std::int32_t GameManager::selectedLevel = 14;
@@ -85,6 +86,9 @@ void GameManager::Start() {
 }
 
 void GameManager::RemapLinks(const engine::CloneMap& map) {
+    map.Remap(focusRing);
+    map.Remap(focused_);
+    map.Remap(hovered_);
     map.Remap(autoCamera);
     map.Remap(gameCamera);
     map.Remap(uiCamera);
@@ -127,6 +131,7 @@ void GameManager::RemapLinks(const engine::CloneMap& map) {
     map.Remap(blurEffect);
     map.Remap(objBlocker);
     map.Remap(_tileMeshRenderer);
+    RemapDeadEndLinks(map);
 }
 
 void GameManager::ReloadSingleBlockSize() {

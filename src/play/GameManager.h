@@ -15,8 +15,10 @@
 #include "engine/Math.h"
 #include "engine/Physics.h"
 #include "engine/Ray.h"
+#include "play/DeadEndWatch.h"
 #include "play/LevelResult.h"
 #include "play/SavedLevel.h"
+#include "ui/FocusNavigation.h"
 
 namespace engine {
 class BlurEffect;
@@ -31,6 +33,7 @@ class Transform;
 }  // namespace engine
 
 class AutoZoomCamera;
+class FocusRing;
 class X;
 class NoMovesPanel;
 class PausePanel;
@@ -48,7 +51,8 @@ struct GameOptions;
 //
 // Its members are defined where their subsystems are: level start and layout in
 // GameManager.cpp, the frame loop, taps, gestures and removals in GameManagerInput.cpp, the
-// questions, pause, win and focus in GameManagerFlow.cpp, the tool inventory, tips and messages
+// questions, pause, win and focus in GameManagerFlow.cpp, keyboard play and the mouse hover in
+// GameManagerKeyboard.cpp, the tool inventory, tips and messages
 // in gametools/GameManagerToolButtons.cpp, the tools at work in gametools/GameManagerTools.cpp,
 // the lessons in tutorials/GameManagerLessons.cpp, the level kept across runs in
 // play/GameManagerResume.cpp.
@@ -322,6 +326,29 @@ class GameManager final : public engine::Cloneable<GameManager> {
     // The pause panel is up and its continue has not been pressed.
     bool pauseOpen() const { return pauseOpen_; }
 
+    // --- dead-end warning (play/GameManagerDeadEnd.cpp) ---
+    // A completion check that leaves moves asks the solver, on its worker, whether the board can
+    // still be cleared; a proven dead end shows a calm line on the HUD and makes the undo and
+    // shuffle buttons glow until the board changes back (undo, shuffle) or the level ends.
+    // Frames an answer may take at 60 fps and still come within 100 ms of the check.
+    static constexpr int kDeadEndFrameBudget = 6;
+    // Scene settings: the line (its object is shown and hidden) and the glows behind the undo
+    // and shuffle buttons.
+    engine::Label* txtDeadEnd = nullptr;
+    std::vector<engine::Sprite*> deadEndGlows;
+    // Answers whether a board can still be cleared; the exact solver when not set.
+    DeadEndWatch::Solver deadEndSolver;
+    void WatchForDeadEnd();
+    // The pause panel's switch: the warning off or on, stored at once.
+    void PauseDeadEndClicked();
+    bool deadEndShown() const { return deadBoard_.has_value(); }
+    // A question is with the solver and its answer has not been applied.
+    bool deadEndPending() const { return deadEndWatch_.Open(); }
+    // Frames from the last answered question to its answer being applied; -1 before any.
+    int deadEndAnswerFrames() const { return deadEndFrames_; }
+    // Blocks until the solver has answered the open question (true) or `seconds` passed. The
+    // answer is applied by the next frame step, as in play.
+    bool WaitForDeadEndAnswer(float seconds);
     // --- the level kept across runs (play/GameManagerResume.cpp) ---
     // Set by the menu's offer: the next game scene continues the saved level instead of
     // dealing a new board. Taken (and cleared) by that scene's deal.
@@ -333,6 +360,22 @@ class GameManager final : public engine::Cloneable<GameManager> {
     void KeepLevelState();
     // Forgets the saved state: the level was restarted or left.
     void DropLevelState();
+
+    // --- keyboard play and the mouse hover (play/GameManagerKeyboard.cpp) ---
+    // The arrow keys move a focus between free tiles, Enter or Space taps the focused tile, Tab
+    // (Shift+Tab back) goes to the next free tile that pairs with the selected one (any free tile
+    // with none selected). The focus shows from the first of these keys on; a mouse or finger
+    // press puts it away until the next. A mouse pointer over a free tile lifts its highlight.
+    // The ring that shows the focus; set by the scene.
+    FocusRing* focusRing = nullptr;
+    // The tile the focus is on, or null (also while the focus is put away).
+    PuzzleTileView* FocusedTile() const;
+    PuzzleTileView* HoveredTile() const { return hovered_; }
+    // The tiles the focus may rest on (free ones on the board), in reading order: row, column,
+    // then the upper layer first.
+    std::vector<PuzzleTileView*> FocusableTiles() const;
+    // Where the focus measures a tile from: its centre on the screen.
+    std::optional<engine::Vector2> FocusPoint(const PuzzleTileView& tile) const;
 
   protected:
     void Awake() override;
@@ -359,8 +402,24 @@ class GameManager final : public engine::Cloneable<GameManager> {
                                   bool spareCentre, bool X::*flag);
 
     void ClockStep(float dt);
-    // False when the tap ended the frame (no gestures then).
-    bool TapSteps();
+    // A tap at a screen point on the board. False when the tap ended the frame (no gestures
+    // then).
+    bool TapSteps(engine::Vector2 screen);
+    engine::Camera* BoardCamera() const;
+    // Keyboard play and the hover (play/GameManagerKeyboard.cpp).
+    void KeyboardPlay();
+    void SetFocus(PuzzleTileView* tile);
+    bool Focusable(const PuzzleTileView* tile) const;
+    // Moves a focus off a tile that left the board or stopped being free to the nearest free one.
+    void KeepFocusOnBoard();
+    // The tile the focus starts on when it first shows.
+    PuzzleTileView* FocusStart() const;
+    void MoveFocus(FocusDirection direction);
+    void FocusNextMatch(bool backwards);
+    // A tap where a finger would touch the focused tile.
+    void TapFocused();
+    void HoverLift();
+    void SetHovered(PuzzleTileView* tile);
     void Gestures();
     void DesktopGestures();
     void Pinch();
@@ -404,6 +463,27 @@ class GameManager final : public engine::Cloneable<GameManager> {
     void WindScoreBack();
     engine::Routine CountPlayTime(float seconds, std::function<void()> onComplete);
 
+    // Dead-end warning (play/GameManagerDeadEnd.cpp).
+    // Applies the solver's answer at the start of the frame step, and takes the warning down
+    // once the board is no longer the lost one or a part of it.
+    void DeadEndStep();
+    bool StillDeadEnd() const;
+    void ShowDeadEnd();
+    void HideDeadEnd();
+    void RemapDeadEndLinks(const engine::CloneMap& map);
+    DeadEndWatch deadEndWatch_;
+    // The board proven lost while the warning is up; what is left of it after later removals is
+    // lost too, so the warning stays while the board only shrinks from it.
+    std::optional<PuzzleLevel> deadBoard_;
+    // The board as the warning last saw it, and the undo list's length then: a shorter list
+    // means an undo has begun.
+    PuzzleLevel deadEndSeen_;
+    std::size_t deadEndUndoSize_ = 0;
+    bool deadEndRecheck_ = false;
+    // The last board the solver answered for: checking it again asks nothing.
+    std::optional<PuzzleLevel> deadEndAnswered_;
+    int deadEndAskedFrame_ = 0;
+    int deadEndFrames_ = -1;
     // Level kept across runs.
     bool ResumeSavedBoard();
     void PlaceResumedTile(const PuzzleTile& tile, engine::Transform* area);
@@ -424,4 +504,12 @@ class GameManager final : public engine::Cloneable<GameManager> {
     int pressTool_ = -1;
     float pressStart_ = 0;
     engine::Vector2 pressAt_;
+
+    // Keyboard focus and hover.
+    PuzzleTileView* focused_ = nullptr;
+    bool focusShown_ = false;
+    // Where the focused tile last stood on the screen, to find its nearest free neighbour once
+    // it has gone.
+    engine::Vector2 focusAt_;
+    PuzzleTileView* hovered_ = nullptr;
 };

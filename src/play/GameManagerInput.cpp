@@ -16,6 +16,7 @@
 #include "play/GameManager.h"
 #include "play/PlaySound.h"
 #include "play/PuzzleTileView.h"
+#include "play/TileMatch.h"
 
 using engine::Ease;
 using engine::Vector2;
@@ -25,32 +26,21 @@ namespace {
 
 using A = PuzzleTileAnimation;
 
-bool SameFace(const PuzzleTile& a, const PuzzleTile& b) {
-    const std::string& x = a.tileValue;
-    const std::string& y = b.tileValue;
-    if (!x.empty() && !y.empty() && x[0] == y[0] && (x[0] == 'S' || x[0] == 'F')) return true;
-    if (x.size() != y.size()) return false;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(x[i])) !=
-            std::tolower(static_cast<unsigned char>(y[i])))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // --- frame loop --------------------------------------------------------------------------------
 
 void GameManager::Update() {
     const engine::Input& input = world()->input();
+    DeadEndStep();
     KeepLevelState();
     KeyAnswers();
     ToolTipInput();
     ToolKeys();
     if (GAME_RUNNING) ClockStep(world()->time().deltaTime());
+    KeyboardPlay();
     if (input.GetMouseButtonDown(0) && !INPUT_LOCK) {
-        if (!TapSteps()) return;
+        if (!TapSteps(input.mousePosition())) return;
     }
     Gestures();
 }
@@ -82,12 +72,14 @@ void GameManager::RefreshClockLabel() {
     txtTime->SetText(twoDigits(minutes) + ":" + twoDigits(seconds));
 }
 
-bool GameManager::TapSteps() {
-    const engine::Input& input = world()->input();
-    engine::Camera* camera =
-        X::i != nullptr && X::i->gameCamera ? X::i->gameCamera.get() : gameCamera;
+engine::Camera* GameManager::BoardCamera() const {
+    return X::i != nullptr && X::i->gameCamera ? X::i->gameCamera.get() : gameCamera;
+}
+
+bool GameManager::TapSteps(Vector2 screen) {
+    engine::Camera* camera = BoardCamera();
     if (camera == nullptr) return true;
-    ray = camera->ScreenPointToRay(input.mousePosition());
+    ray = camera->ScreenPointToRay(screen);
     hit = engine::Physics::Raycast(*world(), ray);
     if (!hit) return true;
     hitTile = hit->gameObject()->GetComponent<PuzzleTileView>();
@@ -471,7 +463,10 @@ void GameManager::CheckIfComplete() {
     if (!findDone) {
         const bool move = PuzzleOperations::CheckIfSolvableSimple(currentLevel, currentSolution);
         const std::int32_t left = PuzzleOperations::CountTiles(currentLevel);
-        if (move && left > 0) return;
+        if (move && left > 0) {
+            WatchForDeadEnd();
+            return;
+        }
         if (left > 0) {
             // A pair tapped before the last one scored is off the board already: the check of
             // its own score judges the dead end, once, not this one as well.

@@ -127,6 +127,11 @@ void PuzzleTileView::SetLayerColorStrength(float str) {
     MaterialTo(kLayerColor, str, 0.15f);
 }
 
+void PuzzleTileView::HoverLift(bool on) {
+    if (ANIMATING || HIGHLIGHT || GREY || meshRenderer == nullptr) return;
+    MaterialTo(kHighlight, on ? kHoverHighlight : 0, 0.12f).SetEase(Ease::OutQuad);
+}
+
 engine::Routine PuzzleTileView::StartAnimatorAtRandom() {
     animator->speed = static_cast<float>(engine::Random::Range(0, 500));
     co_await engine::wait::seconds(0.1f);

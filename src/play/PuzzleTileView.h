@@ -47,6 +47,8 @@ class PuzzleTileView final : public engine::Cloneable<PuzzleTileView> {
     static constexpr engine::Color kRed{200 / 255.0f, 70 / 255.0f, 70 / 255.0f, 1};
     static constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
     static constexpr engine::Color kBurn{63 / 255.0f, 43 / 255.0f, 27 / 255.0f, 1};
+    // The hover's share of the selection's highlight.
+    static constexpr float kHoverHighlight = 0.3f;
 
     PuzzleTile tileData;
     bool selectable = false;
@@ -78,6 +80,9 @@ class PuzzleTileView final : public engine::Cloneable<PuzzleTileView> {
     void SetNoznice(const engine::TextureRef& noznice1, const engine::TextureRef& noznice2, int id);
     void DisableAnimator();
     void SetLayerColorStrength(float str);
+    // A mouse pointer over the tile raises its highlight a little (`on`) or lets it back down.
+    // Left alone while another look plays, the hint glows or the tile is greyed.
+    void HoverLift(bool on);
     engine::Routine StartAnimatorAtRandom();
 
     // The block's material, where the tile's shader properties live.

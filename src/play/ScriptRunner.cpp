@@ -37,6 +37,7 @@
 #include "menu/LevelPanel.h"
 #include "menu/LevelPrompt.h"
 #include "menu/LevelSelectionButton.h"
+#include "menu/MenuDesktopInput.h"
 #include "menu/MenuManager.h"
 #include "menu/ParallaxScrolling.h"
 #include "play/GameManager.h"
@@ -345,6 +346,31 @@ namespace {
 constexpr const char* kToolNames[GameManager::kToolCount] = {"undo",   "shuffle", "hint",
                                                              "dragon", "smoke",   "luck"};
 
+// The dead-end warning as the player sees it, and the switch as shown and as stored.
+void AddDeadEndState(const GameManager& gm, std::vector<std::pair<std::string, ScriptValue>>& s) {
+    using V = ScriptValue;
+    const engine::Label* line = gm.txtDeadEnd;
+    const bool shown = line != nullptr && line->gameObject()->activeInHierarchy();
+    bool glowing = !gm.deadEndGlows.empty();
+    for (const engine::Sprite* glow : gm.deadEndGlows)
+        glowing = glowing && glow->gameObject()->activeInHierarchy();
+    V stored = V::Null();
+    if (X::i != nullptr && X::i->Store().HasKey("deadEndWarning"))
+        stored = V::Bool(X::i->Store().GetInt("deadEndWarning") == 1);
+    const PausePanel* pause = gm.pause;
+    auto text = [](const engine::Label* l) { return l != nullptr ? l->text : std::string(); };
+    s.emplace_back(
+        "deadEnd",
+        V::Object({{"shown", V::Bool(shown)},
+                   {"text", V::Text(shown ? line->text : "")},
+                   {"glow", V::Bool(glowing)},
+                   {"pending", V::Bool(gm.deadEndPending())},
+                   {"frames", V::Number(gm.deadEndAnswerFrames())},
+                   {"switch", V::Text(pause != nullptr ? text(pause->txtDeadEndSwitch) : "")},
+                   {"stored", stored}}));
+    s.emplace_back("deal", V::Text(pause != nullptr ? text(pause->txtDeal) : ""));
+}
+
 // The panels, pointers, tools, time bar and texts of the game's flow, as a script checks them.
 void AddFlowState(const GameManager& gm, std::vector<std::pair<std::string, ScriptValue>>& s) {
     using V = ScriptValue;
@@ -390,6 +416,7 @@ void AddFlowState(const GameManager& gm, std::vector<std::pair<std::string, Scri
                   V::Number(gm.pause->sprMusic != nullptr ? gm.pause->sprMusic->spriteId : 0)}}));
     }
     s.emplace_back("blur", V::Bool(gm.blurEffect != nullptr && gm.blurEffect->enabled()));
+    AddDeadEndState(gm, s);
 }
 
 }  // namespace
@@ -403,6 +430,8 @@ struct ScriptRunner::Line {
 ScriptRunner::ScriptRunner(engine::SceneHarness& harness, GameOptions& options, Host host,
                            std::ostream& out, std::ostream& err)
     : harness_(harness), options_(options), host_(std::move(host)), out_(out), err_(err) {
+    // A scripted run sees the dead-end solver's answer at the same frame every time.
+    options_.awaitSolver = true;
     subscription_ = harness_.world().scenes().SubscribeActiveSceneChanged([this](int, int) {
         ++sceneChanges_;
         // Every scene brings its own deal. A new manager may be built where the last one
@@ -471,12 +500,13 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         return true;
     };
     if (c == "seed" || c == "level" || c == "wait" || c == "pinch" || c == "wheel" ||
-        c == "play-moves" || c == "tap-move" || c == "play-free")
+        c == "play-moves" || c == "tap-move" || c == "play-free" || c == "key-moves")
         return numbers(1);
     if (c == "tap") return numbers(3);
     if (c == "drag") return numbers(2);
-    if (c == "wait-ready" || c == "play-solution" || c == "state" || c == "reload-tools" ||
-        c == "reload" || c == "start" || c == "play-solved" || c == "level-state") {
+    if (c == "wait-ready" || c == "wait-solver" || c == "play-solution" || c == "state" ||
+        c == "reload-tools" || c == "reload" || c == "start" || c == "play-solved" ||
+        c == "level-state" || c == "key-solution") {
         if (args == 0) return true;
         error = c + " takes nothing";
         return false;
@@ -597,15 +627,17 @@ bool ScriptRunner::Set(const std::string& key, const std::string& value, std::st
     if (!Boot(error)) return false;
     X& x = *X::i;
     if (key == "lessons") {
-        if (value != "done" && value != "new") {
-            error = "lessons takes done or new";
+        if (value != "done" && value != "new" && value != "game-done") {
+            error = "lessons takes done, new or game-done";
             return false;
         }
+        // game-done: the game's lessons are over, the menu's still to come.
         const bool done = value == "done";
-        for (bool* flag : {&x.firstTutorialMenu, &x.secondTutorialMenu, &x.thirdTutorialMenu,
-                           &x.firstTutorial, &x.secondTutorial, &x.thirdTutorial, &x.fourthTutorial,
-                           &x.fifthTutorial, &x.sixthTutorial, &x.seventhTutorial})
+        for (bool* flag : {&x.firstTutorialMenu, &x.secondTutorialMenu, &x.thirdTutorialMenu})
             *flag = done;
+        for (bool* flag : {&x.firstTutorial, &x.secondTutorial, &x.thirdTutorial, &x.fourthTutorial,
+                           &x.fifthTutorial, &x.sixthTutorial, &x.seventhTutorial})
+            *flag = done || value == "game-done";
         x.SaveTutorial();
         return true;
     }
@@ -710,7 +742,75 @@ bool ScriptRunner::TapTile(std::int32_t row, std::int32_t column, std::int32_t l
     return true;
 }
 
-bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
+namespace {
+
+// The arrow key whose press starts the shortest walk of the focus to `target`, as the board's
+// own focus rule steps; nothing when no walk leads there.
+std::optional<std::string> ArrowTowards(const GameManager& gm, const PuzzleTileView* target) {
+    const std::vector<PuzzleTileView*> tiles = gm.FocusableTiles();
+    std::vector<engine::Vector2> points;
+    for (const PuzzleTileView* t : tiles)
+        points.push_back(gm.FocusPoint(*t).value_or(engine::Vector2{}));
+    const auto at = [&tiles](const PuzzleTileView* t) {
+        return static_cast<std::size_t>(std::find(tiles.begin(), tiles.end(), t) - tiles.begin());
+    };
+    const std::size_t from = at(gm.FocusedTile()), to = at(target);
+    if (from >= tiles.size() || to >= tiles.size()) return std::nullopt;
+    static const std::pair<FocusDirection, const char*> kArrows[] = {
+        {FocusDirection::Left, "left"},
+        {FocusDirection::Right, "right"},
+        {FocusDirection::Up, "up"},
+        {FocusDirection::Down, "down"}};
+    // Breadth first from the focus; each tile remembers the first key of the walk to it.
+    std::vector<const char*> firstKey(tiles.size(), nullptr);
+    std::vector<bool> seen(tiles.size(), false);
+    std::vector<std::size_t> queue{from};
+    seen[from] = true;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::size_t i = queue[head];
+        for (const auto& [direction, name] : kArrows) {
+            const std::optional<std::size_t> next = NextInDirection(points, points[i], direction);
+            if (!next || seen[*next]) continue;
+            seen[*next] = true;
+            firstKey[*next] = i == from ? name : firstKey[i];
+            if (*next == to) return std::string(firstKey[*next]);
+            queue.push_back(*next);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ScriptRunner::KeyTapTile(std::int32_t row, std::int32_t column, std::int32_t layer,
+                              bool pairing, std::string& error) {
+    GameManager* gm = Manager();
+    PuzzleTileView* tile = gm != nullptr ? gm->TileAt(row, column, layer) : nullptr;
+    const std::string place = "row " + std::to_string(row) + ", column " + std::to_string(column) +
+                              ", layer " + std::to_string(layer);
+    if (tile == nullptr) {
+        error = "no tile at " + place + " on the board";
+        return false;
+    }
+    harness_.StepUntil(
+        [tile] { return tile->transform()->localPosition() == tile->placementPosition; }, 3);
+    // The first key only shows the focus.
+    if (gm->FocusedTile() == nullptr && !Key("right", error)) return false;
+    constexpr int kMaxPresses = 200;
+    for (int presses = 0; gm->FocusedTile() != tile; ++presses) {
+        std::optional<std::string> key =
+            pairing ? std::optional<std::string>("tab") : ArrowTowards(*gm, tile);
+        if (!key || presses >= kMaxPresses) {
+            error = "the focus cannot be brought to the tile at " + place +
+                    (pairing ? " with Tab" : " with the arrow keys");
+            return false;
+        }
+        if (!Key(*key, error)) return false;
+    }
+    return Key("enter", error);
+}
+
+bool ScriptRunner::PlayMoves(std::optional<int> count, bool byKeys, std::string& error) {
     GameManager* gm = Manager();
     if (gm == nullptr || !gm->dealtSolution) {
         error = "no dealt board to play";
@@ -720,7 +820,7 @@ bool ScriptRunner::PlayMoves(std::optional<int> count, std::string& error) {
         playing_ = gm;
         nextMove_ = 0;
     }
-    return PlayOrder(gm, *gm->dealtSolution, nextMove_, count, error);
+    return PlayOrder(gm, *gm->dealtSolution, nextMove_, count, byKeys, error);
 }
 
 bool ScriptRunner::PlaySolved(std::string& error) {
@@ -744,11 +844,11 @@ bool ScriptRunner::PlaySolved(std::string& error) {
         return false;
     }
     std::size_t next = 0;
-    return PlayOrder(gm, solved.order, next, std::nullopt, error);
+    return PlayOrder(gm, solved.order, next, std::nullopt, false, error);
 }
 
 bool ScriptRunner::PlayOrder(GameManager* gm, const Solution& order, std::size_t& next,
-                             std::optional<int> count, std::string& error) {
+                             std::optional<int> count, bool byKeys, std::string& error) {
     // A find level is won with its last find tile, before the order's pairs are through.
     auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING && !gm->CAN_ZOOM; };
     if (next >= order.size() && !ended()) {
@@ -770,11 +870,12 @@ bool ScriptRunner::PlayOrder(GameManager* gm, const Solution& order, std::size_t
             error = "the removal order ends in half a pair";
             return false;
         }
-        if (!TapTile(a.row, a.column, a.layer, error)) return false;
-        if (!single) {
-            const PuzzleTile& b = order[next + 1];
-            if (!TapTile(b.row, b.column, b.layer, error)) return false;
-        }
+        auto take = [&](const PuzzleTile& t, bool pairing) {
+            return byKeys ? KeyTapTile(t.row, t.column, t.layer, pairing, error)
+                          : TapTile(t.row, t.column, t.layer, error);
+        };
+        if (!take(a, false)) return false;
+        if (!single && !take(order[next + 1], true)) return false;
         // A taken move locks the board or leaves nothing selected; a tap that met another tile
         // leaves a selection, and the rest of the order would fail in silence.
         if (gm->previousHitTile != nullptr && !gm->PAIR_MOVING && !gm->INPUT_LOCK) {
@@ -794,12 +895,15 @@ bool ScriptRunner::PlayFree(int count, std::string& error) {
         error = "no board to play";
         return false;
     }
+    // The pair the board offers now, as its own completion check finds it.
+    auto nextPair = [gm](std::optional<Solution>& next) {
+        next.reset();
+        return PuzzleOperations::CheckIfSolvableSimple(gm->currentLevel, next) && next &&
+               next->size() >= 2;
+    };
     for (int played = 0; played < count; ++played) {
-        // The pair the board offers now, as its own completion check finds it.
         std::optional<Solution> next;
-        if (!PuzzleOperations::CheckIfSolvableSimple(gm->currentLevel, next) || !next ||
-            next->size() < 2)
-            break;
+        if (!nextPair(next)) break;
         // Won: the clock has stopped for good and the board no longer zooms. The smoke bomb
         // stops the clock too, but only while it winds it back.
         auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING && !gm->CAN_ZOOM; };
@@ -810,6 +914,9 @@ bool ScriptRunner::PlayFree(int count, std::string& error) {
             return false;
         }
         if (ended()) break;
+        // Looked for again once the last removal has settled: an unlocking pair stays on the
+        // board model for seconds after its tiles have left the board.
+        if (!nextPair(next)) break;
         const PuzzleTile a = (*next)[0], b = (*next)[1];
         if (!TapTile(a.row, a.column, a.layer, error)) return false;
         if (!TapTile(b.row, b.column, b.layer, error)) return false;
@@ -899,6 +1006,20 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
     if (c == "set") return Set(w[1], w[2], error);
     if (c == "wait") {
         harness_.StepSeconds(static_cast<float>(number(1)));
+        return true;
+    }
+    if (c == "wait-solver") {
+        // The answer lands at the next frame step, as it would in play.
+        GameManager* gm = Manager();
+        if (gm == nullptr) {
+            error = "no game scene";
+            return false;
+        }
+        if (!gm->WaitForDeadEndAnswer(kReadySeconds)) {
+            error = "the dead-end solver did not answer within 30 s";
+            return false;
+        }
+        harness_.Step();
         return true;
     }
     if (c == "wait-ready") {
@@ -1044,8 +1165,10 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
         harness_.Scroll({0, static_cast<float>(number(1))});
         return true;
     }
-    if (c == "play-moves") return PlayMoves(whole(1), error);
-    if (c == "play-solution") return PlayMoves(std::nullopt, error);
+    if (c == "play-moves") return PlayMoves(whole(1), false, error);
+    if (c == "play-solution") return PlayMoves(std::nullopt, false, error);
+    if (c == "key-moves") return PlayMoves(whole(1), true, error);
+    if (c == "key-solution") return PlayMoves(std::nullopt, true, error);
     if (c == "play-solved") return PlaySolved(error);
     if (c == "play-free") return PlayFree(whole(1), error);
     if (c == "level-state") {
@@ -1141,6 +1264,12 @@ ScriptValue ScriptRunner::State() const {
         } else {
             s.emplace_back("selected", V::Null());
         }
+        // The keyboard focus and the tile a mouse hovers over ("row,column,layer" or null).
+        const auto placeOrNull = [](const PuzzleTileView* t) {
+            return t != nullptr ? V::Text(Place(t->tileData)) : V::Null();
+        };
+        s.emplace_back("focus", placeOrNull(gm->FocusedTile()));
+        s.emplace_back("hovered", placeOrNull(gm->HoveredTile()));
         std::vector<V> flags;
         const std::pair<const char*, bool> named[] = {
             {"INPUT_LOCK", gm->INPUT_LOCK},
@@ -1304,6 +1433,10 @@ ScriptValue ScriptRunner::State() const {
                                            {"ring", ring}}));
         }
         s.emplace_back("panels", V::Object(std::move(panels)));
+        // The level whose button the keyboard focus is on, or null.
+        const MenuDesktopInput* keys = harness_.Get<MenuDesktopInput>("Managers");
+        const LevelSelectionButton* focused = keys != nullptr ? keys->focused() : nullptr;
+        s.emplace_back("mapFocus", focused != nullptr ? V::Number(focused->levelID) : V::Null());
         s.emplace_back("menuLesson", MenuLessonState(*menu));
     }
     return V::Object(std::move(s));

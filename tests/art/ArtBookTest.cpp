@@ -194,6 +194,33 @@ TEST_F(TileFaces, SpecialPiecesStandApartFromFaces) {
     }
 }
 
+// The keyboard focus must never hide the tile it marks, and must not read as the warm
+// selection: a cool outline with a clear middle, in both themes and on the map.
+TEST_F(TileFaces, TheFocusRingsAreCoolOutlinesWithAClearMiddle) {
+    std::vector<std::pair<std::string, int>> rings;
+    for (TileTheme theme : art::kTileThemes)
+        rings.emplace_back(art::TileGroupName(theme), art::tilepiece::kFocusRing);
+    rings.emplace_back("menu.level", 10);
+    for (const auto& [group, number] : rings) {
+        SCOPED_TRACE(group);
+        const art::Atlas* atlas = book_.GroupAtlas(group);
+        ASSERT_NE(atlas, nullptr);
+        const engine::Image ring = atlas->Extract(number);
+        ASSERT_FALSE(ring.Empty());
+        int middleCovered = 0, middle = 0;
+        for (int y = ring.height / 4; y < ring.height * 3 / 4; ++y) {
+            for (int x = ring.width / 4; x < ring.width * 3 / 4; ++x) {
+                ++middle;
+                middleCovered +=
+                    ring.rgba[(static_cast<std::size_t>(y) * ring.width + x) * 4 + 3] > 8 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(middleCovered, 0) << "the ring covers the middle of what it marks";
+        EXPECT_GT(CoveredPixels(ring), middle / 4) << "too little ring to see";
+        EXPECT_LT(Warmth(ring), -40) << "not the cool colour that sets it apart";
+    }
+}
+
 TEST_F(TileFaces, UnknownFacesGiveEmptyPictures) {
     EXPECT_TRUE(book_.TileFace(TileTheme::Classic, 'X', 1).Empty());
     EXPECT_TRUE(book_.TileFace(TileTheme::Classic, 'B', 0).Empty());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Input.h"
 
 namespace {
@@ -203,3 +205,49 @@ TEST(InputTest, MouseCanActAsATouchAndFocusLossReleasesEverything) {
 }
 
 }  // namespace
+
+TEST(InputTest, ThePointerIsAMouseUntilAFingerComesDown) {
+    struct Step {
+        const char* name;
+        std::function<void(engine::Input&)> act;
+        bool mouse;
+    };
+    const Step steps[] = {
+        {"nothing has moved yet", [](engine::Input&) {}, false},
+        {"a mouse moves",
+         [](engine::Input& in) {
+             in.PushPointerMove({10, 10});
+         },
+         true},
+        {"a finger comes down",
+         [](engine::Input& in) {
+             in.PushTouchDown(0, {20, 20});
+         },
+         false},
+        {"the finger moves and lifts",
+         [](engine::Input& in) {
+             in.PushTouchMove(0, {30, 30});
+             in.PushTouchUp(0, {30, 30});
+         },
+         false},
+        {"a mouse button goes down",
+         [](engine::Input& in) {
+             in.PushPointerDown({5, 5});
+         },
+         true},
+        {"the mouse's simulated touch keeps it a mouse",
+         [](engine::Input& in) {
+             in.SetSimulateTouchWithMouse(true);
+             in.PushPointerUp({5, 5});
+             in.PushPointerDown({6, 6});
+         },
+         true},
+    };
+    engine::Input input;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        input.BeginFrame();
+        step.act(input);
+        EXPECT_EQ(input.pointerIsMouse(), step.mouse);
+    }
+}

@@ -211,4 +211,14 @@ TEST_F(ScriptRunnerTest, ATileWhoseCentreANeighbourCoversIsTappedWhereItShows) {
         << err.str();
 }
 
+// A pair that opens a lock stays on the board model for seconds after its tiles have left the
+// board: the next free pair is looked for only once it has gone (level 50 opens one within its
+// first pairs with this deal).
+TEST_F(ScriptRunnerTest, PlayFreeTakesTheNextPairOnlyOnceAnUnlockingPairHasGone) {
+    EXPECT_EQ(Run("seed 1\nset lessons done\nlevel 50\nwait-ready\nplay-free 7\n"
+                  "expect board == 130\n"),
+              ScriptRunner::kOk)
+        << err.str();
+}
+
 }  // namespace

@@ -101,4 +101,26 @@ TEST_F(InputBridgeTest, KeysWheelAndResize) {
     EXPECT_EQ(in.mousePosition(), (Vector2{0, 600})) << "flipped by the new height";
 }
 
+// Control and Shift have no key events of their own here: a key pressed with them carries them
+// as modifiers, and the game reads them as held keys (Ctrl+Z undoes, Shift+Tab walks back).
+TEST_F(InputBridgeTest, ModifiersOfAKeyAreHeldWhileItIsPressed) {
+    const engine::Input& in = world.input();
+    const struct {
+        engine::KeyModifiers modifiers;
+        bool ctrl, shift;
+    } cases[] = {
+        {{true, false, false}, false, true},
+        {{false, true, false}, true, false},
+        {{true, true, false}, true, true},
+        {{false, false, false}, false, false},
+    };
+    for (const auto& c : cases) {
+        Frame({engine::KeyEvent{engine::Key::Tab, true, false, c.modifiers}});
+        EXPECT_TRUE(in.GetKeyDown(engine::KeyCode::Tab));
+        EXPECT_EQ(in.GetKey(engine::KeyCode::LeftShift), c.shift);
+        EXPECT_EQ(in.GetKey(engine::KeyCode::LeftControl), c.ctrl);
+        Frame({engine::KeyEvent{engine::Key::Tab, false, false, c.modifiers}});
+    }
+}
+
 }  // namespace

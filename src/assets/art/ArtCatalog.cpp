@@ -1,5 +1,7 @@
 #include "assets/art/ArtCatalog.h"
 
+#include "assets/art/FocusRingArt.h"
+
 #include <cctype>
 #include <string>
 
@@ -48,6 +50,8 @@ void AddTileGroups(std::vector<ArtGroup>& groups) {
             [theme](cairo_t* cr, PaintContext&) { PaintTileLock(cr, theme, false); });
         add(tilepiece::kLockShackle, "shackle", g.faceWidth, g.faceHeight,
             [theme](cairo_t* cr, PaintContext&) { PaintTileLock(cr, theme, true); });
+        add(tilepiece::kFocusRing, "focus ring", kFocusRingWidth, kFocusRingHeight,
+            [theme](cairo_t* cr, PaintContext&) { PaintFocusRing(cr, theme); });
         static constexpr struct {
             BlockPart part;
             const char* label;

@@ -64,6 +64,8 @@ inline constexpr int kFind = 5;
 inline constexpr int kImmobile = 6;
 inline constexpr int kLock = 7;
 inline constexpr int kLockShackle = 8;
+// The keyboard focus: a ring around a whole tile, in the theme's own colours.
+inline constexpr int kFocusRing = 9;
 inline constexpr int kNozniceLeft = 10;   // + group 0..5
 inline constexpr int kNozniceRight = 20;  // + group 0..5
 // Face-sized block parts (BlockPart order): front, back, immobile, plinth, glow, shadow.

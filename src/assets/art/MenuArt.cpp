@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "assets/art/ArtCatalog.h"
+#include "assets/art/FocusRingArt.h"
 #include "assets/art/GlyphFonts.h"
 #include "assets/art/TileArt.h"
 #include "assets/art/UiPaint.h"
@@ -447,6 +448,8 @@ void AddMenuCollections(std::vector<ArtGroup>& groups) {
             cairo_fill(cr);
         });
         AddPiece(g, 9, "shackle", 110, 90, [](cairo_t* cr, PaintContext&) { Shackle(cr); });
+        AddPiece(g, 10, "focus ring", 170, 170,
+                 [](cairo_t* cr, PaintContext&) { PaintRoundFocusRing(cr, 170); });
         groups.push_back(std::move(g));
     }
     {

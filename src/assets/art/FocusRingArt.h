@@ -1,0 +1,20 @@
+#pragma once
+
+#include "assets/art/TileArt.h"
+
+typedef struct _cairo cairo_t;
+
+namespace art {
+
+// The keyboard focus around a face (centred on it, kFocusRingMargin design units outside it):
+// a cool ring with a dark rim and bright corner ticks, unlike the warm selection and the green
+// hint.
+inline constexpr double kFocusRingMargin = 12;
+inline constexpr double kFocusRingWidth = kTileGeometry.faceWidth + 2 * kFocusRingMargin;
+inline constexpr double kFocusRingHeight = kTileGeometry.faceHeight + 2 * kFocusRingMargin;
+void PaintFocusRing(cairo_t* cr, TileTheme theme);
+
+// The same focus, round, for a button of `diameter` design units (the level map's).
+void PaintRoundFocusRing(cairo_t* cr, double diameter);
+
+}  // namespace art
