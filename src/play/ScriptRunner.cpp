@@ -725,8 +725,11 @@ bool ScriptRunner::TapTile(std::int32_t row, std::int32_t column, std::int32_t l
     // taps (the last one placed lands first).
     harness_.StepUntil(
         [tile] { return tile->transform()->localPosition() == tile->placementPosition; }, 3);
-    // A tile behind a panel takes no tap: the panel's collider meets the finger first. Said
-    // here, since the game itself stays silent about a tap that lands on a panel.
+    // A tile behind a panel takes no tap: the panel's collider meets the finger first. A finger
+    // waits a little for a message to go; a tile that stays covered is said to be, since the
+    // game itself stays silent about a tap that lands on a panel.
+    harness_.StepUntil([this, tile] { return CoverOf(*tile->gameObject()) == nullptr; },
+                       kCoverSeconds);
     if (const engine::GameObject* cover = CoverOf(*tile->gameObject())) {
         error = "the tile at row " + std::to_string(row) + ", column " + std::to_string(column) +
                 ", layer " + std::to_string(layer) + " is covered by " + ObjectPath(*cover);

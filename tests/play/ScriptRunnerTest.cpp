@@ -121,8 +121,9 @@ TEST_F(ScriptRunnerTest, KeysWithAModifierAndPlainKeysReachTheGame) {
     EXPECT_FALSE(harness.Get<GameManager>("Managers")->GAME_RUNNING) << "escape paused";
 }
 
-// A tap on a tile behind a panel lands on the panel and does nothing to the board: the driver
-// names what covers the tile instead of going on as if the tile had been tapped.
+// A tap on a tile behind a panel lands on the panel and does nothing to the board: when the
+// panel stays, the driver names what covers the tile instead of going on as if the tile had
+// been tapped.
 TEST_F(ScriptRunnerTest, ATapOnATileBehindAPanelFailsNamingThePanel) {
     EXPECT_EQ(Run("seed 3\nset lessons done\nlevel 4\nwait-ready\nkey escape\nwait 1\n"
                   "tap-move 0\nexpect selected == null\n"),
