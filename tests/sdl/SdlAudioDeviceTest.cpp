@@ -407,6 +407,34 @@ TEST_F(SdlAudioDeviceTest, ASilentOutputClosesUntilTheNextSound) {
     EXPECT_TRUE(audio->IsPlaying(player));
 }
 
+// While the output is closed the mixer has no channels: every call that would reach one (the
+// menu's music changing clip, a player or clip going, a pause) must wait for it to open again.
+TEST_F(SdlAudioDeviceTest, EveryCallIsSafeWhileTheOutputIsClosed) {
+    const auto samples = Sine(48000, 0.3, 0.5);
+    const AudioClipHandle first = audio->CreateClip(samples, 48000, 1);
+    const AudioClipHandle second = audio->CreateClip(samples, 48000, 1);
+    const auto player = audio->CreatePlayer();
+    const auto other = audio->CreatePlayer();
+    audio->SetClip(player, first);
+    audio->SetClip(other, first);
+    tap.reset();
+    ASSERT_FALSE(audio->SuspendIfSilent().has_value());
+
+    audio->SetClip(player, second);
+    audio->Stop(player);
+    EXPECT_FALSE(audio->IsPlaying(player));
+    audio->SetPaused(true);
+    audio->SetPaused(false);
+    audio->DestroyPlayer(other);
+    audio->DestroyClip(first);
+
+    audio->SetPaused(true);
+    audio->Play(player);  // opens the output again, still paused
+    EXPECT_TRUE(audio->IsPlaying(player));
+    audio->SetPaused(false);
+    EXPECT_TRUE(audio->IsPlaying(player));
+}
+
 TEST_F(SdlAudioDeviceTest, BadInputIsRefusedWithAMessage) {
     engine::ScopedLogCapture log;
     const std::vector<float> some(100);

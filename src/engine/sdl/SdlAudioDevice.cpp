@@ -299,6 +299,7 @@ void SdlAudioDevice::Sounding(double seconds) {
     }
     SetUpChannels();
     suspended_ = false;
+    if (pausedAt_ > 0) Mix_Pause(-1);  // paused while closed: what plays now waits too
 }
 
 std::optional<double> SdlAudioDevice::SuspendIfSilent() {
@@ -321,7 +322,8 @@ std::optional<double> SdlAudioDevice::SuspendIfSilent() {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);  // also removes every effect, before the players' gains go
+    // Also removes every effect, before the players' gains go.
+    if (!suspended_) Mix_HaltChannel(-1);
     for (auto& [id, clip] : clips_)
         Mix_FreeChunk(clip.chunk);
     clips_.clear();
@@ -446,7 +448,7 @@ void SdlAudioDevice::DestroyClip(AudioClipHandle clip) {
     if (it == clips_.end()) return;
     for (auto& [id, p] : players_) {
         if (p.clip == clip) {
-            Mix_HaltChannel(p.channel);
+            if (!suspended_) Mix_HaltChannel(p.channel);
             p.clip = {};
             p.cursor->stream.reset();
         }
@@ -455,7 +457,7 @@ void SdlAudioDevice::DestroyClip(AudioClipHandle clip) {
     for (std::size_t k = 0; k < oneShotCursors_.size(); ++k) {
         Cursor& c = *oneShotCursors_[k];
         if (it->second.stream && c.stream == it->second.stream) {
-            Mix_HaltChannel(kPlayerChannels + static_cast<int>(k));
+            if (!suspended_) Mix_HaltChannel(kPlayerChannels + static_cast<int>(k));
             c.stream.reset();
         }
     }
@@ -492,7 +494,8 @@ AudioPlayerHandle SdlAudioDevice::CreatePlayer() {
 void SdlAudioDevice::DestroyPlayer(AudioPlayerHandle player) {
     const auto it = players_.find(player.id);
     if (it == players_.end()) return;
-    Mix_HaltChannel(it->second.channel);  // the effect goes with it, before its gain does
+    // The effect goes with it, before its gain does.
+    if (!suspended_) Mix_HaltChannel(it->second.channel);
     channelInUse_[static_cast<std::size_t>(it->second.channel)] = false;
     players_.erase(it);
 }
@@ -511,7 +514,7 @@ void SdlAudioDevice::SetClip(AudioPlayerHandle player, AudioClipHandle clip) {
     PlayerRecord* p = Find(player);
     if (p == nullptr) return;
     if (clip && RecordOf(clip) == nullptr) clip = {};
-    if (!(p->clip == clip)) Mix_HaltChannel(p->channel);
+    if (!(p->clip == clip) && !suspended_) Mix_HaltChannel(p->channel);
     p->clip = clip;
 }
 
@@ -581,12 +584,13 @@ void SdlAudioDevice::Play(AudioPlayerHandle player) {
 }
 
 void SdlAudioDevice::Stop(AudioPlayerHandle player) {
-    if (PlayerRecord* p = Find(player)) Mix_HaltChannel(p->channel);
+    PlayerRecord* p = Find(player);
+    if (p != nullptr && !suspended_) Mix_HaltChannel(p->channel);
 }
 
 bool SdlAudioDevice::IsPlaying(AudioPlayerHandle player) const {
     const PlayerRecord* p = Find(player);
-    return p != nullptr && p->clip && Mix_Playing(p->channel) != 0;
+    return p != nullptr && p->clip && !suspended_ && Mix_Playing(p->channel) != 0;
 }
 
 void SdlAudioDevice::PlayOneShot(AudioClipHandle clip, float volume) {
@@ -623,13 +627,13 @@ void SdlAudioDevice::SetPaused(bool paused) {
     // pause in the first millisecond after SDL started would be lost.
     if (paused && SDL_GetTicks() == 0) SDL_Delay(1);
     if (paused) {
-        Mix_Pause(-1);
+        if (!suspended_) Mix_Pause(-1);
         pausedAt_ = TickSeconds();
     } else {
         // What was playing ends that much later.
         if (pausedAt_ > 0) silentAt_ += TickSeconds() - pausedAt_;
         pausedAt_ = 0;
-        Mix_Resume(-1);
+        if (!suspended_) Mix_Resume(-1);
     }
 }
 
