@@ -205,6 +205,8 @@ struct WebPlatform::Handlers {
         std::string error;
         if (self.renderer_->Restore(error)) {
             PlatformLog::Write("The drawing context is back; the pictures are uploaded again");
+            // Wakes an idle loop, which then draws the frame again.
+            self.pending_.emplace_back(WindowEvent{WindowEventKind::Exposed});
         } else {
             PlatformLog::Write("The drawing context came back but cannot draw: " + error);
         }
