@@ -1,8 +1,9 @@
 // The exact solver on boards of the sizes the game plays: the 144-tile classic layout and the
 // largest shipped levels, each on 1,000 boards. One run solves all of them and reports the
-// spread of single solves (median, 99th percentile, slowest) and the share of each answer, since
-// a mean would hide the few hard boards that matter. "deals" are the game's own deals (always
-// winnable); "random" boards get uniformly random faces, of which some cannot be won.
+// spread of single solves (median, 99th percentile, slowest; in time and in search nodes) and
+// the share of each answer, since a mean would hide the few hard boards that matter. "deals"
+// are the game's own deals (always winnable); "random" boards get uniformly random faces, of
+// which some cannot be won.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -65,10 +66,11 @@ double Percentile(std::vector<double> sorted, double fraction) {
 }
 
 void SolveAll(benchmark::State& state, const std::vector<PuzzleLevel>& boards) {
-    std::vector<double> ms;
+    std::vector<double> ms, nodes;
     int verdicts[3] = {};
     for (auto _ : state) {
         ms.clear();
+        nodes.clear();
         std::fill(std::begin(verdicts), std::end(verdicts), 0);
         for (const PuzzleLevel& board : boards) {
             const auto start = std::chrono::steady_clock::now();
@@ -76,6 +78,7 @@ void SolveAll(benchmark::State& state, const std::vector<PuzzleLevel>& boards) {
             const auto stop = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(result.order.data());
             ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+            nodes.push_back(static_cast<double>(result.nodes));
             ++verdicts[static_cast<int>(result.verdict)];
         }
     }
@@ -83,6 +86,9 @@ void SolveAll(benchmark::State& state, const std::vector<PuzzleLevel>& boards) {
     state.counters["median_ms"] = Percentile(ms, 0.5);
     state.counters["p99_ms"] = Percentile(ms, 0.99);
     state.counters["max_ms"] = Percentile(ms, 1.0);
+    // The search's own effort, the same on any machine and under any load.
+    state.counters["median_nodes"] = Percentile(nodes, 0.5);
+    state.counters["p99_nodes"] = Percentile(nodes, 0.99);
     state.counters["solvable_%"] = 100.0 * verdicts[0] / n;
     state.counters["unsolvable_%"] = 100.0 * verdicts[1] / n;
     state.counters["unknown_%"] = 100.0 * verdicts[2] / n;

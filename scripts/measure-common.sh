@@ -4,7 +4,8 @@
 # Environment: MAHJONG (the program, default build/release/src/app/mahjong), RUNS (default 7),
 # SIZE (the screen, default 1280x800), COMPARE (other programs to measure the same way beside
 # ours, as paths; none by default), SOUND (dummy: SDL's dummy audio driver, as on a machine with a sound card; none: the
-# machine's own, which may have no device), MAHJONG_ARGS (more options for our program).
+# machine's own, which may have no device), MAHJONG_ARGS (more options for our program), SETUP
+# (script lines run headless on our program's data folder first, e.g. "set music off").
 
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -14,6 +15,7 @@ RUNS=${RUNS:-7}
 SIZE=${SIZE:-1280x800}
 SOUND=${SOUND:-dummy}
 MAHJONG_ARGS=${MAHJONG_ARGS:-}
+SETUP=${SETUP:-}
 PEER_PROGRAMS=()
 
 measure_setup() {
@@ -54,9 +56,16 @@ measure_setup() {
     export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$WORK/runtime}
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     if [[ "$SOUND" == dummy ]]; then export SDL_AUDIODRIVER=dummy; fi
+    if [[ -n "$SETUP" ]]; then
+        printf '%s\n' "$SETUP" > "$WORK/setup.txt"
+        "$MAHJONG" --data-dir "$WORK/data" --headless --script "$WORK/setup.txt" > /dev/null 2>&1 || {
+            echo "measure: SETUP did not run: $SETUP" >&2
+            exit 1
+        }
+    fi
     echo "# $(date -u '+%Y-%m-%d %H:%M UTC'), $(uname -sr), $(nproc) cores," \
         "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), screen $SIZE," \
-        "sound ${SOUND}, $RUNS runs each (medians)"
+        "sound ${SOUND}, $RUNS runs each (medians)${MAHJONG_ARGS:+, options $MAHJONG_ARGS}${SETUP:+, set up: ${SETUP//$'\n'/; }}"
 }
 
 measure_cleanup() {

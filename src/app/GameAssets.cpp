@@ -6,6 +6,7 @@
 #include "assets/art/ArtCatalog.h"
 #include "assets/sound/MusicCache.h"
 #include "assets/sound/SoundBank.h"
+#include "assets/sound/WavFile.h"
 #include "base/PlatformLog.h"
 #include "engine/AudioDevice.h"
 #include "engine/SpriteCollections.h"
@@ -79,26 +80,58 @@ GameSounds::~GameSounds() {
     if (music_.joinable()) music_.join();
 }
 
-void GameSounds::Add(const std::string& id, const sound::PcmClip& clip) {
-    const engine::AudioClipHandle handle =
-        device_.CreateClip(std::span<const float>(clip.samples), clip.sampleRate, clip.channels);
+void GameSounds::Add(const std::string& id, const Pcm16& clip) {
+    const engine::AudioClipHandle handle = device_.CreateClip(
+        std::span<const std::int16_t>(clip.samples), clip.sampleRate, clip.channels);
     if (handle) clips_.Add(id, handle);
 }
 
 GameSounds::RenderedClips GameSounds::RenderEffects() {
+    auto pcm16 = [](const sound::PcmClip& clip) {
+        return Pcm16{sound::ToPcm16(clip), clip.sampleRate, clip.channels};
+    };
     // One thread per hardware thread: the effects are the start-up's sound work.
     std::vector<sound::PcmClip> effects = sound::SoundBank::RenderAllEffects(0);
     RenderedClips out;
     for (const sound::SoundRecipe& r : sound::SoundBank::Recipes()) {
         if (r.kind == sound::ClipKind::Effect && r.number >= 0 &&
             static_cast<std::size_t>(r.number) < effects.size()) {
-            out.emplace_back(std::string(r.clipId),
-                             std::move(effects[static_cast<std::size_t>(r.number)]));
+            sound::PcmClip& effect = effects[static_cast<std::size_t>(r.number)];
+            out.emplace_back(std::string(r.clipId), pcm16(effect));
+            effect = {};  // the float samples go as soon as they are converted
         } else if (r.kind == sound::ClipKind::Button) {
-            out.emplace_back(std::string(r.clipId), sound::SoundBank::RenderButton());
+            out.emplace_back(std::string(r.clipId), pcm16(sound::SoundBank::RenderButton()));
         }
     }
     return out;
+}
+
+GameSounds::CachedClips GameSounds::OpenEffects(const std::filesystem::path& cacheFolder) {
+    const sound::MusicCache cache(cacheFolder);
+    CachedClips out;
+    // Every effect at once, the first time one is missing from the cache.
+    std::vector<sound::PcmClip> rendered;
+    for (const sound::SoundRecipe& r : sound::SoundBank::Recipes()) {
+        const bool effect =
+            r.kind == sound::ClipKind::Effect && r.number >= 0 && r.number < sound::kSoundIdCount;
+        if (!effect && r.kind != sound::ClipKind::Button) continue;
+        auto render = [&rendered, &r, effect] {
+            if (!effect) return sound::SoundBank::RenderButton();
+            if (rendered.empty()) rendered = sound::SoundBank::RenderAllEffects(0);
+            return std::move(rendered[static_cast<std::size_t>(r.number)]);
+        };
+        out.clips.emplace_back(std::string(r.clipId), cache.OpenClip("effect-" + std::string(r.key),
+                                                                     render, out.problems));
+    }
+    return out;
+}
+
+void GameSounds::AddClips(CachedClips clips) {
+    if (!clips.problems.empty()) engine::PlatformLog::Write(clips.problems);
+    for (auto& [id, stream] : clips.clips) {
+        if (const engine::AudioClipHandle handle = device_.CreateClip(std::move(stream)))
+            clips_.Add(id, handle);
+    }
 }
 
 void GameSounds::AddClips(const RenderedClips& clips) {
@@ -119,7 +152,15 @@ void GameSounds::StartMusic(const std::filesystem::path& cacheFolder) {
             ready_.emplace_back(std::string(r.clipId), std::move(stream));
             if (!problems.empty()) problems_ += (problems_.empty() ? "" : "\n") + problems;
         }
+        opened_ = true;
     });
+}
+
+bool GameSounds::Pending() {
+    if (!music_.joinable()) return false;
+    if (!opened_) return true;
+    const std::lock_guard lock(mutex_);
+    return !ready_.empty() || !problems_.empty();
 }
 
 bool GameSounds::Poll() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -40,27 +41,45 @@ class GameSounds {
     GameSounds(const GameSounds&) = delete;
     GameSounds& operator=(const GameSounds&) = delete;
 
-    using RenderedClips = std::vector<std::pair<std::string, sound::PcmClip>>;
+    // A clip as the device keeps it: 16-bit samples, half the memory of float (a quarter of
+    // the mixer's float stereo for the mono effects).
+    struct Pcm16 {
+        std::vector<std::int16_t> samples;
+        int sampleRate = 48000;
+        int channels = 1;
+    };
+    using RenderedClips = std::vector<std::pair<std::string, Pcm16>>;
     // Every effect and the button sound by clip id, rendered on any thread (and on several).
     static RenderedClips RenderEffects();
     // Hands rendered clips to the device; clips it refuses are left out (AM logs them).
     void AddClips(const RenderedClips& clips);
+    // The effects and the button sound from the sound cache, read from their files as they
+    // play (rendered into the cache the first time, on every core); on any thread.
+    struct CachedClips {
+        std::vector<std::pair<std::string, std::shared_ptr<engine::PcmStream>>> clips;
+        std::string problems;  // about cache files, logged by AddClips
+    };
+    static CachedClips OpenEffects(const std::filesystem::path& cacheFolder);
+    void AddClips(CachedClips clips);
     void LoadEffects() { AddClips(RenderEffects()); }
     // Opens the four tracks from the cache folder in the background, the menu track first,
     // rendering those not cached yet (an empty folder: all of them, kept in memory).
     void StartMusic(const std::filesystem::path& cacheFolder);
     // Adds the tracks finished since the last call; true when the menu track came in.
     bool Poll();
+    // Tracks are still on their way (Poll has more to add).
+    bool Pending();
 
     const engine::AudioClipLibrary& clips() const { return clips_; }
 
   private:
-    void Add(const std::string& id, const sound::PcmClip& clip);
+    void Add(const std::string& id, const Pcm16& clip);
 
     engine::AudioDevice& device_;
     engine::AudioClipLibrary clips_;
     std::thread music_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> opened_{false};  // the thread has opened every track
     std::mutex mutex_;
     std::vector<std::pair<std::string, std::shared_ptr<engine::PcmStream>>> ready_;
     std::string problems_;  // about cache files, logged by Poll

@@ -23,6 +23,7 @@
 
 #include "app/AppSetup.h"
 #include "app/GameAssets.h"
+#include "app/LaterArt.h"
 #include "app/ProgramOptions.h"
 #include "app/ShowcaseArt.h"
 #include "app/ShowcaseScene.h"
@@ -63,6 +64,11 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 using Clock = std::chrono::steady_clock;
+
+// How often a still screen looks for art and music finished on other threads.
+constexpr double kBackgroundPoll = 0.1;
+// The longest sleep of a still screen with nothing due: the world's clock still catches up.
+constexpr double kLongestIdleSleep = 60.0;
 
 double MillisecondsSince(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
@@ -187,11 +193,15 @@ int main(int argc, char** argv) {
 
     const double windowMs = MillisecondsSince(processStart);
 
-    // The effects render on other threads while the art is made ready. A silent device (no
-    // sound device here) gets no sound at all: nobody would hear it.
+    // The effects open from the sound cache (rendered into it the first time) while the art is
+    // made ready. A silent device (no sound device here) gets no sound at all: nobody would
+    // hear it.
     const bool sound = options->audio && platform->Audio().HasOutput();
-    std::future<GameSounds::RenderedClips> effects;
-    if (sound) effects = std::async(std::launch::async, &GameSounds::RenderEffects);
+    std::future<GameSounds::CachedClips> effects;
+    if (sound) {
+        effects = std::async(std::launch::async, &GameSounds::OpenEffects,
+                             art::ArtCache::DefaultFolder());
+    }
 
     engine::World world;
     engine::SceneRenderer renderer(platform->Renderer(), platform->Text());
@@ -230,12 +240,7 @@ int main(int argc, char** argv) {
         if (std::find(firstGroups.begin(), firstGroups.end(), name) == firstGroups.end())
             laterGroups.push_back(name);
     }
-    std::future<std::unique_ptr<art::ArtBook>> laterArt =
-        std::async(std::launch::async, [artScale, artCache, laterGroups] {
-            auto book = std::make_unique<art::ArtBook>(artScale, artCache);
-            book->Prepare(laterGroups);
-            return book;
-        });
+    LaterArt laterArt(artScale, artCache, laterGroups);
     if (!options->game && !UseShowcaseTileTheme(renderer.collections(), theme)) {
         // Without the tile art (logged by RegisterGameArt) the showcase draws its own faces.
         engine::SpriteAtlasBuilder faces("faces");
@@ -282,6 +287,9 @@ int main(int argc, char** argv) {
     runnerOptions.targetFrameRate = options->fps;
     // A benchmark measures every frame; idling would leave out the still ones.
     runnerOptions.idle = options->benchFrames <= 0;
+    // A still screen sleeps until input, or until what shows a time asks to wake
+    // (World::WakeWithin); this is only the longest sleep.
+    runnerOptions.idleWakeSeconds = kLongestIdleSleep;
     // Without a window the same runner goes in the headless loop, which hands out the frames.
     std::optional<engine::WorldRunner> windowRunner;
     std::optional<engine::HeadlessLoop> headlessLoop;
@@ -327,21 +335,15 @@ int main(int argc, char** argv) {
         }
         if (sounds.Poll() && AM::i != nullptr) AM::i->PlayMenuMusic(1.0f);
         // The rest of the art when it is ready, and at the latest before another scene shows.
-        if (laterArt.valid() &&
-            (laterArt.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
-             world.scenes().activeSceneIndex() != firstScene)) {
-            const std::unique_ptr<art::ArtBook> book = laterArt.get();
-            const art::GameArtReport later =
-                art::RegisterGameArt(renderer.collections(), *book, laterGroups);
-            // Not on screen yet: read back from the cache when a scene first draws them.
-            for (const int page : later.pages)
-                renderer.collections().ReleasePixels(page);
+        if (!laterArt.Done()) {
+            const bool all = world.scenes().activeSceneIndex() != firstScene;
+            // The showcase's faces and blocks stay with its theme, not the tiles just added.
+            if (!laterArt.Register(renderer.collections(), all).empty() && !options->game)
+                UseShowcaseTileTheme(renderer.collections(), theme);
 #if defined(__GLIBC__)
             // Start-up is over: what its threads freed goes back to the system.
-            malloc_trim(0);
+            if (laterArt.Done()) malloc_trim(0);
 #endif
-            // The showcase's faces and blocks stay with its theme, not the tiles just added.
-            if (!options->game) UseShowcaseTileTheme(renderer.collections(), theme);
         }
         if (frame == 1) {
             const engine::PixelSize d = platform->Renderer().DrawableSize();
@@ -382,6 +384,10 @@ int main(int argc, char** argv) {
             if (options->memoryReport) PrintMemory();
             return false;
         }
+        // What this loop itself waits for wakes a still screen.
+        if (!laterArt.Done() || sounds.Pending()) world.WakeWithin(kBackgroundPoll);
+        if (options->memoryReport || options->screenshot)
+            world.WakeWithin(start + options->after - now);
         if (options->benchFrames > 0 && static_cast<int>(work.size()) >= options->benchFrames) {
             const engine::SceneRenderer::Stats& s = renderer.stats();
             std::printf("frames %zu, %d cameras, %d renderers, %d quads, %zu draw commands\n",

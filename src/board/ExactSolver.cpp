@@ -42,12 +42,26 @@ constexpr std::int32_t kMaxOrderedTiles = 4096;
 // pairings).
 constexpr std::int32_t kMaxMatchedGroup = 8;
 constexpr std::uint64_t kCancelStride = 256;
-// Nodes of the first run; each later run may use twice as many as the one before.
-constexpr std::uint64_t kFirstRunNodes = 200;
+// Nodes of the shortest run: many short runs in different orders beat a few long ones on boards
+// where an early choice goes wrong (boards proven lost stay known from run to run).
+constexpr std::uint64_t kRunUnitNodes = 100;
 
 // What removing a tile does to one neighbour: it stops blocking its left side, its right side,
 // or stops lying over it.
 constexpr std::uint8_t kLeft = 1, kRight = 2, kOver = 4;
+
+// A tile's blockers as the free-tile rule counts them: tiles at its left and right side, tiles
+// lying over it, and whether it is held by a lock or never moves. One small record per tile, so
+// that the relaxed check copies the whole board in one go.
+struct Cell {
+    std::int8_t left = 0, right = 0, over = 0;
+    std::uint8_t held = 0;  // kLockedBit, kImmobileBit
+
+    bool Free() const { return held == 0 && !(left > 0 && right > 0) && over == 0; }
+    void Apply(std::uint8_t kinds, std::int8_t d);
+};
+
+constexpr std::uint8_t kLockedBit = 1, kImmobileBit = 2;
 
 struct Effect {
     std::int32_t target = 0;
@@ -102,6 +116,12 @@ class LostBoards {
     std::vector<Word> keys_;
 };
 
+void Cell::Apply(std::uint8_t kinds, std::int8_t d) {
+    if (kinds & kLeft) left = static_cast<std::int8_t>(left + d);
+    if (kinds & kRight) right = static_cast<std::int8_t>(right + d);
+    if (kinds & kOver) over = static_cast<std::int8_t>(over + d);
+}
+
 struct Move {
     std::int32_t a = 0, b = 0;
     std::uint64_t score = 0;
@@ -117,6 +137,7 @@ class Search {
     void BuildEffects();
     void BuildClasses();
     void BuildOrder();
+    void BuildTowardFind();
 
     bool IsFree(std::int32_t i) const { return TestBit(free_.data(), i); }
     bool Present(std::int32_t i) const { return TestBit(present_.data(), i); }
@@ -127,18 +148,28 @@ class Search {
     void UndoTo(std::size_t mark);
     bool Won() const { return findMode_ ? findLeft_ == 0 : countedLeft_ == 0; }
 
-    // Collects the free tiles by face group (fills freeByClass_ and classFree_).
-    void CollectFree();
-    bool TakeSafeMoves();
+    // Appends the free tiles of face group c to freeOf_; returns where they start.
+    std::size_t CollectFree(std::int32_t c);
+    void TakeSafeMoves();
+    bool TakeForcedPair(std::int32_t c, std::int32_t free);
     bool Pairable(std::int32_t c) const;
+    // Whether taking tile i would change nothing for any other tile: it lies over none and
+    // blocks no side of one, and it opens no lock.
+    bool Idle(std::int32_t i) const;
     bool RelaxedWinnable();
     bool Restarts();
-    std::uint64_t Score(std::int32_t freed, std::int32_t a, std::int32_t b) const;
+    std::uint64_t Score(std::int32_t freed, std::int32_t pairs, std::int32_t a,
+                        std::int32_t b) const;
     bool Compatible(std::int32_t a, std::int32_t b) const {
         return !TestBit(Before(b), a) && !TestBit(Before(a), b);
     }
     const Word* Before(std::int32_t i) const { return &before_[At(i) * words_]; }
-    bool Dfs();
+    // relaxedHolds: the board came from one that passed the relaxed check by a pair after which
+    // its group is gone or keeps two free tiles; the check then passes here too, unless a forced
+    // pair takes part of another group.
+    bool Dfs(bool relaxedHolds);
+    void AddMoves(std::int32_t group);
+    std::int32_t ForcedGroup() const;
 
     const SolveLimits limits_;
     bool findMode_ = false;
@@ -155,15 +186,15 @@ class Search {
     std::vector<std::vector<std::int32_t>> lockedOf_;  // per lock group index
     std::vector<std::int32_t> effectStart_;
     std::vector<Effect> effects_;
-    std::vector<std::int32_t> initLeft_, initRight_, initOver_;
+    std::vector<Cell> initCells_;
     std::vector<Word> before_;  // per tile: the tiles that must be gone before it can go
     std::vector<std::int32_t> weight_;
+    std::vector<std::uint8_t> towardFind_;
     std::vector<std::uint64_t> zobrist_;
 
     // Board state.
     std::vector<Word> present_, free_;
-    std::vector<std::int32_t> left_, right_, over_;
-    std::vector<std::uint8_t> locked_;
+    std::vector<Cell> cells_;
     std::vector<std::int32_t> remaining_;  // per class
     std::vector<std::int32_t> opened_;     // per lock group index: trail size when opened, or -1
     std::vector<std::pair<std::size_t, std::int32_t>> opens_;
@@ -172,15 +203,18 @@ class Search {
     std::vector<std::int32_t> trail_;  // removed tiles in order
 
     // Search scratch.
-    std::vector<std::int32_t> freeByClass_;  // free tiles sorted by class
-    std::vector<std::int32_t> classFree_;    // per class: free tiles now
+    std::vector<std::int32_t> classFree_;  // per class: free tiles now
+    std::vector<std::int32_t> findTiles_;
+    std::vector<std::int32_t> freeOf_;  // a stack: each caller drops what it appended
     std::vector<Move> moves_;
     // Scratch of RelaxedWinnable.
-    std::vector<std::int32_t> relaxLeft_, relaxRight_, relaxOver_, relaxQueue_;
-    std::vector<std::uint8_t> relaxState_, relaxLocked_;
+    std::vector<Cell> relaxCells_;
+    std::vector<std::int32_t> relaxQueue_;
+    std::vector<std::uint8_t> relaxState_;
     std::vector<std::int32_t> relaxReady_, relaxUnlockers_;
     LostBoards lost_;
     std::uint64_t nodes_ = 0;
+    std::uint64_t forcedPairs_ = 0;
     std::uint64_t runLimit_ = 0;
     std::uint64_t run_ = 0;
     bool aborted_ = false;
@@ -193,6 +227,7 @@ Search::Search(const PuzzleLevel& level, const SolveLimits& limits) : limits_(li
     BuildEffects();
     BuildClasses();
     BuildOrder();
+    BuildTowardFind();
 }
 
 void Search::BuildTiles(const PuzzleLevel& level) {
@@ -232,9 +267,7 @@ void Search::BuildEffects() {
     };
 
     std::vector<std::vector<Effect>> byTile(At(n_));
-    initLeft_.assign(At(n_), 0);
-    initRight_.assign(At(n_), 0);
-    initOver_.assign(At(n_), 0);
+    initCells_.assign(At(n_), Cell{});
     for (std::int32_t t = 0; t < n_; ++t) {
         const std::int64_t l = layer_[At(t)], r = source_[At(t)]->row, c = source_[At(t)]->column;
         for (std::int64_t dr = -1; dr <= 1; ++dr) {
@@ -248,18 +281,18 @@ void Search::BuildEffects() {
                 std::uint8_t kinds = 0;
                 if (dc <= 0) {
                     kinds |= kLeft;
-                    ++initLeft_[At(t)];
+                    ++initCells_[At(t)].left;
                 }
                 if (dc >= 0) {
                     kinds |= kRight;
-                    ++initRight_[At(t)];
+                    ++initCells_[At(t)].right;
                 }
                 byTile[At(u)].push_back({t, kinds});
             }
             // The layer right above covers what it overlaps.
             for (auto it = rangeFrom(l + 1, r + dr, c - 1);
                  it != sorted.end() && key(*it) <= std::tuple(l + 1, r + dr, c + 1); ++it) {
-                ++initOver_[At(t)];
+                ++initCells_[At(t)].over;
                 byTile[At(*it)].push_back({t, kOver});
             }
         }
@@ -306,11 +339,13 @@ void Search::BuildClasses() {
         }
         members_[At(class_[At(i)])].push_back(i);
     }
-    locked_.assign(At(n_), 0);
+    for (std::int32_t i = 0; i < n_; ++i) {
+        if (source_[At(i)]->type == TileType::IMMOBILE) initCells_[At(i)].held = kImmobileBit;
+    }
     for (std::int32_t i = 0; i < n_; ++i) {
         const PuzzleTile& tile = *source_[At(i)];
         if (tile.type != TileType::LOCKED) continue;
-        locked_[At(i)] = 1;
+        initCells_[At(i)].held = kLockedBit;
         auto [lock, fresh] =
             lockIndex.try_emplace(tile.lockGroup, static_cast<std::int32_t>(lockedOf_.size()));
         if (fresh) lockedOf_.emplace_back();
@@ -372,17 +407,48 @@ void Search::BuildOrder() {
     }
 }
 
+// On a FIND level: the tiles whose going can help free a FIND tile, the FIND tiles themselves
+// and, over and over, every tile that lies over or beside one of them, or opens a lock that holds
+// one. The random runs of the search try moves with such tiles first.
+void Search::BuildTowardFind() {
+    towardFind_.assign(At(n_), 0);
+    if (!findMode_) return;
+    for (std::int32_t i = 0; i < n_; ++i)
+        towardFind_[At(i)] = source_[At(i)]->type == TileType::FIND;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::int32_t u = 0; u < n_; ++u) {
+            if (towardFind_[At(u)]) continue;
+            bool blocks = false;
+            for (std::int32_t e = effectStart_[At(u)]; e < effectStart_[At(u) + 1] && !blocks; ++e)
+                blocks = towardFind_[At(effects_[At(e)].target)] != 0;
+            const std::int32_t c = class_[At(u)];
+            const std::int32_t lock = c >= 0 ? opensLock_[At(c)] : -1;
+            if (lock >= 0) {
+                for (const std::int32_t l : lockedOf_[At(lock)])
+                    blocks = blocks || towardFind_[At(l)] != 0;
+            }
+            if (blocks) {
+                towardFind_[At(u)] = 1;
+                changed = true;
+            }
+        }
+    }
+}
+
 void Search::Refresh(std::int32_t i) {
     const std::size_t k = At(i);
-    const bool isFree = Present(i) && !locked_[k] && source_[k]->type != TileType::IMMOBILE &&
-                        !(left_[k] > 0 && right_[k] > 0) && over_[k] == 0;
+    const bool isFree = Present(i) && cells_[k].Free();
     if (isFree != IsFree(i)) {
+        const std::int32_t c = class_[k];
         if (isFree) {
             SetBit(free_.data(), i);
             ++freeCount_;
+            if (c >= 0) ++classFree_[At(c)];
         } else {
             ClearBit(free_.data(), i);
             --freeCount_;
+            if (c >= 0) --classFree_[At(c)];
         }
     }
 }
@@ -393,10 +459,7 @@ void Search::Take(std::int32_t i) {
     hash_ ^= zobrist_[At(i)];
     for (std::int32_t e = effectStart_[At(i)]; e < effectStart_[At(i) + 1]; ++e) {
         const Effect& effect = effects_[At(e)];
-        const std::size_t t = At(effect.target);
-        if (effect.kinds & kLeft) --left_[t];
-        if (effect.kinds & kRight) --right_[t];
-        if (effect.kinds & kOver) --over_[t];
+        cells_[At(effect.target)].Apply(effect.kinds, -1);
         Refresh(effect.target);
     }
     if (class_[At(i)] >= 0) --remaining_[At(class_[At(i)])];
@@ -411,10 +474,7 @@ void Search::Put(std::int32_t i) {
     hash_ ^= zobrist_[At(i)];
     for (std::int32_t e = effectStart_[At(i)]; e < effectStart_[At(i) + 1]; ++e) {
         const Effect& effect = effects_[At(e)];
-        const std::size_t t = At(effect.target);
-        if (effect.kinds & kLeft) ++left_[t];
-        if (effect.kinds & kRight) ++right_[t];
-        if (effect.kinds & kOver) ++over_[t];
+        cells_[At(effect.target)].Apply(effect.kinds, 1);
         Refresh(effect.target);
     }
     Refresh(i);
@@ -432,7 +492,7 @@ void Search::TakePair(std::int32_t a, std::int32_t b) {
         opened_[At(lock)] = static_cast<std::int32_t>(trail_.size());
         opens_.emplace_back(trail_.size(), lock);
         for (const std::int32_t t : lockedOf_[At(lock)]) {
-            locked_[At(t)] = 0;
+            cells_[At(t)].held &= static_cast<std::uint8_t>(~kLockedBit);
             Refresh(t);
         }
     }
@@ -444,7 +504,7 @@ void Search::UndoTo(std::size_t mark) {
         opens_.pop_back();
         opened_[At(lock)] = -1;
         for (const std::int32_t t : lockedOf_[At(lock)]) {
-            locked_[At(t)] = 1;
+            cells_[At(t)].held |= kLockedBit;
             Refresh(t);
         }
     }
@@ -455,52 +515,75 @@ void Search::UndoTo(std::size_t mark) {
     }
 }
 
-void Search::CollectFree() {
-    freeByClass_.clear();
-    for (std::size_t w = 0; w < free_.size(); ++w) {
-        for (Word bits = free_[w]; bits != 0; bits &= bits - 1)
-            freeByClass_.push_back(static_cast<std::int32_t>(w * 64 + At(std::countr_zero(bits))));
+std::size_t Search::CollectFree(std::int32_t c) {
+    const std::size_t start = freeOf_.size();
+    for (const std::int32_t i : members_[At(c)]) {
+        if (IsFree(i)) freeOf_.push_back(i);
     }
+    return start;
 }
 
 // Moves that never spoil a win: a free FIND tile needs no partner; when every tile of a face
 // group still there is free (and their number is even), taking them all now leaves every other
-// move as it was. Returns false when nothing was taken.
-bool Search::TakeSafeMoves() {
-    bool any = false;
+// move as it was; a free tile that can pair with one tile only, and that one free, must go with
+// it in any win, and going early never hurts (taking tiles only frees others).
+void Search::TakeSafeMoves() {
     for (bool again = true; again;) {
         again = false;
-        CollectFree();
-        for (const std::int32_t i : freeByClass_) {
-            if (source_[At(i)]->type == TileType::FIND) {
+        for (const std::int32_t i : findTiles_) {
+            if (IsFree(i)) {
                 Take(i);
                 again = true;
             }
         }
-        if (again) {
-            any = true;
-            continue;
-        }
-        std::erase_if(freeByClass_, [&](std::int32_t i) { return class_[At(i)] < 0; });
-        std::sort(freeByClass_.begin(), freeByClass_.end(), [&](std::int32_t a, std::int32_t b) {
-            return class_[At(a)] != class_[At(b)] ? class_[At(a)] < class_[At(b)] : a < b;
-        });
-        for (std::size_t k = 0; k < freeByClass_.size();) {
-            const std::int32_t c = class_[At(freeByClass_[k])];
-            std::size_t end = k;
-            while (end < freeByClass_.size() && class_[At(freeByClass_[end])] == c)
-                ++end;
-            const auto count = static_cast<std::int32_t>(end - k);
-            if (count == remaining_[At(c)] && count % 2 == 0) {
-                for (std::size_t p = k; p + 1 < end; p += 2)
-                    TakePair(freeByClass_[p], freeByClass_[p + 1]);
+        for (std::size_t c = 0; c < members_.size(); ++c) {
+            const std::int32_t free = classFree_[c];
+            if (free < 2) continue;
+            const auto group = static_cast<std::int32_t>(c);
+            if (free == remaining_[c] && free % 2 == 0) {
+                const std::size_t start = CollectFree(group);
+                for (std::size_t p = start; p + 1 < freeOf_.size(); p += 2)
+                    TakePair(freeOf_[p], freeOf_[p + 1]);
+                freeOf_.resize(start);
+                again = true;
+            } else if (TakeForcedPair(group, free)) {
                 again = true;
             }
-            k = end;
         }
-        any = any || again;
     }
-    return any;
+}
+
+// Takes a pair that every win of a cleared board must take, when both of its tiles are free.
+bool Search::TakeForcedPair(std::int32_t c, std::int32_t free) {
+    if (findMode_ || !ordered_ || free > kMaxMatchedGroup) return false;
+    const std::size_t start = CollectFree(c);
+    for (std::size_t k = start; k < freeOf_.size(); ++k) {
+        const std::int32_t a = freeOf_[k];
+        std::int32_t partner = -1, partners = 0;
+        for (const std::int32_t m : members_[At(c)]) {
+            // A free tile waits for no tile still there, so only the other way round counts.
+            if (m == a || !Present(m) || TestBit(Before(m), a)) continue;
+            partner = m;
+            if (++partners > 1) break;
+        }
+        if (partners == 1 && IsFree(partner)) {
+            freeOf_.resize(start);
+            TakePair(a, partner);
+            ++forcedPairs_;
+            return true;
+        }
+    }
+    freeOf_.resize(start);
+    return false;
+}
+
+bool Search::Idle(std::int32_t i) const {
+    const std::int32_t lock = opensLock_[At(class_[At(i)])];
+    if (lock >= 0 && opened_[At(lock)] < 0) return false;
+    for (std::int32_t e = effectStart_[At(i)]; e < effectStart_[At(i) + 1]; ++e) {
+        if (Present(effects_[At(e)].target)) return false;
+    }
+    return true;
 }
 
 // Whether the tiles of face group c still there can be paired off at all: no pair may hold a
@@ -552,39 +635,29 @@ bool Search::Pairable(std::int32_t c) const {
     return match(match);
 }
 
-// Checked once, before the search. A necessary condition, decided greedily: the board could be
-// won if pairs did not use up their partners, that is if a free tile could go as soon as another
-// tile of its face group is free or gone, and a lock group opened once two of its UNLOCKING
-// tiles are gone. Every winning order is also an order of this easier game, and in the easier
-// game taking a tile never spoils anything, so taking whatever can go until nothing can decides
-// it. It catches
-// tiles that can never be taken (under or between obstacles, locked for good, waiting for
-// themselves), a last pair with one tile over the other, two last pairs crossed in a row
-// (A B A B), chains of such waits across groups.
+// Checked on every board the search reaches. A necessary condition, decided greedily: the board
+// could be won if pairs did not use up their partners, that is if a free tile could go as soon
+// as another tile of its face group still there is free or gone, and a lock group opened once
+// two of its UNLOCKING tiles are gone. Tiles taken before this board count for nothing: what is
+// left of a group has to pair off among itself. Every winning order is also an order of this easier
+// game, and in the easier game taking a tile never spoils anything, so taking whatever can go until
+// nothing can decides it. It catches tiles that can never be taken (under or between obstacles,
+// locked for good, waiting for themselves), a last pair with one tile over the other, two last
+// pairs crossed in a row (A B A B), chains of such waits across groups.
 bool Search::RelaxedWinnable() {
     enum : std::uint8_t { kThere = 0, kFree = 1, kGone = 2 };
-    relaxLeft_ = left_;
-    relaxRight_ = right_;
-    relaxOver_ = over_;
-    relaxLocked_ = locked_;
+    relaxCells_ = cells_;
     relaxState_.assign(At(n_), kGone);
     relaxReady_.assign(members_.size(), 0);  // free or gone tiles of each group
     relaxUnlockers_.assign(lockedOf_.size(), 0);
     relaxQueue_.clear();
     for (std::size_t c = 0; c < members_.size(); ++c) {
-        for (const std::int32_t i : members_[c]) {
-            if (!Present(i)) ++relaxReady_[c];
-        }
         if (opensLock_[c] >= 0) {
             relaxUnlockers_[At(opensLock_[c])] =
                 static_cast<std::int32_t>(members_[c].size()) - remaining_[c];
         }
     }
-    auto canBeFree = [&](std::int32_t t) {
-        const std::size_t k = At(t);
-        return !relaxLocked_[k] && source_[k]->type != TileType::IMMOBILE &&
-               !(relaxLeft_[k] > 0 && relaxRight_[k] > 0) && relaxOver_[k] == 0;
-    };
+    auto canBeFree = [&](std::int32_t t) { return relaxCells_[At(t)].Free(); };
     auto becomeFree = [&](std::int32_t t) {
         relaxState_[At(t)] = kFree;
         const std::int32_t c = class_[At(t)];
@@ -601,11 +674,13 @@ bool Search::RelaxedWinnable() {
             relaxQueue_.push_back(t);
         }
     };
-    for (std::int32_t i = 0; i < n_; ++i) {
-        if (Present(i)) relaxState_[At(i)] = kThere;
+    for (std::size_t w = 0; w < words_; ++w) {
+        for (Word bits = present_[w]; bits != 0; bits &= bits - 1)
+            relaxState_[w * 64 + At(std::countr_zero(bits))] = kThere;
     }
-    for (std::int32_t i = 0; i < n_; ++i) {
-        if (IsFree(i)) becomeFree(i);
+    for (std::size_t w = 0; w < words_; ++w) {
+        for (Word bits = free_[w]; bits != 0; bits &= bits - 1)
+            becomeFree(static_cast<std::int32_t>(w * 64 + At(std::countr_zero(bits))));
     }
     std::int32_t counted = countedLeft_, find = findLeft_;
     while (!relaxQueue_.empty()) {
@@ -618,16 +693,14 @@ bool Search::RelaxedWinnable() {
         for (std::int32_t e = effectStart_[At(t)]; e < effectStart_[At(t) + 1]; ++e) {
             const Effect& effect = effects_[At(e)];
             const std::size_t u = At(effect.target);
-            if (effect.kinds & kLeft) --relaxLeft_[u];
-            if (effect.kinds & kRight) --relaxRight_[u];
-            if (effect.kinds & kOver) --relaxOver_[u];
+            relaxCells_[u].Apply(effect.kinds, -1);
             if (relaxState_[u] == kThere && canBeFree(effect.target)) becomeFree(effect.target);
         }
         const std::int32_t c = class_[At(t)];
         const std::int32_t lock = c >= 0 ? opensLock_[At(c)] : -1;
         if (lock >= 0 && ++relaxUnlockers_[At(lock)] == 2) {
             for (const std::int32_t l : lockedOf_[At(lock)]) {
-                relaxLocked_[At(l)] = 0;
+                relaxCells_[At(l)].held &= static_cast<std::uint8_t>(~kLockedBit);
                 if (relaxState_[At(l)] == kThere && canBeFree(l)) becomeFree(l);
             }
         }
@@ -636,52 +709,113 @@ bool Search::RelaxedWinnable() {
     return findMode_ ? find == 0 : counted == 0;
 }
 
-// The first run tries first the moves that free the most tiles, then those of tiles few others
-// wait for. A board where that order goes wrong early tends to stay wrong for a long time, so
-// every later run tries the moves in a different random order instead; a run that ends on its
-// budget gives way to the next.
-std::uint64_t Search::Score(std::int32_t freed, std::int32_t a, std::int32_t b) const {
-    if (run_ > 0) return SplitMix(zobrist_[At(a)] ^ (zobrist_[At(b)] << 1) ^ hash_ ^ run_);
-    return static_cast<std::uint64_t>(freed + 4) * 16384 -
-           static_cast<std::uint64_t>(weight_[At(a)] + weight_[At(b)]);
+// Moves are tried by the tiles they free, then by how many tiles wait for the two, then by how
+// many pairs are free afterwards. A board where that order goes wrong early tends to stay wrong
+// for a long time, so later runs differ: every other run tries the moves in a random order, and
+// the runs between follow the same order with a little noise that grows from run to run. A run
+// that ends on its budget gives way to the next. On a FIND level, the random runs try first the
+// moves whose tiles stand between the player and a FIND tile.
+std::uint64_t Search::Score(std::int32_t freed, std::int32_t pairs, std::int32_t a,
+                            std::int32_t b) const {
+    const std::uint64_t noise = SplitMix(zobrist_[At(a)] ^ (zobrist_[At(b)] << 1) ^ hash_ ^ run_);
+    const std::uint64_t toward =
+        findMode_ ? std::uint64_t{towardFind_[At(a)]} + towardFind_[At(b)] : 0;
+    if (run_ % 2 == 1) return (toward << 62) | (noise >> 2);
+    const auto capped = [](std::int32_t v) {
+        return static_cast<std::uint64_t>(std::clamp(v, 0, 1023));
+    };
+    const std::uint64_t order =
+        (capped(freed + 4) << 20) | (capped(weight_[At(a)] + weight_[At(b)]) << 10) | capped(pairs);
+    // The noise reaches one freed tile by the 64th run.
+    return (order << 30) + (noise >> 20) * std::min<std::uint64_t>(run_, 64);
 }
 
-bool Search::Dfs() {
+// Appends the moves of face group c: every pair of its free tiles after which the group can
+// still be paired off, scored by the tiles the move frees, how many tiles wait for the two, and
+// the free pairs afterwards.
+void Search::AddMoves(std::int32_t group) {
+    const std::size_t start = CollectFree(group);
+    // Free tiles that hold nothing up stay so and are alike: one of them stands for all.
+    // Two of them are never taken together while the group has other tiles: taking them
+    // last instead wins whenever taking them now does.
+    bool idleSeen = false;
+    std::erase_if(freeOf_, [&, k = std::size_t{0}](std::int32_t i) mutable {
+        if (k++ < start || !Idle(i)) return false;
+        const bool drop = idleSeen;
+        idleSeen = true;
+        return drop;
+    });
+    for (std::size_t k = start; k < freeOf_.size(); ++k) {
+        for (std::size_t j = k + 1; j < freeOf_.size(); ++j) {
+            const std::int32_t a = freeOf_[k], b = freeOf_[j];
+            const std::int32_t before = freeCount_;
+            const std::size_t undo = trail_.size();
+            TakePair(a, b);
+            const std::int32_t freed = freeCount_ - before + 2;
+            std::int32_t pairs = 0;
+            for (const std::int32_t f : classFree_)
+                pairs += f * (f - 1) / 2;
+            const bool pairable = Pairable(group);
+            UndoTo(undo);
+            if (!pairable) continue;
+            moves_.push_back({a, b, Score(freed, pairs, a, b)});
+        }
+    }
+    freeOf_.resize(start);
+}
+
+// A group more than half of whose tiles still there are free: any win can be made to start
+// with a pair of its free tiles, so the search need not branch on anything else. Fewer free
+// tiles can partner buried ones than there are buried ones, so in a win either two free tiles
+// pair with each other, and that pair may as well go first, or (on a FIND level, where a win
+// may leave tiles) two free tiles are left unused, and they may go first, one of them with a
+// free tile whose buried partner then takes the other. The group needs a free tile that holds
+// something up, or the one stand-in for its idle tiles would leave no pair to try. Of such
+// groups the one with the fewest free tiles; -1 when there is none.
+std::int32_t Search::ForcedGroup() const {
+    std::int32_t best = -1;
+    for (std::size_t c = 0; c < members_.size(); ++c) {
+        const std::int32_t free = classFree_[c];
+        if (free < 2 || 2 * free < remaining_[c] + 2) continue;
+        if (best >= 0 && free >= classFree_[At(best)]) continue;
+        const bool busy = std::any_of(members_[c].begin(), members_[c].end(),
+                                      [&](std::int32_t i) { return IsFree(i) && !Idle(i); });
+        if (busy) best = static_cast<std::int32_t>(c);
+    }
+    return best;
+}
+
+bool Search::Dfs(bool relaxedHolds) {
     ++nodes_;
-    if (nodes_ > runLimit_ || (limits_.cancel != nullptr && nodes_ % kCancelStride == 0 &&
+    if (nodes_ > runLimit_ || (limits_.cancel != nullptr && nodes_ % kCancelStride == 1 &&
                                limits_.cancel->load(std::memory_order_relaxed))) {
         aborted_ = true;
         return false;
     }
     const std::size_t mark = trail_.size();
+    const std::uint64_t forced = forcedPairs_;
     TakeSafeMoves();
     if (Won()) return true;
     if (lost_.Contains(present_.data(), hash_)) {
         UndoTo(mark);
         return false;
     }
+    // The relaxed game of the board before, without the tiles taken since, still clears this
+    // board when the pair's group is gone or still has two free tiles (then it is ready to go
+    // from the start): every other group keeps its tiles, and fewer tiles only free more.
+    if ((!relaxedHolds || forcedPairs_ != forced) && !RelaxedWinnable()) {
+        lost_.Insert(present_.data(), hash_);
+        UndoTo(mark);
+        return false;
+    }
 
-    // The moves: every pair of free tiles of one face group. Scored by the tiles the move frees
-    // and by how many tiles wait for the two.
+    // The moves: the pairs of free tiles of each face group, or of one group that forces them.
     const std::size_t first = moves_.size();
-    CollectFree();
-    std::erase_if(freeByClass_, [&](std::int32_t i) { return class_[At(i)] < 0; });
-    std::sort(freeByClass_.begin(), freeByClass_.end(), [&](std::int32_t a, std::int32_t b) {
-        return class_[At(a)] != class_[At(b)] ? class_[At(a)] < class_[At(b)] : a < b;
-    });
-    const std::vector<std::int32_t> candidates = freeByClass_;
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-        for (std::size_t j = k + 1;
-             j < candidates.size() && class_[At(candidates[j])] == class_[At(candidates[k])]; ++j) {
-            const std::int32_t a = candidates[k], b = candidates[j];
-            const std::int32_t before = freeCount_;
-            const std::size_t undo = trail_.size();
-            TakePair(a, b);
-            const std::int32_t freed = freeCount_ - before + 2;
-            const bool pairable = Pairable(class_[At(a)]);
-            UndoTo(undo);
-            if (!pairable) continue;
-            moves_.push_back({a, b, Score(freed, a, b)});
+    if (const std::int32_t only = ForcedGroup(); only >= 0) {
+        AddMoves(only);
+    } else {
+        for (std::size_t c = 0; c < members_.size(); ++c) {
+            if (classFree_[c] >= 2) AddMoves(static_cast<std::int32_t>(c));
         }
     }
     std::sort(moves_.begin() + static_cast<std::ptrdiff_t>(first), moves_.end(),
@@ -691,7 +825,8 @@ bool Search::Dfs() {
         const Move move = moves_[m];
         const std::size_t undo = trail_.size();
         TakePair(move.a, move.b);
-        if (Dfs()) return true;
+        const auto group = At(class_[At(move.a)]);
+        if (Dfs(remaining_[group] == 0 || classFree_[group] >= 2)) return true;
         UndoTo(undo);
         if (aborted_) break;
     }
@@ -701,16 +836,28 @@ bool Search::Dfs() {
     return false;
 }
 
+// The run lengths in units: 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ... (run 0 is the first). Mostly
+// short runs, which find winning orders best, and now and then a long one, which can finish a
+// proof that the board is lost.
+std::uint64_t RunUnits(std::uint64_t run) {
+    std::uint64_t i = run + 1;
+    for (;;) {
+        std::int32_t k = 1;
+        while ((std::uint64_t{1} << k) - 1 < i)
+            ++k;
+        if ((std::uint64_t{1} << k) - 1 == i) return std::uint64_t{1} << (k - 1);
+        i -= (std::uint64_t{1} << (k - 1)) - 1;
+    }
+}
+
 bool Search::Restarts() {
-    std::uint64_t budget = kFirstRunNodes;
     for (run_ = 0;; ++run_) {
-        runLimit_ = std::min(limits_.maxNodes, nodes_ + budget);
+        runLimit_ = std::min(limits_.maxNodes, nodes_ + kRunUnitNodes * RunUnits(run_));
         aborted_ = false;
-        if (Dfs()) return true;
+        if (Dfs(false)) return true;
         if (!aborted_ || nodes_ >= limits_.maxNodes) return false;
         if (limits_.cancel != nullptr && limits_.cancel->load(std::memory_order_relaxed))
             return false;
-        budget *= 2;
     }
 }
 
@@ -718,17 +865,19 @@ SolveResult Search::Run() {
     SolveResult result;
     present_.assign(words_, 0);
     free_.assign(words_, 0);
-    left_ = initLeft_;
-    right_ = initRight_;
-    over_ = initOver_;
+    cells_ = initCells_;
     remaining_.assign(members_.size(), 0);
+    classFree_.assign(members_.size(), 0);
     opened_.assign(lockedOf_.size(), -1);
     for (std::int32_t i = 0; i < n_; ++i) {
         SetBit(present_.data(), i);
         hash_ ^= zobrist_[At(i)];
         if (class_[At(i)] >= 0) ++remaining_[At(class_[At(i)])];
         const TileType type = source_[At(i)]->type;
-        if (type == TileType::FIND) ++findLeft_;
+        if (type == TileType::FIND) {
+            ++findLeft_;
+            findTiles_.push_back(i);
+        }
         if (type != TileType::IMMOBILE) ++countedLeft_;
     }
     for (std::int32_t i = 0; i < n_; ++i)

@@ -15,8 +15,8 @@ enum class SolveVerdict : std::int32_t {
 struct SolveLimits {
     // Search nodes (boards branched on) before the answer is Unknown. A generator's deal of the
     // 144-tile layout takes a few dozen; a hard board can take millions. The default keeps one
-    // solve of a 144-tile board within about 50 ms.
-    std::uint64_t maxNodes = 30'000;
+    // solve of a board of about 200 tiles within about 50 ms, a node there costing some 2 us.
+    std::uint64_t maxNodes = 20'000;
     // Another thread may set it to stop the search (the board it looks at has changed); the
     // answer is then Unknown. Looked at every few hundred nodes.
     const std::atomic<bool>* cancel = nullptr;
@@ -40,9 +40,11 @@ struct SolveResult {
 //
 // The blocking relations are worked out once per call; the search then only flips bits and
 // counters. It takes without branching every move that cannot hurt (a free FIND tile, every
-// tile of a face group when all of them are free), remembers boards it has proven lost, tries
-// first the moves that free the most tiles, and refuses boards where a face group can no longer
-// be paired off because one of its tiles has to go before another.
+// tile of a face group when all of them are free, a free tile's only possible partner when that
+// one is free too), remembers boards it has proven lost, tries first the moves that free the most
+// tiles, treats free tiles that hold nothing up as one, and refuses boards where a face group can
+// no longer be paired off because one of its tiles has to go before another, or where even a
+// game without the pairing limit could not clear what is left.
 class ExactSolver {
   public:
     static SolveResult Solve(const PuzzleLevel& level, const SolveLimits& limits = {});

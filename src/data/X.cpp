@@ -32,6 +32,7 @@ constexpr int kTargetFrameRate = 60;
 constexpr const char* kSoundsKey = "sounds";
 constexpr const char* kMusicKey = "music";
 constexpr const char* kTilesetKey = "tileset";
+constexpr const char* kDeadEndKey = "deadEndWarning";
 constexpr const char* kToolsKey = "Save_tls";
 constexpr const char* kRatedKey = "rated";
 constexpr const char* kInShopKey = "inShop";
@@ -216,6 +217,7 @@ void X::SaveMinimal() {
     WriteFlag(*store, kSoundsKey, sounds);
     WriteFlag(*store, kMusicKey, music);
     WriteFlag(*store, kTilesetKey, classicTileset);
+    WriteFlag(*store, kDeadEndKey, deadEndWarning);
     Flush();
 }
 
@@ -223,6 +225,7 @@ void X::LoadMinimal() {
     sounds = ReadFlag(*store, kSoundsKey, sounds, kStartSounds);
     music = ReadFlag(*store, kMusicKey, music, kStartMusic);
     classicTileset = ReadFlag(*store, kTilesetKey, classicTileset, kStartClassicTileset);
+    deadEndWarning = ReadFlag(*store, kDeadEndKey, deadEndWarning, kStartDeadEndWarning);
 }
 
 std::array<std::int32_t*, 7> X::ToolCounts() {

@@ -33,6 +33,7 @@ class X final : public engine::Cloneable<X> {
     static constexpr bool kStartSounds = true;
     static constexpr bool kStartMusic = true;
     static constexpr bool kStartClassicTileset = true;
+    static constexpr bool kStartDeadEndWarning = true;
     static constexpr std::int32_t kStartSession = 0;
     // The most of coins or of one tool a store may hold; more is no result of play (a damaged
     // or edited store) and reads as the first-run value. Far enough below the 32-bit limit that
@@ -75,6 +76,8 @@ class X final : public engine::Cloneable<X> {
     bool sounds = kStartSounds;
     bool music = kStartMusic;
     bool classicTileset = kStartClassicTileset;
+    // The game says when the board can no longer be cleared (the pause panel's switch).
+    bool deadEndWarning = kStartDeadEndWarning;
     std::int32_t screenWidth = 0;
     std::int32_t screenHeight = 0;
     bool showRateUs = false;
@@ -104,7 +107,7 @@ class X final : public engine::Cloneable<X> {
     X() = default;
     X(const X& other) = default;
 
-    // Settings: "sounds", "music", "tileset".
+    // Settings: "sounds", "music", "tileset", "deadEndWarning".
     void SaveMinimal();
     void LoadMinimal();
     // Coins and the six tool counts: "Save_tls". A negative count in memory is stored as 0.

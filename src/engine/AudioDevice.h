@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "base/PcmStream.h"
@@ -37,8 +38,9 @@ class AudioDevice {
                                        int channels) = 0;
     // A clip read from `stream` as it plays (music: minutes of sound in a few kilobytes of
     // memory); the device keeps the stream while the clip exists. Such a clip plays on
-    // players; as a one-shot it plays nothing. Empty handle (and a log line) for a stream of
-    // no frames, a bad rate or channel count.
+    // players; as a one-shot it plays where the device reads streams for one-shots too (SDL's
+    // does), else nothing. Empty handle (and a log line) for a stream of no frames, a bad rate
+    // or channel count.
     virtual AudioClipHandle CreateClip(std::shared_ptr<PcmStream> stream) = 0;
     // A sound file (WAV, OGG, ...). Empty handle, with a log line naming the file and the
     // problem, when it cannot be read.
@@ -73,6 +75,11 @@ class AudioDevice {
 
     // Holds all sound while the app is paused; playback continues where it was.
     virtual void SetPaused(bool paused) = 0;
+
+    // Called before the game sleeps on a still screen: a device with nothing sounding may stop
+    // its output (and its thread's wake-ups) until something plays again. Returns the seconds
+    // until the sounds playing now end when none of them loops (ask again then), else nothing.
+    virtual std::optional<double> SuspendIfSilent() { return std::nullopt; }
 
     // False when there is no sound output and the device only keeps the books.
     virtual bool HasOutput() const = 0;

@@ -572,6 +572,8 @@ void World::Step(float realSeconds) {
     BusyScope busy(*this);
     const int fixedSteps = time_.BeginFrame(realSeconds);
     routines_.BeginFrame();
+    // Wakes are counted from the end of the last frame stepped; earlier ones are past.
+    wakeWithin_.reset();
 
     phase_ = FramePhase::Events;
     input_.BeginFrame();

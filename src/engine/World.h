@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -144,6 +146,16 @@ class World {
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // A still screen sleeps until input comes. Whatever will change at a known time without
+    // moving meanwhile (a clock label) says each frame when that is due, in seconds from now;
+    // the sleep then ends no later than the earliest such time. Each Step starts afresh.
+    void WakeWithin(double seconds) {
+        if (!(seconds >= 0)) seconds = 0;
+        if (!wakeWithin_ || seconds < *wakeWithin_) wakeWithin_ = seconds;
+    }
+    // The earliest wake asked for since the last call, which clears it.
+    std::optional<double> TakeWake() { return std::exchange(wakeWithin_, std::nullopt); }
+
     // --- services ---
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -266,6 +278,7 @@ class World {
     Hook renderHook_;
     FramePhase phase_ = FramePhase::Idle;
     bool quitRequested_ = false;
+    std::optional<double> wakeWithin_;
 };
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
+#include "engine/AudioDevice.h"
 #include "engine/Platform.h"
 #include "engine/SceneRenderer.h"
 #include "engine/World.h"
@@ -62,6 +64,15 @@ WorldRunner::~WorldRunner() {
 
 bool WorldRunner::RunFrame() {
     if (world_.quitRequested()) loop_.RequestQuit();
+    // Wakes asked for in the last frame, or after it by the loop's owner, bound this wait.
+    std::optional<double> wake = world_.TakeWake();
+    if (loop_.WaitForEvents()) {
+        // Sounds that end during the wait end it too, so the output stops with them.
+        if (const std::optional<double> sound = platform_.Audio().SuspendIfSilent())
+            wake = std::min(wake.value_or(*sound), *sound);
+        loop_.SetWaitForEvents(
+            true, std::min(wake.value_or(options_.idleWakeSeconds), options_.idleWakeSeconds));
+    }
     return loop_.RunFrame();
 }
 
@@ -79,6 +90,8 @@ void WorldRunner::Update(double seconds) {
          drawable.height != world_.screen().height())) {
         world_.screen().SetSize(drawable.width, drawable.height);
     }
+    // Woken by the clock, not by input: what changes now was due (a clock label's second).
+    const bool timedWake = loop_.LastWaitTimeout() > 0 && input_.pending() == 0;
     if (loop_.LastWaitTimeout() > 0) {
         StepWaited(seconds, loop_.LastWaitTimeout());
     } else {
@@ -90,6 +103,13 @@ void WorldRunner::Update(double seconds) {
     const std::uint64_t hash = builtThisStep_ ? Hash(built_) : lastHash_;
     const bool changed = hash != lastHash_;
     lastHash_ = hash;
+    if (changed && timedWake && !Moving()) {
+        // Drawn in this frame, and the loop stays asleep; one frame later it looks again, so
+        // a change that goes on (something that moves by itself) wakes it after all.
+        loop_.RequestRedraw();
+        world_.WakeWithin(0);
+        return;
+    }
     if (changed || Moving()) {
         stillFrames_ = 0;
         if (loop_.WaitForEvents()) loop_.SetWaitForEvents(false);
@@ -98,7 +118,7 @@ void WorldRunner::Update(double seconds) {
     }
     ++stillFrames_;
     if (stillFrames_ >= kStillFramesBeforeIdle && !loop_.WaitForEvents()) {
-        loop_.SetWaitForEvents(true, options_.idleWakeSeconds);
+        loop_.SetWaitForEvents(true, options_.idleWakeSeconds);  // bounded again before the wait
     }
 }
 

@@ -19,7 +19,8 @@ class World;
 //
 // Idle: when nothing moves (no tween, no timed routine, nothing animating, and the frame drawn is
 // the same as the one before), the loop waits for events instead of drawing, so a still screen
-// costs next to no processor time; anything that moves again ends the wait at once. The whole
+// costs next to no processor time; anything that moves again ends the wait at once, and the
+// earliest World::WakeWithin asked for ends it on time (a clock label's next second). The whole
 // waited time reaches the world (in slices no longer than its cap on a frame's time), so clocks
 // summed from frame times keep real time. Input that ends a wait is stepped in a frame of its
 // own after the waited time has passed.
@@ -27,7 +28,8 @@ class WorldRunner {
   public:
     struct Options {
         bool idle = true;
-        // Longest sleep between frames while idle: timers and the clock still advance this often.
+        // Longest sleep between frames while idle when nothing asked to wake sooner
+        // (World::WakeWithin): the world's clock still advances this often.
         double idleWakeSeconds = 1.0;
         int targetFrameRate = 60;
     };

@@ -86,6 +86,11 @@ struct LString final {
     static constexpr std::string_view ENDGAME_2 = "ENDGAME_2";
     static constexpr std::string_view GOAL_BEST = "GOAL_BEST";
     static constexpr std::string_view GAME_PAUSED = "GAME_PAUSED";
+    static constexpr std::string_view DEAD_END = "DEAD_END";
+    static constexpr std::string_view DEAD_END_SWITCH = "DEAD_END_SWITCH";
+    static constexpr std::string_view SWITCH_ON = "SWITCH_ON";
+    static constexpr std::string_view SWITCH_OFF = "SWITCH_OFF";
+    static constexpr std::string_view DEAL = "DEAL";
     static constexpr std::string_view SCORE = "SCORE";
     static constexpr std::string_view CANCEL = "CANCEL";
     static constexpr std::string_view YES = "YES";
@@ -108,7 +113,8 @@ struct LString final {
         TUTORIAL_7, TUTORIAL_12, TUTORIAL_2, TUTORIAL_3, TUTORIAL_4, TUTORIAL_5, TUTORIAL_6,
         TUTORIAL_8, TUTORIAL_9, TUTORIAL_10, TUTORIAL_11, TUTORIAL_13, TUTORIAL_14, TUTORIAL_15,
         TUTORIAL_16, TUTORIAL_17, TUTORIAL_18, TUTORIAL_19, ENDGAME_1, ENDGAME_2, GOAL_BEST,
-        GAME_PAUSED, SCORE, CANCEL, YES, NO, RATE_US, GIVE_US_STARS, THANK_YOU,
+        GAME_PAUSED, DEAD_END, DEAD_END_SWITCH, SWITCH_ON, SWITCH_OFF, DEAL, SCORE, CANCEL, YES,
+        NO, RATE_US, GIVE_US_STARS, THANK_YOU,
     });
     static constexpr std::size_t kCount = kAll.size();
     // clang-format on

@@ -135,6 +135,13 @@ void GameHudLayout::Apply() {
     for (engine::Transform* t : bottomEdge) {
         if (t != nullptr) t->SetLocalPosition({0, -halfH, t->localPosition().z});
     }
+    if (lessonPanel != nullptr) {
+        if (!lessonShownAt_) lessonShownAt_ = lessonPanel->visiblePosition;
+        engine::Vector3 at = *lessonShownAt_;
+        if (tall_) at.y += kLessonLiftTall;
+        lessonPanel->visiblePosition = at;
+        if (lessonPanel->visible) lessonPanel->transform()->SetLocalPosition(at);
+    }
     applied_ = true;
 }
 
@@ -177,4 +184,5 @@ void GameHudLayout::RemapLinks(const engine::CloneMap& map) {
     map.Remap(gameArea);
     map.Remap(centred);
     map.Remap(bottomEdge);
+    map.Remap(lessonPanel);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -13,6 +14,7 @@ class SlicedSprite;
 class Transform;
 }  // namespace engine
 class GameManager;
+class SimpleAnimationPositionSprite;
 
 // Places the game scene's HUD and board room for the window's shape, and again whenever the
 // window changes size: the top panel along the top edge; the tool buttons in a column at the
@@ -50,6 +52,9 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     engine::Transform* lastMoveArea = nullptr;
     engine::Transform* boardView = nullptr;
     engine::SlicedSprite* gameArea = nullptr;
+    // The lesson panel over the bottom edge. In tall windows it rests higher, clear of the
+    // arrows that point down at the tool row.
+    SimpleAnimationPositionSprite* lessonPanel = nullptr;
     // Panels and blockers kept at the middle of the HUD view, and full-screen pieces.
     std::vector<engine::Transform*> centred;
     std::vector<engine::Transform*> bottomEdge;
@@ -65,6 +70,9 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
   private:
     // Half the size of a tool tip, HUD units.
     static constexpr engine::Vector2 kTipHalf{2.7f, 1.35f};
+    // How much higher the lesson panel rests in tall windows: over a tool's arrow, which
+    // stands about 1.1 above its button and swings out by 0.15 more.
+    static constexpr float kLessonLiftTall = 1.3f;
     void PlaceToolButton(int i, engine::Vector2 at);
     void PlaceTip(int i, engine::Vector2 at);
 
@@ -72,4 +80,6 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     int height_ = -1;
     bool tall_ = false;
     bool applied_ = false;
+    // Where the scene put the lesson panel's shown place (the landscape place).
+    std::optional<engine::Vector3> lessonShownAt_;
 };

@@ -131,6 +131,7 @@ void GameManager::RemapLinks(const engine::CloneMap& map) {
     map.Remap(blurEffect);
     map.Remap(objBlocker);
     map.Remap(_tileMeshRenderer);
+    RemapDeadEndLinks(map);
 }
 
 void GameManager::ReloadSingleBlockSize() {

@@ -15,6 +15,7 @@
 #include "engine/Math.h"
 #include "engine/Physics.h"
 #include "engine/Ray.h"
+#include "play/DeadEndWatch.h"
 #include "play/LevelResult.h"
 #include "play/SavedLevel.h"
 #include "ui/FocusNavigation.h"
@@ -325,6 +326,29 @@ class GameManager final : public engine::Cloneable<GameManager> {
     // The pause panel is up and its continue has not been pressed.
     bool pauseOpen() const { return pauseOpen_; }
 
+    // --- dead-end warning (play/GameManagerDeadEnd.cpp) ---
+    // A completion check that leaves moves asks the solver, on its worker, whether the board can
+    // still be cleared; a proven dead end shows a calm line on the HUD and makes the undo and
+    // shuffle buttons glow until the board changes back (undo, shuffle) or the level ends.
+    // Frames an answer may take at 60 fps and still come within 100 ms of the check.
+    static constexpr int kDeadEndFrameBudget = 6;
+    // Scene settings: the line (its object is shown and hidden) and the glows behind the undo
+    // and shuffle buttons.
+    engine::Label* txtDeadEnd = nullptr;
+    std::vector<engine::Sprite*> deadEndGlows;
+    // Answers whether a board can still be cleared; the exact solver when not set.
+    DeadEndWatch::Solver deadEndSolver;
+    void WatchForDeadEnd();
+    // The pause panel's switch: the warning off or on, stored at once.
+    void PauseDeadEndClicked();
+    bool deadEndShown() const { return deadBoard_.has_value(); }
+    // A question is with the solver and its answer has not been applied.
+    bool deadEndPending() const { return deadEndWatch_.Open(); }
+    // Frames from the last answered question to its answer being applied; -1 before any.
+    int deadEndAnswerFrames() const { return deadEndFrames_; }
+    // Blocks until the solver has answered the open question (true) or `seconds` passed. The
+    // answer is applied by the next frame step, as in play.
+    bool WaitForDeadEndAnswer(float seconds);
     // --- the level kept across runs (play/GameManagerResume.cpp) ---
     // Set by the menu's offer: the next game scene continues the saved level instead of
     // dealing a new board. Taken (and cleared) by that scene's deal.
@@ -439,6 +463,27 @@ class GameManager final : public engine::Cloneable<GameManager> {
     void WindScoreBack();
     engine::Routine CountPlayTime(float seconds, std::function<void()> onComplete);
 
+    // Dead-end warning (play/GameManagerDeadEnd.cpp).
+    // Applies the solver's answer at the start of the frame step, and takes the warning down
+    // once the board is no longer the lost one or a part of it.
+    void DeadEndStep();
+    bool StillDeadEnd() const;
+    void ShowDeadEnd();
+    void HideDeadEnd();
+    void RemapDeadEndLinks(const engine::CloneMap& map);
+    DeadEndWatch deadEndWatch_;
+    // The board proven lost while the warning is up; what is left of it after later removals is
+    // lost too, so the warning stays while the board only shrinks from it.
+    std::optional<PuzzleLevel> deadBoard_;
+    // The board as the warning last saw it, and the undo list's length then: a shorter list
+    // means an undo has begun.
+    PuzzleLevel deadEndSeen_;
+    std::size_t deadEndUndoSize_ = 0;
+    bool deadEndRecheck_ = false;
+    // The last board the solver answered for: checking it again asks nothing.
+    std::optional<PuzzleLevel> deadEndAnswered_;
+    int deadEndAskedFrame_ = 0;
+    int deadEndFrames_ = -1;
     // Level kept across runs.
     bool ResumeSavedBoard();
     void PlaceResumedTile(const PuzzleTile& tile, engine::Transform* area);

@@ -150,6 +150,7 @@ void GameManager::PauseGame() {
     pauseOpen_ = true;
     if (pause == nullptr) return;
     pause->SetStuff(time, coin, currentLevel.gameModes == GameMode::FIND);
+    pause->SetDeal(dealSeed);
     pause->Show();
 }
 

@@ -32,6 +32,7 @@ using A = PuzzleTileAnimation;
 
 void GameManager::Update() {
     const engine::Input& input = world()->input();
+    DeadEndStep();
     KeepLevelState();
     KeyAnswers();
     ToolTipInput();
@@ -46,12 +47,15 @@ void GameManager::Update() {
 
 void GameManager::ClockStep(float dt) {
     timeFromStart += dt;
-    if (progTime != nullptr) progTime->SetTimeProgress(timeFromStart);
     const auto whole = static_cast<std::int32_t>(std::floor(timeFromStart));
+    // The label and the time bar change once a second (the bar's step is narrower than a
+    // pixel), so a board at rest sleeps in between and wakes for the next second.
     if (whole > timeFromStartSeconds) {
         timeFromStartSeconds = whole;
         RefreshClockLabel();
+        if (progTime != nullptr) progTime->SetTimeProgress(timeFromStart);
     }
+    world()->WakeWithin(static_cast<double>(whole) + 1.0 - timeFromStart);
     if (scoreBonusTime > 0) {
         scoreBonusTime -= dt;
         if (scoreBonusTime < 0) {
@@ -462,7 +466,10 @@ void GameManager::CheckIfComplete() {
     if (!findDone) {
         const bool move = PuzzleOperations::CheckIfSolvableSimple(currentLevel, currentSolution);
         const std::int32_t left = PuzzleOperations::CountTiles(currentLevel);
-        if (move && left > 0) return;
+        if (move && left > 0) {
+            WatchForDeadEnd();
+            return;
+        }
         if (left > 0) {
             // A pair tapped before the last one scored is off the board already: the check of
             // its own score judges the dead end, once, not this one as well.

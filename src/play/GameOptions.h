@@ -16,6 +16,9 @@ struct GameOptions {
     // Set once a seed was given: later deals then draw their seeds from the seeded random
     // source, so a whole seeded run (menu, level, next level) plays the same boards again.
     bool seeded = false;
+    // The frame waits for the dead-end solver's answer before it applies it, so a scripted run
+    // sees the answer at the same frame every time (scripts set it; play never waits).
+    bool awaitSolver = false;
     // Told before and after each write of the level's state to the store (scripts print what is
     // kept); may be empty. `written` is false before the write and true once it is durable.
     std::function<void(const GameManager&, bool written)> levelStateKept;

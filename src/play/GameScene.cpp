@@ -487,7 +487,9 @@ void BuildPausePanel(const Builder& b, GameManager& gm, GameHudLayout& layout, G
     GameObject* whole = wholePart->gameObject();
 
     constexpr float mainX = 1.6f;
-    b.Sliced("Background", whole, kHudLayer, "ui.panels", 3, {500, 540}, {mainX, 0, 0.05f});
+    // Taller than the goal part, downwards: the dead-end switch and the deal's number sit below
+    // the row of buttons.
+    b.Sliced("Background", whole, kHudLayer, "ui.panels", 3, {500, 640}, {mainX, -0.5f, 0.05f});
     panel->txtTitle = PanelTitle(b, whole, {mainX, 2.0f, 0}, 4.4f);
     GameManager* m = &gm;
     panel->btnPlay = b.PopButton("btnPlay", whole, 1, {mainX, 0.55f, 0}, 1.1f,
@@ -509,6 +511,18 @@ void BuildPausePanel(const Builder& b, GameManager& gm, GameHudLayout& layout, G
     panel->sprMusic = b.RoundButtonOf("game.switches", "Music", switches, PausePanel::kMusicOn,
                                       {0.5f, 0, 0}, 0.8f, [m] { m->PauseMusicClicked(); })
                           ->GetComponent<engine::Sprite>();
+
+    panel->txtDeadEndSwitch = b.Text("DeadEndSwitch", whole, {mainX, -2.5f, 0}, {4.2f, 0.45f}, 3,
+                                     engine::HorizontalAlignment::Center);
+    panel->txtDeadEndSwitch->fontStyle = engine::FontStyle::Bold;
+    panel->txtDeadEndSwitch->color = {0.36f, 0.2f, 0.05f, 1};
+    panel->txtDeadEndSwitch->gameObject()->AddComponent<engine::BoxCollider>()->size = {4.2f, 0.5f,
+                                                                                        0.1f};
+    panel->txtDeadEndSwitch->gameObject()->AddComponent<engine::Button>()->onClick.AddListener(
+        [m] { m->PauseDeadEndClicked(); });
+    panel->txtDeal = b.Text("Deal", whole, {mainX, -3.05f, 0}, {4.2f, 0.35f}, 2.4f,
+                            engine::HorizontalAlignment::Center);
+    panel->txtDeal->color = {0.4f, 0.3f, 0.2f, 1};
 
     GameObject* left = b.Make("Goal", whole, kHudLayer, {PausePanel::kLeftRestX, 0, 0.1f});
     panel->leftPanel = left->transform();
@@ -532,6 +546,25 @@ void BuildNoMovesPanel(const Builder& b, GameManager& gm, GameHudLayout& layout,
     panel->btnMenu =
         b.PopButton("btnMenu", box, 4, {0.8f, -1.3f, 0}, 0.9f, [m] { m->OnMenuClicked(); });
     gm.noMoves = panel;
+}
+
+// The dead-end warning: a line under the top panel that takes no taps, and a glow behind the
+// undo and shuffle buttons; all hidden until the solver proves the board lost.
+void BuildDeadEndWarning(const Builder& b, GameManager& gm, GameObject* top) {
+    GameObject* line = b.Make("DeadEnd", top, kHudLayer, {0, -1.3f, 0});
+    b.Sliced("Background", line, kHudLayer, "ui.panels", 2, {900, 80}, {0, 0, 0.1f})->color = {
+        1, 1, 1, 0.9f};
+    gm.txtDeadEnd =
+        b.Text("Text", line, {}, {8.6f, 0.62f}, 3.2f, engine::HorizontalAlignment::Center);
+    gm.txtDeadEnd->color = {1, 0.92f, 0.7f, 1};
+    line->SetActive(false);
+    for (ToolButtonSprite* button : {gm.btnUndo, gm.btnShuffle}) {
+        engine::Sprite* glow = b.Picture("DeadEndGlow", button->gameObject(), kHudLayer, "game.hud",
+                                         10, {0, 0, 0.05f});
+        glow->color = {1, 0.78f, 0.3f, 0.85f};
+        glow->gameObject()->SetActive(false);
+        gm.deadEndGlows.push_back(glow);
+    }
 }
 
 void BuildPanels(const Builder& b, GameManager& gm, GameHudLayout& layout, GameObject* hud) {
@@ -571,6 +604,7 @@ void BuildPanels(const Builder& b, GameManager& gm, GameHudLayout& layout, GameO
     GameObject* lesson = b.Make("TutorialPanel", bottomEdge, kHudLayer, {0, 0, 0.5f});
     gm.tutorialPanel =
         SlidingPanel(lesson, {0, -2.5f, 0.5f}, {0, 2.6f, 0.5f}, engine::Ease::OutQuad);
+    layout.lessonPanel = gm.tutorialPanel;
     b.Sliced("Background", lesson, kHudLayer, "ui.panels", 2, {800, 180}, {0, 0, 0.2f});
     gm.txtTutorial = b.Text("Text", lesson, {}, {7.4f, 1.4f}, 3.4f, HorizontalAlignment::Center);
     gm.txtTutorial->wordWrap = true;
@@ -648,5 +682,6 @@ void BuildGameScene(World& world, const GameSceneSettings& settings) {
     BuildTopPanel(b, *gm, *layout, hud);
     BuildSidePanel(b, *gm, *layout, hud);
     BuildPanels(b, *gm, *layout, hud);
+    BuildDeadEndWarning(b, *gm, hud->transform()->Find("Top")->gameObject());
     layout->Apply();
 }

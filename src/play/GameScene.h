@@ -31,8 +31,11 @@ struct GameSceneSettings {
 //   "Templates/classicBlock", "Templates/slovakBlock"   the tile templates (inactive)
 //   "LastMoveArea", "GameArea", "UnlockParticles", "FocusRing" (the keyboard focus)
 //   "HUD/Top/TopPanel"         score, remaining tiles, time bar, clock, pause button
+//   "HUD/Top/DeadEnd"          the dead-end warning's line (Text); "DeadEndGlow" behind the
+//                              undo and shuffle buttons
 //   "HUD/Side/RightPanel"      the six tool buttons "btnUndo" ... "btnLuck"
 //   "HUD/BottomEdge/BottomPanel", "HUD/BottomEdge/TutorialPanel", "HUD/ToolTips",
-//   "HUD/ToolBlocker", "HUD/Blocker", "HUD/FullOverlay", "HUD/PausePanel", "HUD/WonPanel",
+//   "HUD/ToolBlocker", "HUD/Blocker", "HUD/FullOverlay", "HUD/PausePanel" (its
+//   "Whole/DeadEndSwitch" and "Whole/Deal"), "HUD/WonPanel",
 //   "HUD/NoMovesPanel"
 void BuildGameScene(engine::World& world, const GameSceneSettings& settings);

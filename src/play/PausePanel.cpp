@@ -68,6 +68,20 @@ void PausePanel::SetStuff(float time, int coin, bool findOrClassic) {
     if (coin >= 1 && coin <= 3) goal += " " + texts.GetText(kCoinKeys[coin - 1]);
     if (txtGoal != nullptr) txtGoal->SetText(goal);
     SetSoundsAndMusic();
+    SetDeadEndSwitch(X::i == nullptr || X::i->deadEndWarning);
+}
+
+void PausePanel::SetDeal(std::optional<std::uint32_t> seed) {
+    if (txtDeal == nullptr) return;
+    txtDeal->SetText(seed ? LocalizationManager::i().GetText("DEAL") + " " + std::to_string(*seed)
+                          : std::string());
+}
+
+void PausePanel::SetDeadEndSwitch(bool on) {
+    if (txtDeadEndSwitch == nullptr) return;
+    LocalizationManager& texts = LocalizationManager::i();
+    txtDeadEndSwitch->SetText(texts.GetText("DEAD_END_SWITCH") + ": " +
+                              texts.GetText(on ? "SWITCH_ON" : "SWITCH_OFF"));
 }
 
 void PausePanel::SetSoundsAndMusic() {
@@ -141,4 +155,6 @@ void PausePanel::RemapLinks(const engine::CloneMap& map) {
     map.Remap(txtGoalTitle);
     map.Remap(txtGoal);
     map.Remap(txtPlay);
+    map.Remap(txtDeal);
+    map.Remap(txtDeadEndSwitch);
 }

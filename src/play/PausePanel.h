@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "engine/Component.h"
 
@@ -13,7 +15,8 @@ class Transform;
 
 // The pause panel: the goal of the level (the medal still in reach and its time), the sound and
 // music switches, and the buttons to play on, restart or leave. It drops in from above over a
-// tint and pops its buttons up one after another; while it moves, a blocker takes every press.
+// tint and pops its buttons up one after another; below them the dead-end warning's switch and
+// the deal's number; while it moves, a blocker takes every press.
 class PausePanel final : public engine::Cloneable<PausePanel> {
   public:
     // Local y of `wholePanel` while hidden (above the screen).
@@ -40,6 +43,10 @@ class PausePanel final : public engine::Cloneable<PausePanel> {
     engine::Label* txtGoalTitle = nullptr;
     engine::Label* txtGoal = nullptr;
     engine::Label* txtPlay = nullptr;
+    // The deal's number, to play the same board again (`--seed`).
+    engine::Label* txtDeal = nullptr;
+    // The dead-end warning's switch: its caption says whether the warning is on.
+    engine::Label* txtDeadEndSwitch = nullptr;
     bool startHidden = true;
 
     void ResetStuff();
@@ -47,6 +54,9 @@ class PausePanel final : public engine::Cloneable<PausePanel> {
     // is true on a find level.
     void SetStuff(float time, int coin, bool findOrClassic);
     void SetSoundsAndMusic();
+    // Shows the seed the board was dealt with; nothing for a board that was not dealt.
+    void SetDeal(std::optional<std::uint32_t> seed);
+    void SetDeadEndSwitch(bool on);
     void Show();
     // `onComplete` runs once the panel has gone (may be empty).
     void Hide(std::function<void()> onComplete);

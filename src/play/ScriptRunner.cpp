@@ -346,6 +346,31 @@ namespace {
 constexpr const char* kToolNames[GameManager::kToolCount] = {"undo",   "shuffle", "hint",
                                                              "dragon", "smoke",   "luck"};
 
+// The dead-end warning as the player sees it, and the switch as shown and as stored.
+void AddDeadEndState(const GameManager& gm, std::vector<std::pair<std::string, ScriptValue>>& s) {
+    using V = ScriptValue;
+    const engine::Label* line = gm.txtDeadEnd;
+    const bool shown = line != nullptr && line->gameObject()->activeInHierarchy();
+    bool glowing = !gm.deadEndGlows.empty();
+    for (const engine::Sprite* glow : gm.deadEndGlows)
+        glowing = glowing && glow->gameObject()->activeInHierarchy();
+    V stored = V::Null();
+    if (X::i != nullptr && X::i->Store().HasKey("deadEndWarning"))
+        stored = V::Bool(X::i->Store().GetInt("deadEndWarning") == 1);
+    const PausePanel* pause = gm.pause;
+    auto text = [](const engine::Label* l) { return l != nullptr ? l->text : std::string(); };
+    s.emplace_back(
+        "deadEnd",
+        V::Object({{"shown", V::Bool(shown)},
+                   {"text", V::Text(shown ? line->text : "")},
+                   {"glow", V::Bool(glowing)},
+                   {"pending", V::Bool(gm.deadEndPending())},
+                   {"frames", V::Number(gm.deadEndAnswerFrames())},
+                   {"switch", V::Text(pause != nullptr ? text(pause->txtDeadEndSwitch) : "")},
+                   {"stored", stored}}));
+    s.emplace_back("deal", V::Text(pause != nullptr ? text(pause->txtDeal) : ""));
+}
+
 // The panels, pointers, tools, time bar and texts of the game's flow, as a script checks them.
 void AddFlowState(const GameManager& gm, std::vector<std::pair<std::string, ScriptValue>>& s) {
     using V = ScriptValue;
@@ -391,6 +416,7 @@ void AddFlowState(const GameManager& gm, std::vector<std::pair<std::string, Scri
                   V::Number(gm.pause->sprMusic != nullptr ? gm.pause->sprMusic->spriteId : 0)}}));
     }
     s.emplace_back("blur", V::Bool(gm.blurEffect != nullptr && gm.blurEffect->enabled()));
+    AddDeadEndState(gm, s);
 }
 
 }  // namespace
@@ -404,6 +430,8 @@ struct ScriptRunner::Line {
 ScriptRunner::ScriptRunner(engine::SceneHarness& harness, GameOptions& options, Host host,
                            std::ostream& out, std::ostream& err)
     : harness_(harness), options_(options), host_(std::move(host)), out_(out), err_(err) {
+    // A scripted run sees the dead-end solver's answer at the same frame every time.
+    options_.awaitSolver = true;
     subscription_ = harness_.world().scenes().SubscribeActiveSceneChanged([this](int, int) {
         ++sceneChanges_;
         // Every scene brings its own deal. A new manager may be built where the last one
@@ -476,9 +504,9 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line,
         return numbers(1);
     if (c == "tap") return numbers(3);
     if (c == "drag") return numbers(2);
-    if (c == "wait-ready" || c == "play-solution" || c == "state" || c == "reload-tools" ||
-        c == "reload" || c == "start" || c == "play-solved" || c == "level-state" ||
-        c == "key-solution") {
+    if (c == "wait-ready" || c == "wait-solver" || c == "play-solution" || c == "state" ||
+        c == "reload-tools" || c == "reload" || c == "start" || c == "play-solved" ||
+        c == "level-state" || c == "key-solution") {
         if (args == 0) return true;
         error = c + " takes nothing";
         return false;
@@ -697,8 +725,11 @@ bool ScriptRunner::TapTile(std::int32_t row, std::int32_t column, std::int32_t l
     // taps (the last one placed lands first).
     harness_.StepUntil(
         [tile] { return tile->transform()->localPosition() == tile->placementPosition; }, 3);
-    // A tile behind a panel takes no tap: the panel's collider meets the finger first. Said
-    // here, since the game itself stays silent about a tap that lands on a panel.
+    // A tile behind a panel takes no tap: the panel's collider meets the finger first. A finger
+    // waits a little for a message to go; a tile that stays covered is said to be, since the
+    // game itself stays silent about a tap that lands on a panel.
+    harness_.StepUntil([this, tile] { return CoverOf(*tile->gameObject()) == nullptr; },
+                       kCoverSeconds);
     if (const engine::GameObject* cover = CoverOf(*tile->gameObject())) {
         error = "the tile at row " + std::to_string(row) + ", column " + std::to_string(column) +
                 ", layer " + std::to_string(layer) + " is covered by " + ObjectPath(*cover);
@@ -864,12 +895,15 @@ bool ScriptRunner::PlayFree(int count, std::string& error) {
         error = "no board to play";
         return false;
     }
+    // The pair the board offers now, as its own completion check finds it.
+    auto nextPair = [gm](std::optional<Solution>& next) {
+        next.reset();
+        return PuzzleOperations::CheckIfSolvableSimple(gm->currentLevel, next) && next &&
+               next->size() >= 2;
+    };
     for (int played = 0; played < count; ++played) {
-        // The pair the board offers now, as its own completion check finds it.
         std::optional<Solution> next;
-        if (!PuzzleOperations::CheckIfSolvableSimple(gm->currentLevel, next) || !next ||
-            next->size() < 2)
-            break;
+        if (!nextPair(next)) break;
         // Won: the clock has stopped for good and the board no longer zooms. The smoke bomb
         // stops the clock too, but only while it winds it back.
         auto ended = [gm] { return gm->FULL_INIT && !gm->GAME_RUNNING && !gm->CAN_ZOOM; };
@@ -880,6 +914,9 @@ bool ScriptRunner::PlayFree(int count, std::string& error) {
             return false;
         }
         if (ended()) break;
+        // Looked for again once the last removal has settled: an unlocking pair stays on the
+        // board model for seconds after its tiles have left the board.
+        if (!nextPair(next)) break;
         const PuzzleTile a = (*next)[0], b = (*next)[1];
         if (!TapTile(a.row, a.column, a.layer, error)) return false;
         if (!TapTile(b.row, b.column, b.layer, error)) return false;
@@ -969,6 +1006,20 @@ bool ScriptRunner::Execute(const Line& line, std::string& error) {
     if (c == "set") return Set(w[1], w[2], error);
     if (c == "wait") {
         harness_.StepSeconds(static_cast<float>(number(1)));
+        return true;
+    }
+    if (c == "wait-solver") {
+        // The answer lands at the next frame step, as it would in play.
+        GameManager* gm = Manager();
+        if (gm == nullptr) {
+            error = "no game scene";
+            return false;
+        }
+        if (!gm->WaitForDeadEndAnswer(kReadySeconds)) {
+            error = "the dead-end solver did not answer within 30 s";
+            return false;
+        }
+        harness_.Step();
         return true;
     }
     if (c == "wait-ready") {

@@ -42,24 +42,31 @@ struct ScriptValue {
 
 // Plays a script of commands against the real scenes, one command a line ("#" starts a
 // comment):
-//   start (the loading scene, then the menu, with the stored data as it is; the commands that
+// - start (the loading scene, then the menu, with the stored data as it is; the commands that
 //   need the game start it too) · seed S · level N · set KEY VALUE · wait SECONDS · wait-ready
-//   tap ROW COL LAYER · tap-object PATH · right-click PATH · hold PATH SECONDS · key NAME
-//   drag DX DY · pinch D · wheel N · app lose-focus|gain-focus|pause|resume
-//   play-moves K · play-solution · play-solved (plays a winning order the solver finds for the
-//   board as it stands, after lessons or tools changed it) · state · expect KEY OP VALUE (OP: == !=
-//   < <= > >= has lacks; VALUE "@KEY" is another value of the state, "[a,b]" a list) screenshot
-//   FILE reload-tools (reads the tool counts back from the store) reload (reads the counts, the
-//   lesson and rate-us flags and the level record back from the store, as a later run would find
-//   them) tap-face FACE (taps a free tile of that face; S any season, F any flower) tap-move K
-//   (taps tile K, 0 or 1, of the current move) tool NAME (presses a tool's button: undo shuffle
-//   hint dragon smoke luck) answer yes|no|cancel (the bottom panel's buttons: the shuffle question,
-//   the dragon's cancel) level-state (prints the open level's state as the store keeps it; every
-//   write of that state is printed too, as "keeping {...}" before and "kept {...}" after it; set
-//   resume on: the next level opened continues the level the store keeps) play-free K (taps up to K pairs of free matching tiles the board offers
-//   now, each after the last has scored, as a player who knows no deal would; stops early when none
-//   is left) key-moves K · key-solution (play-moves and play-solution with keys alone: the
-//   arrows bring the focus to a move's first tile, Tab to its second, Enter taps each)
+// - tap ROW COL LAYER · tap-object PATH · right-click PATH · hold PATH SECONDS · key NAME (a tap
+//   waits up to 3 s for a panel or blocker in front of its tile or object to go; a tile still
+//   covered then fails, naming what covers it)
+// - drag DX DY · pinch D · wheel N · app lose-focus|gain-focus|pause|resume
+// - play-moves K · play-solution · play-solved (plays a winning order the solver finds for the
+//   board as it stands, after lessons or tools changed it)
+// - play-free K (taps up to K pairs of free matching tiles the board offers now, each after the
+//   last has scored, as a player who knows no deal would; stops early when none is left)
+// - key-moves K · key-solution (play-moves and play-solution with keys alone: the arrows bring
+//   the focus to a move's first tile, Tab to its second, Enter taps each)
+// - state · expect KEY OP VALUE (OP: == != < <= > >= has lacks; VALUE "@KEY" is another value of
+//   the state, "[a,b]" a list)
+// - screenshot FILE
+// - reload-tools (reads the tool counts back from the store) · reload (reads the counts, the
+//   lesson and rate-us flags and the level record back from the store, as a later run would
+//   find them)
+// - tap-face FACE (taps a free tile of that face; S any season, F any flower)
+// - tap-move K (taps tile K, 0 or 1, of the current move)
+// - tool NAME (presses a tool's button: undo shuffle hint dragon smoke luck)
+// - answer yes|no|cancel (the bottom panel's buttons: the shuffle question, the dragon's cancel)
+// - level-state (prints the open level's state as the store keeps it; every write of that state
+//   is printed too, as "keeping {...}" before and "kept {...}" after it; set resume on: the next
+//   level opened continues the level the store keeps)
 // The whole script is read first: a line it cannot read stops it before anything runs (exit
 // code 2). Then every line runs; a failed command or expect is reported and the rest still run
 // (exit code 1); 0 when everything ran and held.

@@ -100,11 +100,13 @@ SolveResult SolveFully(const PuzzleLevel& board) {
 
 // A random small layout: up to three layers of tiles on a small grid (half-tile offsets
 // included, so that rows interlock and upper tiles straddle two below), faces from a small pool
-// so that groups of two, four and six appear, and now and then the special tile types.
-PuzzleLevel RandomSmallBoard(std::mt19937& rng, bool specials) {
+// so that groups of two, four and six appear, and now and then the special tile types. A larger
+// one (10 to 18 tiles) gives room to boards where a group has more free tiles than buried ones
+// while other groups still have to be decided.
+PuzzleLevel RandomSmallBoard(std::mt19937& rng, bool specials, bool larger = false) {
     std::vector<T> tiles;
     auto roll = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    const int wanted = 4 + roll(9);
+    const int wanted = (larger ? 10 : 4) + roll(9);
     // Most boards stack as levels do, every upper tile over one below; some let tiles float.
     const bool floating = roll(8) == 0;
     for (int attempt = 0; attempt < 200 && static_cast<int>(tiles.size()) < wanted; ++attempt) {
@@ -190,7 +192,7 @@ TEST(ExactSolverTest, AgreesWithAPlainExhaustiveSearchOnSmallBoards) {
     std::map<std::string, int> seen;
     for (int k = 0; k < 1500; ++k) {
         const bool specials = k % 2 == 1;
-        const PuzzleLevel board = RandomSmallBoard(rng, specials);
+        const PuzzleLevel board = RandomSmallBoard(rng, specials, k % 4 >= 2);
         const SolveResult result = SolveFully(board);
         if (AnyTileOverNothing(board)) {
             // Its lower layer could empty in play and leave it over a layer further down.
@@ -296,6 +298,60 @@ TEST(ExactSolverTest, TileTypeRules) {
         const SolveResult result = SolveFully(board);
         EXPECT_EQ(result.verdict, c.verdict);
         if (result.verdict == SolveVerdict::Solvable) ExpectWinningOrder(board, result);
+    }
+}
+
+struct WinnableCase {
+    const char* name;
+    std::vector<T> tiles;
+    GameMode mode;
+};
+
+// Boards on which a shortcut of the search, wrongly applied, gives up on a win.
+TEST(ExactSolverTest, ShortcutsKeepWinnableBoardsWinnable) {
+    const std::vector<WinnableCase> cases = {
+        // The seasons have three free tiles and one buried, more than half free, but none of
+        // the free ones holds anything up: one stands in for them all, so they give no pair to
+        // branch on, and the search must look at the other groups.
+        {"a group of idle free tiles",
+         {{0, 4, 0, "S1"},
+          {0, 0, 8, "F2"},
+          {0, 1, 6, "F2"},
+          {0, 4, 3, "S3"},
+          {0, 1, 4, "S3"},
+          {0, 2, 0, "B1"},
+          {0, 0, 0, "C3"},
+          {0, 4, 6, "S1"},
+          {0, 2, 8, "C3"},
+          {1, 2, 5, "C3"},
+          {1, 0, 1, "C3"},
+          {2, 0, 1, "B1"}},
+         GameMode::CLASSIC},
+        // A FIND level with a lock: branching on one group with no more free tiles than
+        // buried ones, as if its pairs were forced, loses the win.
+        {"a find level where no group forces its pairs",
+         {{0, 3, 3, "B1", F},
+          {0, 4, 1, "S3"},
+          {0, 0, 1, "B2", U, 1},
+          {0, 0, 7, "S1"},
+          {0, 1, 4, "B2"},
+          {0, 4, 7, "B2"},
+          {1, 2, 4, "S1"},
+          {1, 3, 0, "B1", F},
+          {1, 1, 2, "F2", U, 1},
+          {1, 4, 8, "F2"},
+          {2, 1, 1, "F2"},
+          {2, 2, 4, "B2", R}},
+         GameMode::FIND},
+    };
+    for (const WinnableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PuzzleLevel board = MakeLevel(c.tiles);
+        board.gameModes = c.mode;
+        ASSERT_TRUE(PlainSearch().Winnable(board));
+        const SolveResult result = SolveFully(board);
+        ASSERT_EQ(result.verdict, SolveVerdict::Solvable);
+        ExpectWinningOrder(board, result);
     }
 }
 

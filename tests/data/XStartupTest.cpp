@@ -27,10 +27,10 @@ TEST_F(XStartupTest, FirstRunStoresExactlyTheKeysOfTheRecordWithFirstRunValues) 
         keys.insert(key);
     EXPECT_EQ(keys,
               (std::set<std::string>{
-                  "sounds",    "music",     "tileset",   "Save_tls",  "tut1menu",  "tut2menu",
-                  "tut3menu",  "tutorial1", "tutorial2", "tutorial3", "tutorial4", "tutorial5",
-                  "tutorial6", "tutorial7", "Save_ids",  "Save_sco",  "Save_tim",  "Save_med",
-                  "Save_oth",  "rated",     "inShop",    "session"}));
+                  "sounds",    "music",     "tileset",   "deadEndWarning", "Save_tls",  "tut1menu",
+                  "tut2menu",  "tut3menu",  "tutorial1", "tutorial2",      "tutorial3", "tutorial4",
+                  "tutorial5", "tutorial6", "tutorial7", "Save_ids",       "Save_sco",  "Save_tim",
+                  "Save_med",  "Save_oth",  "rated",     "inShop",         "session"}));
     EXPECT_FALSE(store.HasUnflushedChanges());
 
     EXPECT_EQ(FlushedArray(store, "Save_ids"), Iota(45));

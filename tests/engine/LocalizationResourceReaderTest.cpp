@@ -121,7 +121,7 @@ TEST(LocalizationResourceReaderTest, ShippedResourceReadsCleanly) {
     engine::Resources::SetRoot(MAHJONG_CONTENT_DIR);
     const auto resource = LocalizationResourceReader::Load(kLoaded);
     EXPECT_TRUE(resource.ok()) << resource.problems.front();
-    EXPECT_EQ(resource.entries.size(), 84u);
+    EXPECT_EQ(resource.entries.size(), 89u);
     for (const auto& entry : resource.entries)
         EXPECT_FALSE(entry.texts.at("en").empty()) << entry.id;
 }

@@ -121,8 +121,9 @@ TEST_F(ScriptRunnerTest, KeysWithAModifierAndPlainKeysReachTheGame) {
     EXPECT_FALSE(harness.Get<GameManager>("Managers")->GAME_RUNNING) << "escape paused";
 }
 
-// A tap on a tile behind a panel lands on the panel and does nothing to the board: the driver
-// names what covers the tile instead of going on as if the tile had been tapped.
+// A tap on a tile behind a panel lands on the panel and does nothing to the board: when the
+// panel stays, the driver names what covers the tile instead of going on as if the tile had
+// been tapped.
 TEST_F(ScriptRunnerTest, ATapOnATileBehindAPanelFailsNamingThePanel) {
     EXPECT_EQ(Run("seed 3\nset lessons done\nlevel 4\nwait-ready\nkey escape\nwait 1\n"
                   "tap-move 0\nexpect selected == null\n"),
@@ -206,6 +207,16 @@ TEST_F(ScriptRunnerTest, LaterDealsOfASeededRunRepeat) {
 TEST_F(ScriptRunnerTest, ATileWhoseCentreANeighbourCoversIsTappedWhereItShows) {
     EXPECT_EQ(Run("seed 2180818923\nset lessons done\nlevel 1\nwait-ready\nplay-solution\n"
                   "wait 3\nexpect remaining == 0\n"),
+              ScriptRunner::kOk)
+        << err.str();
+}
+
+// A pair that opens a lock stays on the board model for seconds after its tiles have left the
+// board: the next free pair is looked for only once it has gone (level 50 opens one within its
+// first pairs with this deal).
+TEST_F(ScriptRunnerTest, PlayFreeTakesTheNextPairOnlyOnceAnUnlockingPairHasGone) {
+    EXPECT_EQ(Run("seed 1\nset lessons done\nlevel 50\nwait-ready\nplay-free 7\n"
+                  "expect board == 130\n"),
               ScriptRunner::kOk)
         << err.str();
 }

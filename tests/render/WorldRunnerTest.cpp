@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "RenderTestSupport.h"
@@ -9,6 +10,26 @@
 namespace {
 
 using rendertest::Stopwatch;
+
+// Like a clock label: the sprite steps right at each whole second of world time, and says when
+// the next step is due. From `driftFrom` seconds on it also moves a little every frame, as
+// something that moves by itself without a tween.
+class SecondsHand : public engine::Cloneable<SecondsHand> {
+  public:
+    engine::Sprite* sprite = nullptr;
+    double driftFrom = 1e9;
+    double seconds = 0;
+
+  protected:
+    void Update() override {
+        seconds += world()->time().deltaTime();
+        const double whole = std::floor(seconds);
+        const double drift = seconds >= driftFrom ? seconds - driftFrom : 0;
+        const double step = std::fmod(whole, 4.0);  // stays in view
+        sprite->transform()->SetLocalPosition({static_cast<float>(step + drift), 0, 0});
+        world()->WakeWithin(whole + 1 - seconds);
+    }
+};
 
 // The runner on the headless platform: simulated time, devices that keep the books.
 class WorldRunnerTest : public ::testing::Test, protected rendertest::StillScene {
@@ -102,6 +123,59 @@ TEST_F(WorldRunnerTest, AStillFrameIsDrawnAgainAfterTheDeviceLostItsPictures) {
     const int settled = platform.Renderer().FrameCount();
     Frames(3);
     EXPECT_EQ(platform.Renderer().FrameCount(), settled);
+}
+
+TEST(WorldRunnerWakeTest, AStillScreenSleepsUntilInputOrTheNextChangeDue) {
+    rendertest::StillScene scene;
+    engine::WorldRunner::Options options;
+    options.idleWakeSeconds = 60;
+    engine::WorldRunner runner(scene.platform, scene.world, scene.renderer, options);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            scene.platform.Advance(0.004);
+            ASSERT_TRUE(runner.RunFrame());
+        }
+    };
+    frames(4);
+    ASSERT_TRUE(runner.idle());
+    double before = scene.platform.Now();
+    frames(1);
+    EXPECT_GE(scene.platform.Now() - before, 60.0) << "nothing due: only input ends the sleep";
+
+    auto* hand = scene.world.CreateGameObject("Hand")->AddComponent<SecondsHand>();
+    hand->sprite = scene.sprite;
+    frames(4);
+    ASSERT_TRUE(runner.idle());
+    const int drawn = scene.platform.Renderer().FrameCount();
+    before = scene.platform.Now();
+    while (scene.platform.Now() - before < 5) {
+        frames(1);
+        EXPECT_TRUE(runner.idle()) << "a change that was due leaves the loop asleep";
+        EXPECT_EQ(scene.sprite->transform()->localPosition().x,
+                  std::fmod(std::floor(hand->seconds), 4.0))
+            << "woken on time for each second";
+    }
+    EXPECT_NEAR(scene.platform.Renderer().FrameCount() - drawn, 5, 1)
+        << "one picture drawn for each second";
+}
+
+TEST(WorldRunnerWakeTest, AChangeThatGoesOnAfterATimedWakeWakesTheLoop) {
+    rendertest::StillScene scene;
+    engine::WorldRunner runner(scene.platform, scene.world, scene.renderer);
+    auto* hand = scene.world.CreateGameObject("Hand")->AddComponent<SecondsHand>();
+    hand->sprite = scene.sprite;
+    hand->driftFrom = 2.0;
+    while (hand->seconds < 2.0) {
+        scene.platform.Advance(0.004);
+        ASSERT_TRUE(runner.RunFrame());
+    }
+    const int drawn = scene.platform.Renderer().FrameCount();
+    for (int i = 0; i < 10; ++i) {
+        scene.platform.Advance(0.004);
+        ASSERT_TRUE(runner.RunFrame());
+    }
+    EXPECT_FALSE(runner.idle());
+    EXPECT_GE(scene.platform.Renderer().FrameCount() - drawn, 8) << "drawn as it moves";
 }
 
 TEST_F(WorldRunnerTest, QuitEndsTheLoop) {

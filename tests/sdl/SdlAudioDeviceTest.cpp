@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -362,6 +363,76 @@ TEST_F(SdlAudioDeviceTest, PauseHoldsEverything) {
         resumed = tap->Now();
     }
     EXPECT_GT(tap->Rms(resumed, 0, 0.1), 0.1);
+}
+
+// A still screen asks the device to stop: with nothing playing its output closes (a paused one
+// would still wake its thread every buffer), the next sound opens it again and is heard, a
+// sound that ends says when to ask again, and a loop (or a paused sound) keeps it open.
+TEST_F(SdlAudioDeviceTest, ASilentOutputClosesUntilTheNextSound) {
+    auto open = [] {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        return Mix_QuerySpec(&rate, &format, &channels) != 0;
+    };
+    const auto samples = Sine(48000, 0.3, 0.5);
+    const auto player = audio->CreatePlayer();
+    audio->SetClip(player, audio->CreateClip(samples, 48000, 1));
+    tap.reset();
+    EXPECT_FALSE(audio->SuspendIfSilent().has_value());
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(audio->SuspendIfSilent().has_value()) << "closed once";
+
+    OutputTap::Mark started = 0;
+    {
+        audio->Play(player);
+        ASSERT_TRUE(open());
+        tap = std::make_unique<OutputTap>();
+        MixerHold hold;
+        started = tap->Now();
+    }
+    EXPECT_GT(tap->Rms(started, 0, 0.1), 0.1) << "heard after the output opened again";
+    const std::optional<double> again = audio->SuspendIfSilent();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_GT(*again, 0.1) << "not before the clip has ended";
+    EXPECT_TRUE(open());
+
+    audio->SetLoop(player, true);
+    audio->Play(player);
+    EXPECT_FALSE(audio->SuspendIfSilent().has_value());
+    EXPECT_TRUE(open()) << "a loop keeps the output";
+    audio->SetPaused(true);
+    audio->SuspendIfSilent();
+    EXPECT_TRUE(open()) << "a held sound keeps it too";
+    audio->SetPaused(false);
+    EXPECT_TRUE(audio->IsPlaying(player));
+}
+
+// While the output is closed the mixer has no channels: every call that would reach one (the
+// menu's music changing clip, a player or clip going, a pause) must wait for it to open again.
+TEST_F(SdlAudioDeviceTest, EveryCallIsSafeWhileTheOutputIsClosed) {
+    const auto samples = Sine(48000, 0.3, 0.5);
+    const AudioClipHandle first = audio->CreateClip(samples, 48000, 1);
+    const AudioClipHandle second = audio->CreateClip(samples, 48000, 1);
+    const auto player = audio->CreatePlayer();
+    const auto other = audio->CreatePlayer();
+    audio->SetClip(player, first);
+    audio->SetClip(other, first);
+    tap.reset();
+    ASSERT_FALSE(audio->SuspendIfSilent().has_value());
+
+    audio->SetClip(player, second);
+    audio->Stop(player);
+    EXPECT_FALSE(audio->IsPlaying(player));
+    audio->SetPaused(true);
+    audio->SetPaused(false);
+    audio->DestroyPlayer(other);
+    audio->DestroyClip(first);
+
+    audio->SetPaused(true);
+    audio->Play(player);  // opens the output again, still paused
+    EXPECT_TRUE(audio->IsPlaying(player));
+    audio->SetPaused(false);
+    EXPECT_TRUE(audio->IsPlaying(player));
 }
 
 TEST_F(SdlAudioDeviceTest, BadInputIsRefusedWithAMessage) {

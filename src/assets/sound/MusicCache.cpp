@@ -21,35 +21,47 @@ std::string_view SourceKey() {
 
 MusicCache::MusicCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
+std::filesystem::path MusicCache::FileFor(std::string_view name) const {
+    return folder_ / (std::string(name) + "-" + std::string(SourceKey()) + ".pcm");
+}
+
 std::filesystem::path MusicCache::FileFor(MusicTrack track) const {
-    return folder_ / ("music-" + std::string(MusicTrackName(track)) + "-" +
-                      std::string(SourceKey()) + ".pcm");
+    return FileFor("music-" + std::string(MusicTrackName(track)));
 }
 
 std::shared_ptr<engine::PcmStream> MusicCache::Open(MusicTrack track, std::string& problems) const {
+    return OpenClip(
+        "music-" + std::string(MusicTrackName(track)),
+        [track] { return SoundBank::RenderMusic(track); }, problems);
+}
+
+std::shared_ptr<engine::PcmStream> MusicCache::OpenClip(std::string_view name,
+                                                        const std::function<PcmClip()>& render,
+                                                        std::string& problems) const {
     auto note = [&problems](const std::string& line) {
         if (line.empty()) return;
         problems += (problems.empty() ? "" : "\n") + line;
     };
-    const std::filesystem::path file = folder_.empty() ? std::filesystem::path() : FileFor(track);
+    const std::filesystem::path file = folder_.empty() ? std::filesystem::path() : FileFor(name);
     if (!file.empty()) {
         std::string problem;
         if (std::unique_ptr<engine::PcmStream> stream = engine::PcmFile::Open(file, problem))
             return stream;
         note(problem);
     }
-    const PcmClip clip = SoundBank::RenderMusic(track);
+    const PcmClip clip = render();
     std::vector<std::int16_t> samples = ToPcm16(clip);
     if (!file.empty()) {
         const std::string written =
             engine::PcmFile::Write(file, samples, clip.sampleRate, clip.channels);
         if (written.empty()) {
-            // Stale files of other builds go, so the folder holds one set of tracks.
+            // Stale files of other builds go, so the folder holds one set of clips.
             std::error_code ec;
-            const std::string prefix = "music-" + std::string(MusicTrackName(track)) + "-";
+            const std::string prefix = std::string(name) + "-";
             for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
-                const std::string name = entry.path().filename().string();
-                if (name.starts_with(prefix) && !name.ends_with(".tmp") && entry.path() != file) {
+                const std::string other = entry.path().filename().string();
+                if (other.starts_with(prefix) && other.size() == file.filename().string().size() &&
+                    !other.ends_with(".tmp") && entry.path() != file) {
                     std::error_code rm;
                     std::filesystem::remove(entry.path(), rm);
                 }
@@ -59,7 +71,7 @@ std::shared_ptr<engine::PcmStream> MusicCache::Open(MusicTrack track, std::strin
                 return stream;
             note(problem);
         } else {
-            note(written + "; the music is kept in memory");
+            note(written + "; the sound is kept in memory");
         }
     }
     return std::make_shared<engine::MemoryPcmStream>(std::move(samples), clip.sampleRate,

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "assets/sound/PcmClip.h"
 #include "assets/sound/SoundId.h"
 #include "base/PcmStream.h"
 
@@ -24,6 +27,13 @@ class MusicCache {
     // samples stay in memory. Lines about damaged or unwritable files go to `problems`, for the
     // caller to log (readers run on other threads).
     std::shared_ptr<engine::PcmStream> Open(MusicTrack track, std::string& problems) const;
+    // Any clip the same way: the file "NAME-KEY.pcm", else what `render` makes (called only
+    // then), written for the next run. Effects come from here too, read from the file as they
+    // play, so they cost no memory of their own and no rendering after the first run.
+    std::shared_ptr<engine::PcmStream> OpenClip(std::string_view name,
+                                                const std::function<PcmClip()>& render,
+                                                std::string& problems) const;
+    std::filesystem::path FileFor(std::string_view name) const;
 
   private:
     std::filesystem::path folder_;

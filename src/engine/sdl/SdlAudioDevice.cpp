@@ -89,6 +89,29 @@ class DriverMessages {
     int saved_ = -1;
 };
 
+double TickSeconds() {
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+
+// Silence this long closes the output (SuspendIfSilent); shorter gaps between sounds keep it.
+constexpr double kSilenceBeforeSuspend = 3.0;
+
+// The mixer's output as the device uses it; false (with the mixer's reason in `error`) when it
+// cannot be opened.
+bool OpenMixer(std::string& error) {
+    if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+        error = Mix_GetError();
+        return false;
+    }
+    return true;
+}
+
+void SetUpChannels() {
+    Mix_AllocateChannels(kPlayerChannels + kOneShotChannels);
+    Mix_ReserveChannels(kPlayerChannels);
+    Mix_GroupChannels(kPlayerChannels, kPlayerChannels + kOneShotChannels - 1, kOneShotGroup);
+}
+
 }  // namespace
 
 struct SdlAudioDevice::Gain {
@@ -219,8 +242,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         driverMessages.Release(false);
         return nullptr;
     }
-    if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr, 0) != 0) {
-        error = Mix_GetError();
+    if (!OpenMixer(error)) {
         g_leftUp = true;
         driverMessages.Release(false);
         return nullptr;
@@ -236,9 +258,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(kPlayerChannels + kOneShotChannels);
-    Mix_ReserveChannels(kPlayerChannels);
-    Mix_GroupChannels(kPlayerChannels, kPlayerChannels + kOneShotChannels - 1, kOneShotGroup);
+    SetUpChannels();
     g_open = true;
     return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(rate, format, channels));
 }
@@ -259,16 +279,57 @@ SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels)
                            static_cast<std::size_t>(channels),
                        0);
     silence_ = Mix_QuickLoad_RAW(silencePcm_.data(), static_cast<Uint32>(silencePcm_.size()));
+    for (int k = 0; k < kOneShotChannels; ++k) {
+        oneShotCursors_.push_back(std::make_unique<Cursor>());
+        oneShotCursors_.back()->floatSamples = format == AUDIO_F32SYS;
+        oneShotCursors_.back()->channels = channels;
+    }
+}
+
+void SdlAudioDevice::Sounding(double seconds) {
+    silentAt_ = std::max(silentAt_, TickSeconds() + seconds);
+    if (!suspended_) return;
+    // Opened as before, so the clips' samples still match it. The chunks are ours and outlive
+    // the mixer's channels.
+    std::string error;
+    if (!OpenMixer(error)) {
+        if (!reopenFailed_) PlatformLog::Write("Audio output cannot be opened again: " + error);
+        reopenFailed_ = true;
+        return;
+    }
+    SetUpChannels();
+    suspended_ = false;
+    if (pausedAt_ > 0) Mix_Pause(-1);  // paused while closed: what plays now waits too
+}
+
+std::optional<double> SdlAudioDevice::SuspendIfSilent() {
+    if (suspended_) return std::nullopt;
+    // Even a silent sound (or one held by SetPaused) needs the mixer's channels.
+    for (int channel = 0; channel < kPlayerChannels + kOneShotChannels; ++channel) {
+        if (Mix_Playing(channel) == 0) continue;
+        for (const auto& [id, p] : players_) {
+            if (p.channel == channel && p.loop) return std::nullopt;
+        }
+        // Not sooner than a mixer buffer or two: what is queued there still sounds.
+        return std::max(0.1, silentAt_ - TickSeconds()) + kSilenceBeforeSuspend;
+    }
+    const double quiet = TickSeconds() - silentAt_;
+    if (quiet < kSilenceBeforeSuspend) return kSilenceBeforeSuspend - quiet;
+    // Closed, not paused: a paused output still wakes its thread every buffer to play silence.
+    Mix_CloseAudio();
+    suspended_ = true;
+    return std::nullopt;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);  // also removes every effect, before the players' gains go
+    // Also removes every effect, before the players' gains go.
+    if (!suspended_) Mix_HaltChannel(-1);
     for (auto& [id, clip] : clips_)
         Mix_FreeChunk(clip.chunk);
     clips_.clear();
     players_.clear();
     Mix_FreeChunk(silence_);
-    Mix_CloseAudio();
+    if (!suspended_) Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
@@ -326,6 +387,14 @@ AudioClipHandle SdlAudioDevice::CreateClip(std::span<const float> samples, int s
 
 AudioClipHandle SdlAudioDevice::CreateClip(std::span<const std::int16_t> samples, int sampleRate,
                                            int channels) {
+    // At the device's rate the samples stay 16-bit, in as many channels as they come, and
+    // the mixer reads them as it reads a stream: a quarter of its float stereo for a mono
+    // effect.
+    if (sampleRate == rate_ && (channels == 1 || channels == 2) && silence_ != nullptr &&
+        samples.size() >= static_cast<std::size_t>(channels)) {
+        return CreateClip(std::make_shared<MemoryPcmStream>(
+            std::vector<std::int16_t>(samples.begin(), samples.end()), sampleRate, channels));
+    }
     return Convert(samples.data(), samples.size_bytes(), AUDIO_S16SYS, sampleRate, channels);
 }
 
@@ -379,12 +448,19 @@ void SdlAudioDevice::DestroyClip(AudioClipHandle clip) {
     if (it == clips_.end()) return;
     for (auto& [id, p] : players_) {
         if (p.clip == clip) {
-            Mix_HaltChannel(p.channel);
+            if (!suspended_) Mix_HaltChannel(p.channel);
             p.clip = {};
             p.cursor->stream.reset();
         }
     }
     Mix_FreeChunk(it->second.chunk);  // halts one-shots still playing it
+    for (std::size_t k = 0; k < oneShotCursors_.size(); ++k) {
+        Cursor& c = *oneShotCursors_[k];
+        if (it->second.stream && c.stream == it->second.stream) {
+            if (!suspended_) Mix_HaltChannel(kPlayerChannels + static_cast<int>(k));
+            c.stream.reset();
+        }
+    }
     clips_.erase(it);
 }
 
@@ -418,7 +494,8 @@ AudioPlayerHandle SdlAudioDevice::CreatePlayer() {
 void SdlAudioDevice::DestroyPlayer(AudioPlayerHandle player) {
     const auto it = players_.find(player.id);
     if (it == players_.end()) return;
-    Mix_HaltChannel(it->second.channel);  // the effect goes with it, before its gain does
+    // The effect goes with it, before its gain does.
+    if (!suspended_) Mix_HaltChannel(it->second.channel);
     channelInUse_[static_cast<std::size_t>(it->second.channel)] = false;
     players_.erase(it);
 }
@@ -437,7 +514,7 @@ void SdlAudioDevice::SetClip(AudioPlayerHandle player, AudioClipHandle clip) {
     PlayerRecord* p = Find(player);
     if (p == nullptr) return;
     if (clip && RecordOf(clip) == nullptr) clip = {};
-    if (!(p->clip == clip)) Mix_HaltChannel(p->channel);
+    if (!(p->clip == clip) && !suspended_) Mix_HaltChannel(p->channel);
     p->clip = clip;
 }
 
@@ -476,6 +553,8 @@ void SdlAudioDevice::Play(AudioPlayerHandle player) {
     if (p == nullptr) return;
     const ClipRecord* clip = RecordOf(p->clip);
     if (clip == nullptr) return;
+    Sounding(p->loop ? 0.0 : clip->seconds);
+    if (suspended_) return;  // the output would not open again (logged)
     // Halted first, so the mixer thread is out of this channel's effects while the cursor
     // changes.
     Mix_HaltChannel(p->channel);
@@ -505,27 +584,42 @@ void SdlAudioDevice::Play(AudioPlayerHandle player) {
 }
 
 void SdlAudioDevice::Stop(AudioPlayerHandle player) {
-    if (PlayerRecord* p = Find(player)) Mix_HaltChannel(p->channel);
+    PlayerRecord* p = Find(player);
+    if (p != nullptr && !suspended_) Mix_HaltChannel(p->channel);
 }
 
 bool SdlAudioDevice::IsPlaying(AudioPlayerHandle player) const {
     const PlayerRecord* p = Find(player);
-    return p != nullptr && p->clip && Mix_Playing(p->channel) != 0;
+    return p != nullptr && p->clip && !suspended_ && Mix_Playing(p->channel) != 0;
 }
 
 void SdlAudioDevice::PlayOneShot(AudioClipHandle clip, float volume) {
-    Mix_Chunk* chunk = ChunkOf(clip);
-    if (chunk == nullptr) return;
+    const ClipRecord* record = RecordOf(clip);
+    if (record == nullptr || (record->chunk == nullptr && !record->stream)) return;
+    Sounding(record->seconds);
+    if (suspended_) return;
     int channel = Mix_GroupAvailable(kOneShotGroup);
     if (channel < 0) {
         // All busy: the oldest sound gives way to the new one.
         channel = Mix_GroupOldest(kOneShotGroup);
         if (channel < 0) return;
-        Mix_HaltChannel(channel);
     }
+    // Halted first, so the mixer thread is out of the channel's effects while its cursor
+    // changes.
+    Mix_HaltChannel(channel);
     Mix_Volume(channel,
                static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    Mix_PlayChannel(channel, chunk, 0);
+    if (record->chunk != nullptr) {
+        Mix_PlayChannel(channel, record->chunk, 0);
+        return;
+    }
+    Cursor& cursor = *oneShotCursors_[static_cast<std::size_t>(channel - kPlayerChannels)];
+    cursor.stream = record->stream;
+    cursor.loop = false;
+    cursor.frame = 0;
+    const int ms = static_cast<int>(std::ceil(record->seconds * 1000.0)) + 1;
+    if (Mix_PlayChannelTimed(channel, silence_, -1, ms) >= 0)
+        Mix_RegisterEffect(channel, ReadStream, nullptr, &cursor);
 }
 
 void SdlAudioDevice::SetPaused(bool paused) {
@@ -533,9 +627,13 @@ void SdlAudioDevice::SetPaused(bool paused) {
     // pause in the first millisecond after SDL started would be lost.
     if (paused && SDL_GetTicks() == 0) SDL_Delay(1);
     if (paused) {
-        Mix_Pause(-1);
+        if (!suspended_) Mix_Pause(-1);
+        pausedAt_ = TickSeconds();
     } else {
-        Mix_Resume(-1);
+        // What was playing ends that much later.
+        if (pausedAt_ > 0) silentAt_ += TickSeconds() - pausedAt_;
+        pausedAt_ = 0;
+        if (!suspended_) Mix_Resume(-1);
     }
 }
 

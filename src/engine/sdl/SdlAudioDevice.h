@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +31,8 @@ class SdlAudioDevice final : public AudioDevice {
                                int channels) override;
     AudioClipHandle CreateClip(std::span<const std::int16_t> samples, int sampleRate,
                                int channels) override;
-    // At the device's rate the stream is read as it plays; at another, it is converted whole.
+    // At the device's rate the stream is read as it plays (by players and one-shots alike);
+    // at another, it is converted whole. 16-bit samples at the device's rate are kept so too.
     AudioClipHandle CreateClip(std::shared_ptr<PcmStream> stream) override;
     AudioClipHandle LoadClip(const std::filesystem::path& file) override;
     void DestroyClip(AudioClipHandle clip) override;
@@ -50,6 +52,9 @@ class SdlAudioDevice final : public AudioDevice {
     bool IsPlaying(AudioPlayerHandle player) const override;
     void PlayOneShot(AudioClipHandle clip, float volume) override;
     void SetPaused(bool paused) override;
+    // Closes the output after a few seconds with nothing playing (its thread otherwise mixes
+    // silence every buffer); the next sound opens it again.
+    std::optional<double> SuspendIfSilent() override;
     bool HasOutput() const override { return true; }
 
     int SampleRate() const { return rate_; }
@@ -84,6 +89,9 @@ class SdlAudioDevice final : public AudioDevice {
     const PlayerRecord* Find(AudioPlayerHandle player) const;
     const ClipRecord* RecordOf(AudioClipHandle clip) const;
     Mix_Chunk* ChunkOf(AudioClipHandle clip) const;
+    // Before anything plays: `seconds` of sound start now; the output opens again after
+    // SuspendIfSilent closed it.
+    void Sounding(double seconds);
 
     int rate_;
     std::uint16_t format_;
@@ -91,9 +99,15 @@ class SdlAudioDevice final : public AudioDevice {
     std::unordered_map<std::uint32_t, ClipRecord> clips_;
     std::unordered_map<std::uint32_t, PlayerRecord> players_;
     std::vector<bool> channelInUse_;
+    // Where each one-shot channel is in the clip it plays, for clips kept as 16-bit samples.
+    std::vector<std::unique_ptr<Cursor>> oneShotCursors_;
     // One buffer of silence, looped on a channel that plays a streamed clip.
     std::vector<std::uint8_t> silencePcm_;
     Mix_Chunk* silence_ = nullptr;
+    bool suspended_ = false;     // the output is closed until something plays
+    bool reopenFailed_ = false;  // logged once
+    double silentAt_ = -1e9;     // when the sounds started so far end (SDL seconds), loops aside
+    double pausedAt_ = 0;        // while SetPaused holds the sound
     std::uint32_t nextClip_ = 1;
     std::uint32_t nextPlayer_ = 1;
 };
