@@ -1,12 +1,17 @@
 #include "play/GameHudLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Camera.h"
 #include "engine/Sprite.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "play/AutoZoomCamera.h"
 #include "play/GameManager.h"
+#include "play/NoMovesPanel.h"
+#include "play/PausePanel.h"
+#include "results/WonPanel.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 namespace {
@@ -80,13 +85,18 @@ void GameHudLayout::Apply() {
         // On wide screens the scene start brings the panel 2 units in from the edge.
         roomMax = {halfW - kSideWidth - 0.05f - (wide ? 2.0f : 0.0f), halfH - kTopHeight};
     } else {
+        // The row and the last-move box beside it, side by side in the middle of the bottom.
+        const float boxHalfW = LastMoveBoxHalf().x / toGame;
+        const float rowWidth = kButtonStep * 5 + 1.2f;
+        const float left = -(rowWidth + kBoxGap + 2 * boxHalfW) / 2;
+        const float right = left + rowWidth;
+        const float first = left + 0.6f;
         const float yRow = -halfH + kBottomHeight / 2 + 0.1f;
         if (sideAnchor != nullptr) sideAnchor->SetLocalPosition({-shownAt.x, yRow, 0});
         if (side != nullptr) {
             side->hiddenPosition = {shownAt.x, -2.5f, 0};
             if (!side->visible) side->transform()->SetLocalPosition(side->hiddenPosition);
         }
-        const float first = -3.6f;
         for (int i = 0; i < 6; ++i) {
             const float x = first + kButtonStep * static_cast<float>(i);
             PlaceToolButton(i, {x, 0});
@@ -94,14 +104,15 @@ void GameHudLayout::Apply() {
             const float tipX = std::clamp(x, -halfW + kTipHalf.x, halfW - kTipHalf.x);
             PlaceTip(i, {tipX, yRow + kBottomHeight / 2 + kTipHalf.y + 0.1f});
         }
-        const float left = first - 0.6f, right = first + kButtonStep * 5 + 0.6f;
         if (sideBackground != nullptr) {
             sideBackground->dimensions = {(right - left) * kDesignUnits,
                                           kBottomHeight * kDesignUnits};
             sideBackground->transform()->SetLocalPosition({(left + right) / 2, 0, 0.5f});
         }
-        box = {right + 0.9f, yRow};
-        roomMin = {-halfW, -halfH + kBottomHeight + 0.15f};
+        box = {right + kBoxGap + boxHalfW, yRow};
+        // The box stands taller than the row: the board's room starts above both.
+        const float boxTop = -halfH + 0.1f + 2 * LastMoveBoxHalf().y / toGame;
+        roomMin = {-halfW, std::max(-halfH + kBottomHeight + 0.15f, boxTop + 0.15f)};
         roomMax = {halfW, halfH - kTopHeight};
     }
 
@@ -125,6 +136,17 @@ void GameHudLayout::Apply() {
     // sits in the middle of its room, with a margin for the blocks' depth and shadows.
     if (boardView != nullptr) boardView->SetLocalPosition({centre.x, centre.y + 0.2f, 0});
     if (manager != nullptr) manager->boardRoom = room * 0.93f;
+    if (manager != nullptr && manager->autoCamera != nullptr) {
+        // The zoom grows the board to these half sizes; in a tall window the constants reach
+        // past the screen's sides.
+        AutoZoomCamera& zoom = *manager->autoCamera;
+        zoom.fixedHalfWidth = AutoZoomCamera::kFixedHalfWidth;
+        zoom.fixedHalfHeight = AutoZoomCamera::kFixedHalfHeight;
+        if (tall_) {
+            zoom.fixedHalfWidth = std::min(zoom.fixedHalfWidth, room.x * 0.93f / 2);
+            zoom.fixedHalfHeight = std::min(zoom.fixedHalfHeight, room.y * 0.93f / 2);
+        }
+    }
     if (gameArea != nullptr) {
         gameArea->transform()->SetLocalPosition({centre.x, centre.y, 9});
         gameArea->dimensions = {room.x * kDesignUnits, room.y * kDesignUnits};
@@ -142,7 +164,47 @@ void GameHudLayout::Apply() {
         lessonPanel->visiblePosition = at;
         if (lessonPanel->visible) lessonPanel->transform()->SetLocalPosition(at);
     }
+    ParkPanels(tall_ ? std::max(kParkY, halfH + kParkY - 5) : kParkY);
     applied_ = true;
+}
+
+engine::Vector2 GameHudLayout::LastMoveBoxHalf() const {
+    const auto* frame = manager != nullptr
+                            ? dynamic_cast<const engine::SlicedSprite*>(manager->sprLastMove)
+                            : nullptr;
+    const engine::Vector2 size = frame != nullptr ? frame->dimensions : engine::Vector2{120, 140};
+    return size * (0.5f / kDesignUnits);
+}
+
+// The panels that drop in rest this far above the middle (and leave as far below it); a parked
+// panel moves along at once, one under way keeps its course.
+void GameHudLayout::ParkPanels(float y) {
+    if (manager == nullptr) return;
+    if (PausePanel* pause = manager->pause; pause != nullptr) {
+        const bool parked = !pause->onScreen();
+        pause->hiddenY = y;
+        if (parked && pause->wholePanel != nullptr) SetLocalY(*pause->wholePanel, y);
+    }
+    if (NoMovesPanel* noMoves = manager->noMoves; noMoves != nullptr) {
+        const bool parked = !noMoves->onScreen();
+        noMoves->hiddenY = y;
+        noMoves->leaveY = -y;
+        if (parked && noMoves->panel != nullptr) SetLocalY(*noMoves->panel, y);
+    }
+    if (WonPanel* won = manager->gameWon; won != nullptr) {
+        for (engine::GameObject* part : {won->wholePanel, won->rateUsPanel}) {
+            if (part == nullptr) continue;
+            engine::Transform& t = *part->transform();
+            if (std::abs(t.localPosition().y) >= won->parkDistance - 0.001f)
+                SetLocalY(t, t.localPosition().y > 0 ? y : -y);
+        }
+        won->parkDistance = y;
+    }
+}
+
+void GameHudLayout::SetLocalY(engine::Transform& t, float y) {
+    const engine::Vector3 p = t.localPosition();
+    t.SetLocalPosition({p.x, y, p.z});
 }
 
 // A button keeps its depth: it is lifted over the no-moves panel while that points at it.

@@ -73,7 +73,16 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     // How much higher the lesson panel rests in tall windows: over a tool's arrow, which
     // stands about 1.1 above its button and swings out by 0.15 more.
     static constexpr float kLessonLiftTall = 1.3f;
+    // Where the panels that drop in park above the middle of a landscape HUD; taller HUD views
+    // park them as far above their top edge.
+    static constexpr float kParkY = 14;
+    // Between the tool row and the last-move box in tall windows, HUD units.
+    static constexpr float kBoxGap = 0.3f;
     void PlaceToolButton(int i, engine::Vector2 at);
+    // Half the last-move box's size, game units.
+    engine::Vector2 LastMoveBoxHalf() const;
+    void ParkPanels(float y);
+    static void SetLocalY(engine::Transform& t, float y);
     void PlaceTip(int i, engine::Vector2 at);
 
     int width_ = -1;
