@@ -59,6 +59,8 @@ void GameHudLayout::Apply() {
     const engine::Vector3 shownAt = side != nullptr ? side->visiblePosition : engine::Vector3{};
     engine::Vector2 box;
     engine::Vector2 roomMin, roomMax;
+    // How far the tool row stands above its place at the bottom edge (tall windows).
+    float rowLift = 0;
     if (!tall_) {
         const float x = halfW - kSideWidth / 2;
         const float top = halfH - kTopHeight - 0.05f;
@@ -86,12 +88,16 @@ void GameHudLayout::Apply() {
         roomMax = {halfW - kSideWidth - 0.05f - (wide ? 2.0f : 0.0f), halfH - kTopHeight};
     } else {
         // The row and the last-move box beside it, side by side in the middle of the bottom.
-        const float boxHalfW = LastMoveBoxHalf().x / toGame;
+        const engine::Vector2 boxHalf = LastMoveBoxHalf() * (1 / toGame);
+        const float boxHalfW = boxHalf.x;
         const float rowWidth = kButtonStep * 5 + 1.2f;
         const float left = -(rowWidth + kBoxGap + 2 * boxHalfW) / 2;
         const float right = left + rowWidth;
         const float first = left + 0.6f;
-        const float yRow = -halfH + kBottomHeight / 2 + 0.1f;
+        // The box's middle rests 0.8 above the game view's bottom; the row stands level with it.
+        const float rowAtBottom = -halfH + kBottomHeight / 2 + 0.1f;
+        const float yRow = std::max(rowAtBottom, (-gameHalfH + 0.8f) / toGame);
+        rowLift = yRow - rowAtBottom;
         if (sideAnchor != nullptr) sideAnchor->SetLocalPosition({-shownAt.x, yRow, 0});
         if (side != nullptr) {
             side->hiddenPosition = {shownAt.x, -2.5f, 0};
@@ -110,10 +116,16 @@ void GameHudLayout::Apply() {
             sideBackground->transform()->SetLocalPosition({(left + right) / 2, 0, 0.5f});
         }
         box = {right + kBoxGap + boxHalfW, yRow};
-        // The box stands taller than the row: the board's room starts above both.
-        const float boxTop = -halfH + 0.1f + 2 * LastMoveBoxHalf().y / toGame;
-        roomMin = {-halfW, std::max(-halfH + kBottomHeight + 0.15f, boxTop + 0.15f)};
+        // The board's room starts above both, and is at most kTallRoomShape times as high as
+        // wide, in the middle of what is left: a very tall window would leave most of a
+        // higher room empty, as the board is limited by the width.
+        roomMin = {-halfW, std::max(yRow + kBottomHeight / 2, yRow + boxHalf.y) + 0.15f};
         roomMax = {halfW, halfH - kTopHeight};
+        const float spare = (roomMax.y - roomMin.y) - (roomMax.x - roomMin.x) * kTallRoomShape;
+        if (spare > 0) {
+            roomMin.y += spare / 2;
+            roomMax.y -= spare / 2;
+        }
     }
 
     // Game-camera pieces: the last-move box and the board's room, in game units. On wide
@@ -160,7 +172,7 @@ void GameHudLayout::Apply() {
     if (lessonPanel != nullptr) {
         if (!lessonShownAt_) lessonShownAt_ = lessonPanel->visiblePosition;
         engine::Vector3 at = *lessonShownAt_;
-        if (tall_) at.y += kLessonLiftTall;
+        if (tall_) at.y += kLessonLiftTall + rowLift;
         lessonPanel->visiblePosition = at;
         if (lessonPanel->visible) lessonPanel->transform()->SetLocalPosition(at);
     }

@@ -78,6 +78,8 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     static constexpr float kParkY = 14;
     // Between the tool row and the last-move box in tall windows, HUD units.
     static constexpr float kBoxGap = 0.3f;
+    // The board's room in tall windows is at most this many times as high as it is wide.
+    static constexpr float kTallRoomShape = 1.3f;
     void PlaceToolButton(int i, engine::Vector2 at);
     // Half the last-move box's size, game units.
     engine::Vector2 LastMoveBoxHalf() const;
