@@ -149,15 +149,12 @@ void GameHudLayout::Apply() {
     if (boardView != nullptr) boardView->SetLocalPosition({centre.x, centre.y + 0.2f, 0});
     if (manager != nullptr) manager->boardRoom = room * 0.93f;
     if (manager != nullptr && manager->autoCamera != nullptr) {
-        // The zoom grows the board to these half sizes; in a tall window the constants reach
-        // past the screen's sides.
+        // The zoom grows the board to these half sizes. The constants fit a 16:9 room; narrower
+        // rooms (4:3, tall windows) would let the board grow past the screen's sides or under
+        // the tools.
         AutoZoomCamera& zoom = *manager->autoCamera;
-        zoom.fixedHalfWidth = AutoZoomCamera::kFixedHalfWidth;
-        zoom.fixedHalfHeight = AutoZoomCamera::kFixedHalfHeight;
-        if (tall_) {
-            zoom.fixedHalfWidth = std::min(zoom.fixedHalfWidth, room.x * 0.93f / 2);
-            zoom.fixedHalfHeight = std::min(zoom.fixedHalfHeight, room.y * 0.93f / 2);
-        }
+        zoom.fixedHalfWidth = std::min(AutoZoomCamera::kFixedHalfWidth, room.x / 2);
+        zoom.fixedHalfHeight = std::min(AutoZoomCamera::kFixedHalfHeight, room.y / 2);
     }
     if (gameArea != nullptr) {
         gameArea->transform()->SetLocalPosition({centre.x, centre.y, 9});
