@@ -61,6 +61,8 @@ void GameHudLayout::Apply() {
     engine::Vector2 roomMin, roomMax;
     // How far the tool row stands above its place at the bottom edge (tall windows).
     float rowLift = 0;
+    // How high above the bottom edge the tool row and the last-move box reach (tall windows).
+    float barTop = 0;
     if (!tall_) {
         const float x = halfW - kSideWidth / 2;
         const float top = halfH - kTopHeight - 0.05f;
@@ -119,7 +121,8 @@ void GameHudLayout::Apply() {
         // The board's room starts above both, and is at most kTallRoomShape times as high as
         // wide, in the middle of what is left: a very tall window would leave most of a
         // higher room empty, as the board is limited by the width.
-        roomMin = {-halfW, std::max(yRow + kBottomHeight / 2, yRow + boxHalf.y) + 0.15f};
+        barTop = std::max(yRow + kBottomHeight / 2, yRow + boxHalf.y) + halfH;
+        roomMin = {-halfW, barTop - halfH + 0.15f};
         roomMax = {halfW, halfH - kTopHeight};
         const float spare = (roomMax.y - roomMin.y) - (roomMax.x - roomMin.x) * kTallRoomShape;
         if (spare > 0) {
@@ -166,15 +169,21 @@ void GameHudLayout::Apply() {
     for (engine::Transform* t : bottomEdge) {
         if (t != nullptr) t->SetLocalPosition({0, -halfH, t->localPosition().z});
     }
-    if (lessonPanel != nullptr) {
-        if (!lessonShownAt_) lessonShownAt_ = lessonPanel->visiblePosition;
-        engine::Vector3 at = *lessonShownAt_;
-        if (tall_) at.y += kLessonLiftTall + rowLift;
-        lessonPanel->visiblePosition = at;
-        if (lessonPanel->visible) lessonPanel->transform()->SetLocalPosition(at);
-    }
+    LiftPanel(lessonPanel, lessonShownAt_, tall_ ? kLessonLiftTall + rowLift : 0);
+    // A question at the bottom edge stands over the tool row and the box, not on them.
+    LiftPanel(messagePanel, messageShownAt_, barTop);
     ParkPanels(tall_ ? std::max(kParkY, halfH + kParkY - 5) : kParkY);
     applied_ = true;
+}
+
+void GameHudLayout::LiftPanel(SimpleAnimationPositionSprite* panel,
+                              std::optional<engine::Vector3>& shownAt, float lift) {
+    if (panel == nullptr) return;
+    if (!shownAt) shownAt = panel->visiblePosition;
+    engine::Vector3 at = *shownAt;
+    at.y += lift;
+    panel->visiblePosition = at;
+    if (panel->visible) panel->transform()->SetLocalPosition(at);
 }
 
 engine::Vector2 GameHudLayout::LastMoveBoxHalf() const {
@@ -256,4 +265,5 @@ void GameHudLayout::RemapLinks(const engine::CloneMap& map) {
     map.Remap(centred);
     map.Remap(bottomEdge);
     map.Remap(lessonPanel);
+    map.Remap(messagePanel);
 }

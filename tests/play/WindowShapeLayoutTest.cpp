@@ -74,6 +74,20 @@ class WindowShapeLayoutTest : public playtest::GameSceneFixture,
         return o;
     }
 
+    Box LastMoveBox(const GameManager& gm) {
+        auto* frame = dynamic_cast<engine::SlicedSprite*>(gm.sprLastMove);
+        EXPECT_NE(frame, nullptr);
+        return frame != nullptr ? ViewBox(*gm.gameCamera, *frame) : Box{};
+    }
+    // The panel behind the tool buttons.
+    Box ToolPanel(const GameManager& gm) {
+        auto* tools = harness.Find("HUD/Side/RightPanel/Background");
+        EXPECT_NE(tools, nullptr);
+        return tools != nullptr
+                   ? ViewBox(*gm.uiCamera, *tools->GetComponent<engine::SlicedSprite>())
+                   : Box{};
+    }
+
     // Every picture of the part lies wholly outside the HUD camera's view.
     void ExpectOffScreen(const GameManager& gm, engine::Transform* part, const char* what) {
         ASSERT_NE(part, nullptr) << what;
@@ -123,19 +137,21 @@ TEST_P(WindowShapeLayoutTest, ParkedPanelsStayOffScreenAndShownOnesFit) {
     harness.StepSeconds(1);
     ExpectOnScreen(gm, gm.bottomPanel->transform(), "shown message panel");
     ExpectOnScreen(gm, gm.tutorialPanel->transform(), "shown lesson panel");
+    // A question leaves the tools and the box in sight.
+    auto* message = harness.Find("HUD/BottomEdge/BottomPanel/Background");
+    ASSERT_NE(message, nullptr);
+    const Box question = ViewBox(*gm.uiCamera, *message->GetComponent<engine::SlicedSprite>());
+    EXPECT_FALSE(question.Meets(ToolPanel(gm))) << "message panel " << question;
+    EXPECT_FALSE(question.Meets(LastMoveBox(gm))) << "message panel " << question;
 }
 
 // The box the last pair flies to is on screen and clear of every tool button and of the panel
 // behind them; the zoom may not grow the board past the screen's sides.
 TEST_P(WindowShapeLayoutTest, LastMoveBoxKeepsClearOfTheToolButtons) {
     GameManager& gm = Open(4);
-    auto* frame = dynamic_cast<engine::SlicedSprite*>(gm.sprLastMove);
-    ASSERT_NE(frame, nullptr);
-    const Box box = ViewBox(*gm.gameCamera, *frame);
+    const Box box = LastMoveBox(gm);
     EXPECT_TRUE(box.Inside(0.001f)) << "last-move box at " << box;
-    auto* tools = harness.Find("HUD/Side/RightPanel/Background");
-    ASSERT_NE(tools, nullptr);
-    const Box row = ViewBox(*gm.uiCamera, *tools->GetComponent<engine::SlicedSprite>());
+    const Box row = ToolPanel(gm);
     EXPECT_TRUE(row.Inside(0.001f)) << "tool panel at " << row;
     EXPECT_FALSE(box.Meets(row)) << "last-move box " << box << " meets the tool panel " << row;
 
