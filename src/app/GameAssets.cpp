@@ -69,6 +69,7 @@ void PaintTileSides(engine::World& world, art::TileTheme theme) {
     for (engine::TileRenderer* block : world.FindObjectsOfType<engine::TileRenderer>()) {
         block->sideColor = colour(c.face);
         block->backSideColor = colour(c.back);
+        block->darkBlock = theme == art::TileTheme::Lacquer;
     }
 }
 

@@ -97,6 +97,12 @@ std::unique_ptr<engine::Platform> MakePlatform(const ProgramOptions& options,
     return platform;
 }
 
+// A script's art: the frames of every picture at the screen's raster scale, without drawing
+// them, so sprites measure and hit-test as they do in a window.
+void RegisterScriptArt(engine::SpriteCollections& registry, int screenHeight) {
+    art::RegisterFrameTables(registry, art::ArtBook::ScaleForDrawableHeight(screenHeight));
+}
+
 // A script's screenshots without --headless: the script's world, drawn in a window of the
 // script's screen size with the game's art and real text, then read back.
 int RunScriptWithWindow(const ProgramOptions& options) {
@@ -125,7 +131,8 @@ int RunScriptWithWindow(const ProgramOptions& options) {
         return engine::SavePng(platform->Renderer().ReadPixels(), file, why);
     };
     const engine::PixelSize size = platform->Renderer().DrawableSize();
-    return RunHeadlessScript(*options.script, size.width, size.height, std::cout, std::cerr, draw);
+    return RunHeadlessScript(*options.script, size.width, size.height, std::cout, std::cerr, draw,
+                             RegisterScriptArt);
 }
 
 void PrintMemory() {
@@ -172,7 +179,7 @@ int main(int argc, char** argv) {
     if (options->script && !options->headless) return RunScriptWithWindow(*options);
     if (options->script) {
         return RunHeadlessScript(*options->script, options->width, options->height, std::cout,
-                                 std::cerr);
+                                 std::cerr, {}, RegisterScriptArt);
     }
 
     engine::SdlPlatform* window = nullptr;

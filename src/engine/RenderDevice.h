@@ -45,6 +45,10 @@ class RenderDevice {
     virtual PixelSize DrawableSize() const = 0;
     // Drawable pixels per window unit: 1 on ordinary screens, 2 on a typical hi-DPI screen.
     virtual float PixelDensity() const = 0;
+    // Grows each time the device lost the pixels of its textures (a browser's lost and restored
+    // drawing context): the handles stay, at their sizes, but whoever filled them fills them
+    // again.
+    virtual int ContentsGeneration() const { return 0; }
 };
 
 }  // namespace engine

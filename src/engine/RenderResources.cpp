@@ -137,6 +137,24 @@ TextureHandle RenderResources::Derived(const std::string& key, const std::functi
     return texture;
 }
 
+void RenderResources::FollowDevice() {
+    const int generation = device_.ContentsGeneration();
+    if (generation == deviceGeneration_) return;
+    deviceGeneration_ = generation;
+    // The handles still stand: a page is filled again through the same texture on its next use
+    // (version 0 is no page's), and its half copy is made again after it.
+    for (PageRecord& p : pages_) {
+        p.version = 0;
+        p.halfVersion = -1;
+    }
+    for (const auto& [key, t] : texts_)
+        device_.DestroyTexture(t.texture.texture);
+    texts_.clear();
+    for (const auto& [key, d] : derived_)
+        device_.DestroyTexture(d.texture);
+    derived_.clear();
+}
+
 void RenderResources::EndFrame() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {

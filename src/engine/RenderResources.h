@@ -55,6 +55,11 @@ class RenderResources {
     // gives an empty handle.
     TextureHandle Derived(const std::string& key, const std::function<Image()>& make);
 
+    // Fills the textures again after the device lost their pixels (see
+    // RenderDevice::ContentsGeneration): pages on their next use, text and derived pictures
+    // made anew. Called before each frame is drawn.
+    void FollowDevice();
+
     // Ends a frame: releases text and derived textures unused for kKeepFrames frames.
     void EndFrame();
     static constexpr int kKeepFrames = 90;
@@ -87,6 +92,7 @@ class RenderResources {
     std::unordered_map<std::string, CachedDerived> derived_;
     std::vector<int> uploaded_;  // pages uploaded this frame
     std::uint64_t frame_ = 1;
+    int deviceGeneration_ = 0;
 };
 
 }  // namespace engine

@@ -86,6 +86,7 @@ void SceneRenderer::Collect(GameObject& object, Canvas* canvas) {
 }
 
 void SceneRenderer::Render(World& world, RenderList& list) {
+    resources_.FollowDevice();
     stats_ = {};
     entries_.clear();
     canvases_.clear();

@@ -14,6 +14,14 @@ int SpriteCollections::RegisterPage(std::string name, Image pixels, PageSource s
     return static_cast<int>(pages_.size()) - 1;
 }
 
+int SpriteCollections::RegisterEmptyPage(std::string name, PixelSize size) {
+    PageRecord record;
+    record.name = std::move(name);
+    record.size = size;
+    pages_.push_back(std::move(record));
+    return static_cast<int>(pages_.size()) - 1;
+}
+
 bool SpriteCollections::ReplacePage(int page, Image pixels) {
     if (page < 0 || page >= pageCount()) return false;
     PageRecord& p = pages_[static_cast<std::size_t>(page)];

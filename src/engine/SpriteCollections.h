@@ -29,6 +29,9 @@ class SpriteCollections {
 
     // Adds a page of pixels and returns its number for SpriteFrame::page.
     int RegisterPage(std::string name, Image pixels, PageSource source = {});
+    // Adds a page of this size without pixels, for frames that are measured but never drawn
+    // (a run with no screen): its pictures draw nothing.
+    int RegisterEmptyPage(std::string name, PixelSize size);
     // Replaces the pixels of a page (renderers upload it again); false for an unknown page.
     // The page's source, if any, is kept.
     bool ReplacePage(int page, Image pixels);
@@ -59,6 +62,11 @@ class SpriteCollections {
     const SpriteFrame* Frame(std::string_view collection, int id) const;
     // The same without the log line, for code that only asks.
     const SpriteFrame* FindFrame(std::string_view collection, int id) const;
+    // The frames asked for through Frame and missing, by collection and number (a collection
+    // registered again clears its own), for runs that must not go on with missing art.
+    std::vector<std::pair<std::string, int>> MissingFrames() const {
+        return {reportedMissing_.begin(), reportedMissing_.end()};
+    }
 
   private:
     struct PageRecord {

@@ -75,6 +75,22 @@ Image BurnedPicture(const Image& page, const PixelRect& source, float level) {
     return out;
 }
 
+// On a dark block: how light the ash of a greyed face is, relative to the grey it is greyed
+// with, and how much of the face it covers.
+constexpr float kAshLevel = 0.55f;
+constexpr float kAshCover = 0.8f;
+
+// The face picture's shape in white: light and ash drawn through it stay inside the rounded
+// face.
+Image FaceShape(const Image& page, const PixelRect& source) {
+    Image out(source.width, source.height);
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x)
+            out.Set(x, y, {255, 255, 255, page.At(source.x + x, source.y + y).a});
+    }
+    return out;
+}
+
 Color32 Scaled(Color c, float k, float alpha) {
     return ToColor32({c.r * k, c.g * k, c.b * k, c.a * alpha});
 }
@@ -139,6 +155,24 @@ void TileRenderer::Draw(RenderContext& context) const {
     const float alpha = 1 - level;
 
     Color tint{Lerp(1, custom.r, mix), Lerp(1, custom.g, mix), Lerp(1, custom.b, mix), 1};
+    // A colour multiplied into a dark block only darkens it further: a green hint reads as
+    // dark green and a grey block as a slightly darker one. There the colour's hue (what each
+    // channel has above its grey part) is added as light over the face, so a hint glows, and
+    // a colour without hue washes the face with flat ash, so a greyed block loses its own hue
+    // and reads as unavailable.
+    Color light{0, 0, 0, 0};
+    Color ash{0, 0, 0, 0};
+    if (darkBlock) {
+        const float lowest = std::min({custom.r, custom.g, custom.b});
+        const float highest = std::max({custom.r, custom.g, custom.b});
+        const float keep = Lerp(1, lowest, mix);
+        tint = {keep, keep, keep, 1};
+        light = {(custom.r - lowest) * mix, (custom.g - lowest) * mix, (custom.b - lowest) * mix,
+                 1};
+        const float hueless = 1 - Clamp01((highest - lowest) * 4);
+        const float ashGrey = kAshLevel * lowest;
+        ash = {ashGrey, ashGrey, ashGrey, kAshCover * mix * hueless};
+    }
     tint = Color::Lerp(tint, {tint.r * 0.62f, tint.g * 0.62f, tint.b * 0.62f, 1}, grey);
     tint = Color::Lerp(tint, {tint.r * 1.0f, tint.g * 0.93f, tint.b * 0.58f, 1}, highlight);
     tint = {tint.r * layerShade, tint.g * layerShade, tint.b * layerShade, 1};
@@ -264,6 +298,27 @@ void TileRenderer::Draw(RenderContext& context) const {
         });
         context.PushPixelQuad(burned, BlendMode::Alpha, faceQuad,
                               {Vector2{0, 0}, {1, 0}, {1, 1}, {0, 1}}, faceColour);
+    }
+    if (darkBlock && level <= 0 && face != nullptr &&
+        (ash.a > 0 || std::max({light.r, light.g, light.b}) > 0)) {
+        const Image* page = art.Page(face->page);
+        const PixelRect src = face->source;
+        const std::string key = "shape|" + std::to_string(face->page) + "|" +
+                                std::to_string(src.x) + "|" + std::to_string(src.y) + "|" +
+                                std::to_string(src.width) + "|" + std::to_string(src.height);
+        const TextureHandle shape = context.resources().Derived(
+            key, [&] { return page ? FaceShape(*page, src) : Image(); });
+        const std::array<Vector2, 4> uv{Vector2{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        if (shape && ash.a > 0) {
+            context.PushPixelQuad(
+                shape, BlendMode::Alpha, faceQuad, uv,
+                ToColor32({ash.r * layerShade, ash.g * layerShade, ash.b * layerShade, ash.a}));
+        }
+        if (shape && std::max({light.r, light.g, light.b}) > 0) {
+            context.PushPixelQuad(
+                shape, BlendMode::Additive, faceQuad, uv,
+                ToColor32({light.r * layerShade, light.g * layerShade, light.b * layerShade, 1}));
+        }
     }
     // The back design shows through while the tile is (turning) face down.
     const float backShow = Clamp01((1 - reversed) * 0.5f);

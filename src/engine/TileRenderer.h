@@ -36,7 +36,9 @@ inline constexpr float kCornerRadius = 0.125f;
 //   "_MainTex"                 the face picture (default: tiles 0)
 //   "_HighlightTexVal"         0..1 selection highlight: a warm tint and a glowing rim
 //   "_UnselectableTexVal"      0..1 greys the block
-//   "_ColorMix", "_CustomColor"  how much of the colour is multiplied into the block (0..1)
+//   "_ColorMix", "_CustomColor"  how much of the colour is multiplied into the block (0..1);
+//                              on a dark block its hue is added as light and a grey drains
+//                              the block's hue
 //   "_ReversedHorizontalAngle" 1 face up, -1 face down: below 1 the back design shows through
 //                              the face in proportion, so a turn blends face and back
 //   "_LayerColorVal"           layer shading: 0 none, each unit darkens by 35 % (negative lightens)
@@ -57,6 +59,8 @@ class TileRenderer final : public Cloneable<TileRenderer, Renderer> {
     Color sideColor{0.93f, 0.90f, 0.80f, 1};
     Color backSideColor{0.12f, 0.45f, 0.33f, 1};
     Color glowColor{1.0f, 0.82f, 0.25f, 1};
+    // A dark block (the lacquer theme): "_CustomColor" lights it rather than only darkening.
+    bool darkBlock = false;
 
     // The world-space box around the block (the face sprite lies inside it).
     Bounds bounds() const;

@@ -154,6 +154,7 @@ GameObject* BuildTemplate(const Builder& b, GameObject* parent, const std::strin
     const art::SideColours sides = art::TileSideColours(theme);
     block->sideColor = SideColour(sides.face);
     block->backSideColor = SideColour(sides.back);
+    block->darkBlock = !classic;
     engine::Sprite* face =
         b.Picture("Face", content, kBoardLayer, faces.c_str(), art::tilepiece::Face('B', 1),
                   {0, 0.02f, -kBlockDepth * 0.5f - 0.01f});

@@ -10,7 +10,7 @@
 #include "scenes/SceneRegistry.h"
 
 int RunHeadlessScript(const std::string& file, int width, int height, std::ostream& out,
-                      std::ostream& err, ScriptScreenshot drawWorld) {
+                      std::ostream& err, ScriptScreenshot drawWorld, ScriptArt registerArt) {
     std::ifstream in(file);
     if (!in) {
         err << "mahjong: cannot read the script " << file << "\n";
@@ -23,6 +23,7 @@ int RunHeadlessScript(const std::string& file, int width, int height, std::ostre
     // otherwise a tall window would get a landscape frame cropped into it.
     screen.windowSized = static_cast<bool>(drawWorld);
     engine::SceneHarness harness(screen);
+    if (registerArt) registerArt(harness.renderer().collections(), screen.screenHeight);
     GameOptions options;
     AppSetup setup;
     setup.game = &options;
@@ -35,5 +36,12 @@ int RunHeadlessScript(const std::string& file, int width, int height, std::ostre
         };
     }
     ScriptRunner runner(harness, options, host, out, err);
-    return runner.Run(in, file);
+    const int result = runner.Run(in, file);
+    const auto missing = harness.renderer().collections().MissingFrames();
+    if (!registerArt || missing.empty()) return result;
+    err << "mahjong: " << file << ": the scenes asked for sprite frames the art lacks:";
+    for (const auto& [collection, frame] : missing)
+        err << " \"" << collection << "\" " << frame << ";";
+    err << "\n";
+    return result == ScriptRunner::kOk ? ScriptRunner::kFailed : result;
 }

@@ -5,8 +5,9 @@
 #include <string>
 
 namespace engine {
+class SpriteCollections;
 class World;
-}
+}  // namespace engine
 
 // Plays a script (see ScriptRunner) against the game's real scenes without a window or sound:
 // frames of exactly 1/60 s, stepped as fast as the machine allows, on a screen of the given
@@ -18,5 +19,11 @@ class World;
 // it the screen keeps its size as a window does: the game cannot turn it to landscape.
 using ScriptScreenshot =
     std::function<bool(engine::World& world, const std::string& file, std::string& error)>;
+//
+// `registerArt`, when given, fills the script world's sprite registry before the scenes start
+// (the program gives it the art's frames without their pictures). With it, a frame the scenes
+// asked for and the art lacks fails the run, named on `err`.
+using ScriptArt = std::function<void(engine::SpriteCollections& registry, int screenHeight)>;
 int RunHeadlessScript(const std::string& file, int width, int height, std::ostream& out,
-                      std::ostream& err, ScriptScreenshot drawWorld = {});
+                      std::ostream& err, ScriptScreenshot drawWorld = {},
+                      ScriptArt registerArt = {});

@@ -39,6 +39,42 @@ TEST(GameArtCache, SecondStartReadsEveryGroupBackWithTheSamePictures) {
     fs::remove_all(folder);
 }
 
+// A run with no screen registers the frame tables alone: every collection and frame the drawn
+// art has, with the same places, sizes and borders, on pages that hold no pixels.
+TEST(GameArtFrames, FrameTablesMatchTheDrawnArtWithoutPixels) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("mj-frame-tables-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    engine::HeadlessRenderDevice device({1280, 720}, 1.0f);
+    engine::SpriteCollections drawn, measured;
+    const art::GameArtReport a = art::RegisterGameArt(drawn, device, 1.0f, folder);
+    const art::GameArtReport b = art::RegisterFrameTables(measured, a.scale);
+    EXPECT_EQ(b.collections, a.collections);
+    EXPECT_TRUE(b.missing.empty());
+    ASSERT_FALSE(a.collections.empty());
+    for (const std::string& name : a.collections) {
+        SCOPED_TRACE(name);
+        const engine::SpriteCollection* want = drawn.Collection(name);
+        const engine::SpriteCollection* got = measured.Collection(name);
+        ASSERT_NE(want, nullptr);
+        ASSERT_NE(got, nullptr);
+        ASSERT_EQ(got->frames().size(), want->frames().size());
+        for (const auto& [id, w] : want->frames()) {
+            const engine::SpriteFrame* g = got->Frame(id);
+            ASSERT_NE(g, nullptr) << "frame " << id;
+            EXPECT_EQ(g->source, w.source) << "frame " << id;
+            EXPECT_EQ(g->size, w.size) << "frame " << id;
+            EXPECT_FLOAT_EQ(g->pageScale, w.pageScale) << "frame " << id;
+            EXPECT_EQ(g->pivot, w.pivot) << "frame " << id;
+            EXPECT_FLOAT_EQ(g->borderLeft, w.borderLeft) << "frame " << id;
+            EXPECT_FLOAT_EQ(g->borderTop, w.borderTop) << "frame " << id;
+            EXPECT_FALSE(measured.HoldsPixels(g->page));
+            EXPECT_TRUE(measured.Page(g->page)->Empty()) << "nothing to make the pixels from";
+        }
+    }
+    fs::remove_all(folder);
+}
+
 TEST(GameArtFrames, PicturesKeepTheirDesignSizeAtEveryRasterScale) {
     // A sliced bar 770 x 50 design units with 25-unit ends, as the atlas holds it at the raster
     // scales of a small window, a full-HD and a 4K screen (ends rounded to whole pixels).

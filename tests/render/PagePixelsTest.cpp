@@ -81,4 +81,38 @@ TEST_F(PagePixelsTest, APageThatCannotBeMadeAgainIsReportedAndDrawsNothing) {
     EXPECT_TRUE(log.Contains("\"other size\""));
 }
 
+// A lost and restored context keeps the handles but not the pixels: the pages are filled
+// again from the registry (made again where the registry let go), and text and derived
+// pictures are made anew.
+TEST_F(PagePixelsTest, TexturesAreFilledAgainAfterTheDeviceLostTheirPixels) {
+    const engine::TextureHandle page = resources.PageTexture(remade);
+    const engine::TextureHandle half = resources.PageHalf(page).texture;
+    const engine::TextureHandle derived = resources.Derived("made", [] {
+        return Image(4, 4, {200, 100, 50, 255});
+    });
+    ASSERT_TRUE(page && half && derived);
+    resources.EndFrame();
+    ASSERT_FALSE(registry.HoldsPixels(remade));
+
+    device.LoseContents();
+    resources.FollowDevice();
+    EXPECT_EQ(resources.PageTexture(remade), page) << "the same handle";
+    EXPECT_EQ(device.Texture(page)->pixels.rgba, Picture().rgba);
+    EXPECT_EQ(madeAgain, 1) << "the released pixels were made again for the upload";
+    const engine::TextureHandle halfAgain = resources.PageHalf(page).texture;
+    ASSERT_TRUE(halfAgain);
+    EXPECT_EQ(device.Texture(halfAgain)->pixels.rgba, engine::HalfSize(Picture()).rgba)
+        << "the half copy shows the page again";
+    const engine::TextureHandle derivedAgain = resources.Derived("made", [] {
+        return Image(4, 4, {200, 100, 50, 255});
+    });
+    ASSERT_TRUE(derivedAgain);
+    EXPECT_EQ(device.Texture(derivedAgain)->pixels.rgba[0], 200) << "made anew";
+    EXPECT_EQ(device.Texture(derived), nullptr) << "the blank one went";
+
+    // Nothing more while the device keeps its pixels.
+    resources.FollowDevice();
+    EXPECT_EQ(resources.Derived("made", [] { return Image(); }), derivedAgain);
+}
+
 }  // namespace

@@ -200,6 +200,13 @@ TEST_F(SceneRendererTest, MissingFramesAreLoggedOnceAndDrawNothing) {
     ASSERT_EQ(log.Lines().size(), 2u) << "one line per missing frame, not per frame drawn";
     EXPECT_TRUE(log.Contains("collection \"test\" frame 7"));
     EXPECT_TRUE(log.Contains("\"nowhere\" frame 0 (no such collection)"));
+    using Missing = std::vector<std::pair<std::string, int>>;
+    const engine::SpriteCollections& registry = renderer.collections();
+    EXPECT_EQ(registry.MissingFrames(), (Missing{{"nowhere", 0}, {"test", 7}}));
+    // Art for the frame comes in: only what still lacks stays listed.
+    AddFrame("test", 7, 4, 4);
+    Render();
+    EXPECT_EQ(registry.MissingFrames(), (Missing{{"nowhere", 0}}));
 }
 
 TEST_F(SceneRendererTest, SlicedSpriteKeepsItsBordersAndCanLeaveOutItsCentre) {

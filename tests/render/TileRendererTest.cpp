@@ -159,6 +159,67 @@ TEST_F(TileRendererTest, MaterialPropertiesShowOnTheBlock) {
     m.SetTexture("_MainTex", {kCollection, engine::TileArt::kFront});
 }
 
+// A dark block: multiplying a colour in would only darken it, so the hint's hue is added as
+// light through the face's shape and a grey washes the face with neutral ash. A light block
+// gets neither.
+TEST_F(TileRendererTest, ADarkBlockGlowsWhenHintedAndTurnsAshWhenGreyed) {
+    engine::Material& m = tile->material;
+    const struct { float r, g, b; } navy{53, 62, 79};
+    tile->sideColor = {53 / 255.0f, 62 / 255.0f, 79 / 255.0f, 1};
+    // What a navy texel of the face shows: multiplied by the face quad's colour, then the
+    // quads drawn over the face in its shape (ash blended over it, light added to it).
+    auto navyTexel = [&] {
+        float c[3] = {navy.r, navy.g, navy.b};
+        for (const auto& q : rendertest::Quads(Render())) {
+            if (q.texture == TextureOf(front)) {
+                const engine::Color32 k = q.v[0].color;
+                c[0] *= k.r / 255.0f, c[1] *= k.g / 255.0f, c[2] *= k.b / 255.0f;
+            } else if (q.minX() == 450 && q.maxX() == 550 && q.texture) {
+                const engine::Color32 k = q.v[0].color;
+                const float a = k.a / 255.0f;
+                const float add[3] = {k.r * a, k.g * a, k.b * a};
+                for (int i = 0; i < 3; ++i)
+                    c[i] = q.blend == engine::BlendMode::Additive ? c[i] + add[i]
+                                                                  : c[i] * (1 - a) + add[i];
+            }
+        }
+        return std::array<float, 3>{c[0], c[1], c[2]};
+    };
+    const engine::Color hintGreen{115 / 255.0f, 210 / 255.0f, 90 / 255.0f, 1};
+    const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
+    struct Case {
+        const char* what;
+        bool dark;
+        engine::Color colour;
+    };
+    const Case cases[] = {{"dark, hinted", true, hintGreen},
+                          {"dark, greyed", true, grey},
+                          {"light, hinted", false, hintGreen},
+                          {"light, greyed", false, grey}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tile->darkBlock = c.dark;
+        m.SetFloat("_ColorMix", 0);
+        const auto plain = navyTexel();
+        EXPECT_FLOAT_EQ(plain[1], navy.g) << "no mix: the block as painted";
+        m.SetColor("_CustomColor", c.colour);
+        m.SetFloat("_ColorMix", 1);
+        const auto shown = navyTexel();
+        if (!c.dark) {
+            // Multiplied only: every channel darker by the colour.
+            EXPECT_NEAR(shown[1], navy.g * c.colour.g, 0.6f);
+            EXPECT_NEAR(shown[2], navy.b * c.colour.b, 0.6f);
+        } else if (c.colour.g > c.colour.r) {
+            EXPECT_GT(shown[1], plain[1] + 50) << "the green glows";
+            EXPECT_GT(shown[1], shown[0] + 50);
+            EXPECT_GT(shown[1], shown[2] + 50);
+        } else {
+            EXPECT_NEAR(shown[0], shown[2], 6) << "the navy's blue is gone";
+            EXPECT_LT(shown[2], plain[2] - 10) << "less blue than a free block";
+        }
+    }
+}
+
 TEST_F(TileRendererTest, BurnDissolvesTheFaceAndFadesTheBlock) {
     tile->material.SetFloat("_Level", 0.5f);
     const auto& l = Render();

@@ -109,6 +109,22 @@ TEST_F(WorldRunnerTest, IdleWaitsPassTheirWholeTimeToTheWorldButStallsStayCut) {
     EXPECT_GE(clock->seconds - before, 1.0);
 }
 
+// A device that lost its pictures (a browser's restored context) shows nothing of the still
+// frame: the idle runner draws it again, with the pictures uploaded anew, and idles on.
+TEST_F(WorldRunnerTest, AStillFrameIsDrawnAgainAfterTheDeviceLostItsPictures) {
+    Frames(4);
+    ASSERT_TRUE(runner->idle());
+    const int drawn = platform.Renderer().FrameCount();
+    platform.Renderer().LoseContents();
+    Frames(1);
+    EXPECT_EQ(platform.Renderer().FrameCount(), drawn + 1);
+    Frames(4);
+    EXPECT_TRUE(runner->idle()) << "then still again";
+    const int settled = platform.Renderer().FrameCount();
+    Frames(3);
+    EXPECT_EQ(platform.Renderer().FrameCount(), settled);
+}
+
 TEST(WorldRunnerWakeTest, AStillScreenSleepsUntilInputOrTheNextChangeDue) {
     rendertest::StillScene scene;
     engine::WorldRunner::Options options;

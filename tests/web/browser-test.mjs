@@ -218,23 +218,10 @@ await check('a frame of a 144-tile level takes at most 16 ms (median)', async ()
   await page.close();
 });
 
-await check('the showcase looks as the native renderer draws it', async () => {
-  expect(nativeShot && fs.existsSync(nativeShot), 'no native screenshot given');
-  const viewport = { width: 390, height: 844, deviceScaleFactor: 1 };
-  const page = await open('?showcase&still&nosound&density=1', viewport);
-  await until(page, (s) => s.artPending === 0, 'the art never came in');
-  await new Promise((r) => setTimeout(r, 1000));
-  const web = (await page.screenshot({ type: 'png', encoding: 'base64' }));
-  const native = fs.readFileSync(nativeShot).toString('base64');
-  // WEB_TEST_OUTPUT=DIR keeps both pictures for a person to look at.
-  if (process.env.WEB_TEST_OUTPUT) {
-    fs.mkdirSync(process.env.WEB_TEST_OUTPUT, { recursive: true });
-    fs.writeFileSync(path.join(process.env.WEB_TEST_OUTPUT, 'web.png'), Buffer.from(web, 'base64'));
-    fs.copyFileSync(nativeShot, path.join(process.env.WEB_TEST_OUTPUT, 'native.png'));
-  }
-  // Both pictures in the page's canvases: the share of pixels whose channels differ by more than
-  // a small tolerance.
-  const result = await page.evaluate(async (a, b) => {
+// Two PNG pictures (base64) compared in the page's canvases: the share of pixels whose channels
+// differ by more than a small tolerance.
+async function compare(page, first, second) {
+  return page.evaluate(async (a, b) => {
     const load = (data) => new Promise((resolve, reject) => {
       const image = new Image();
       image.onload = () => resolve(image);
@@ -264,7 +251,24 @@ await check('the showcase looks as the native renderer draws it', async () => {
     }
     const n = p.length / 4;
     return { off: off / n, mean: sum / n, bands: bands.map((b) => b * 1200 / n) };
-  }, web, native);
+  }, first, second);
+}
+
+await check('the showcase looks as the native renderer draws it', async () => {
+  expect(nativeShot && fs.existsSync(nativeShot), 'no native screenshot given');
+  const viewport = { width: 390, height: 844, deviceScaleFactor: 1 };
+  const page = await open('?showcase&still&nosound&density=1', viewport);
+  await until(page, (s) => s.artPending === 0, 'the art never came in');
+  await new Promise((r) => setTimeout(r, 1000));
+  const web = (await page.screenshot({ type: 'png', encoding: 'base64' }));
+  const native = fs.readFileSync(nativeShot).toString('base64');
+  // WEB_TEST_OUTPUT=DIR keeps both pictures for a person to look at.
+  if (process.env.WEB_TEST_OUTPUT) {
+    fs.mkdirSync(process.env.WEB_TEST_OUTPUT, { recursive: true });
+    fs.writeFileSync(path.join(process.env.WEB_TEST_OUTPUT, 'web.png'), Buffer.from(web, 'base64'));
+    fs.copyFileSync(nativeShot, path.join(process.env.WEB_TEST_OUTPUT, 'native.png'));
+  }
+  const result = await compare(page, web, native);
   expect(!result.size, `sizes differ: ${result.size}`);
   figures.push(`showcase against the native renderer: ${(result.off * 100).toFixed(2)}% of pixels off by more than 24, mean difference ${result.mean.toFixed(2)}; % off by twelfths from the top: ${result.bands.map((b) => b.toFixed(1)).join(' ')}`);
   // The board (the second to sixth twelfths at this size) is drawn from the same atlases by both
@@ -273,6 +277,31 @@ await check('the showcase looks as the native renderer draws it', async () => {
   const board = Math.max(...result.bands.slice(1, 6));
   expect(board <= 0.5, `${board.toFixed(2)}% of the board's pixels differ`);
   expect(result.off <= 0.05, `${(result.off * 100).toFixed(2)}% of the pixels differ`);
+  await page.close();
+});
+
+await check('a lost drawing context is drawn again once the browser restores it', async () => {
+  const viewport = { width: 390, height: 844, deviceScaleFactor: 1 };
+  const page = await open('?showcase&still&nosound&density=1', viewport);
+  await until(page, (s) => s.artPending === 0, 'the art never came in');
+  await new Promise((r) => setTimeout(r, 1000));
+  const before = await page.screenshot({ type: 'png', encoding: 'base64' });
+  const lost = await page.evaluate(async () => {
+    const canvas = document.querySelector('canvas');
+    const gl = canvas && canvas.getContext('webgl2');
+    const lose = gl && gl.getExtension('WEBGL_lose_context');
+    if (!lose) return false;
+    lose.loseContext();
+    await new Promise((r) => setTimeout(r, 300));
+    lose.restoreContext();
+    return true;
+  });
+  expect(lost, 'the page offers no way to lose the context');
+  await new Promise((r) => setTimeout(r, 1500));
+  const after = await page.screenshot({ type: 'png', encoding: 'base64' });
+  const result = await compare(page, before, after);
+  expect(!result.size, `sizes differ: ${result.size}`);
+  expect(result.off <= 0.01, `${(result.off * 100).toFixed(2)}% of the pixels differ after the restore`);
   await page.close();
 });
 

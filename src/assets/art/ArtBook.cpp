@@ -96,18 +96,60 @@ std::uint64_t ArtBook::KeyOf(std::string_view group) const {
     return Fnv1a(fontIdentity_, h);
 }
 
+namespace {
+
+// Where each piece of a group goes on its atlas and at what scale, known from the design sizes
+// alone.
+struct Layout {
+    std::vector<double> scales;
+    ShelfPacking packing;
+};
+
+Layout LayOut(const ArtGroup& group, double scale) {
+    Layout layout;
+    std::vector<PictureSize> sizes;
+    for (const ArtPiece& piece : group.pieces) {
+        double s = scale * piece.detail;
+        if (piece.detail > 1) s = std::min(s, std::max(scale, kMaxDetailScale));
+        layout.scales.push_back(s);
+        sizes.push_back({PixelsFor(piece.width, s), PixelsFor(piece.height, s)});
+    }
+    layout.packing = PackShelves(sizes, kPadding);
+    return layout;
+}
+
+std::vector<AtlasEntry> EntriesOf(const ArtGroup& group, const Layout& layout) {
+    std::vector<AtlasEntry> entries;
+    for (std::size_t i = 0; i < group.pieces.size(); ++i) {
+        const ArtPiece& piece = group.pieces[i];
+        const double s = layout.scales[i];
+        const auto px = [s](double v) { return static_cast<int>(std::lround(v * s)); };
+        entries.push_back({piece.number,
+                           layout.packing.rects[i],
+                           {px(piece.slice.left), px(piece.slice.top), px(piece.slice.right),
+                            px(piece.slice.bottom)},
+                           static_cast<float>(piece.width),
+                           static_cast<float>(piece.height)});
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::vector<Atlas> FrameTables(double scale) {
+    std::vector<Atlas> tables;
+    for (const ArtGroup& group : BuildCatalog()) {
+        const Layout layout = LayOut(group, scale > 0 ? scale : 1);
+        tables.push_back({group.name, scale, {}, EntriesOf(group, layout)});
+    }
+    return tables;
+}
+
 Atlas ArtBook::Draw(const ArtGroup& group, GlyphFonts& fonts) const {
     // Pack first (every picture's pixel size is known from its design size), then paint each
     // piece straight into its place on one surface, clipped to it.
-    std::vector<double> scales;
-    std::vector<PictureSize> sizes;
-    for (const ArtPiece& piece : group.pieces) {
-        double s = scale_ * piece.detail;
-        if (piece.detail > 1) s = std::min(s, std::max(scale_, kMaxDetailScale));
-        scales.push_back(s);
-        sizes.push_back({PixelsFor(piece.width, s), PixelsFor(piece.height, s)});
-    }
-    const ShelfPacking packing = PackShelves(sizes, kPadding);
+    const Layout layout = LayOut(group, scale_);
+    const ShelfPacking& packing = layout.packing;
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, packing.width, packing.height);
     cairo_t* cr = cairo_create(surface);
@@ -119,7 +161,7 @@ Atlas ArtBook::Draw(const ArtGroup& group, GlyphFonts& fonts) const {
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         cairo_clip(cr);
         cairo_translate(cr, r.x, r.y);
-        cairo_scale(cr, scales[i], scales[i]);
+        cairo_scale(cr, layout.scales[i], layout.scales[i]);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_new_path(cr);
@@ -135,17 +177,7 @@ Atlas ArtBook::Draw(const ArtGroup& group, GlyphFonts& fonts) const {
                                   packing.height, cairo_image_surface_get_stride(surface));
     cairo_surface_destroy(surface);
     ExtrudeEdges(atlas.image, packing.rects, kPadding);
-    for (std::size_t i = 0; i < group.pieces.size(); ++i) {
-        const ArtPiece& piece = group.pieces[i];
-        const double s = scales[i];
-        const auto px = [s](double v) { return static_cast<int>(std::lround(v * s)); };
-        atlas.entries.push_back({piece.number,
-                                 packing.rects[i],
-                                 {px(piece.slice.left), px(piece.slice.top), px(piece.slice.right),
-                                  px(piece.slice.bottom)},
-                                 static_cast<float>(piece.width),
-                                 static_cast<float>(piece.height)});
-    }
+    atlas.entries = EntriesOf(group, layout);
     return atlas;
 }
 

@@ -27,6 +27,10 @@ struct ArtImage {
     float designWidth = 0, designHeight = 0;
 };
 
+// Every group's atlas without its pixels: the entries where drawing at `scale` would put them,
+// for a registry that only measures pictures (a run with no screen).
+std::vector<Atlas> FrameTables(double scale);
+
 // The game's pictures at one raster scale: the tile themes and the sprite collections, drawn on
 // first use (or read back from the disk cache) and kept as one atlas per group. Backend-neutral:
 // it hands out images and atlases; uploading them is the renderer's business.

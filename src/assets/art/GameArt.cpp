@@ -36,4 +36,22 @@ GameArtReport RegisterGameArt(engine::SpriteCollections& registry,
     return RegisterGameArt(registry, book, book.GroupNames());
 }
 
+GameArtReport RegisterFrameTables(engine::SpriteCollections& registry, double scale) {
+    std::vector<Atlas> tables = FrameTables(scale);
+    std::vector<std::string> groups;
+    for (const Atlas& t : tables)
+        groups.push_back(t.group);
+    GameArtReport report;
+    report.scale = scale;
+    return RegisterAtlases(
+        registry, groups,
+        [&tables](const std::string& group) -> std::optional<Atlas> {
+            for (Atlas& t : tables) {
+                if (t.group == group) return std::move(t);
+            }
+            return std::nullopt;
+        },
+        std::move(report));
+}
+
 }  // namespace art

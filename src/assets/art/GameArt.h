@@ -51,6 +51,10 @@ double GameArtScale(const engine::RenderDevice& renderDevice, float pixelDensity
 GameArtReport RegisterGameArt(engine::SpriteCollections& registry, ArtBook& book,
                               const std::vector<std::string>& groups);
 
+// Every group's frames as RegisterGameArt would register them at `scale`, on pages without
+// pixels: nothing is drawn, but sprites measure, lay out and hit-test as on a screen.
+GameArtReport RegisterFrameTables(engine::SpriteCollections& registry, double scale);
+
 // Hands over the atlas of a group, or nothing when there is none.
 using AtlasSource = std::function<std::optional<Atlas>(const std::string& group)>;
 // The way to make a group's pixels again once the registry let them go (an empty one: the

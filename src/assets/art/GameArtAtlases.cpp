@@ -50,6 +50,16 @@ void Merge(engine::SpriteCollections& registry, const std::string& name,
     report.collections.push_back(name);
 }
 
+// The page size that holds every entry.
+engine::PixelSize Extent(const std::vector<AtlasEntry>& entries) {
+    engine::PixelSize size;
+    for (const AtlasEntry& e : entries) {
+        size.width = std::max(size.width, e.rect.x + e.rect.width);
+        size.height = std::max(size.height, e.rect.y + e.rect.height);
+    }
+    return size;
+}
+
 }  // namespace
 
 engine::SpriteFrame FrameOf(const AtlasEntry& e, int page, int id) {
@@ -86,13 +96,16 @@ GameArtReport RegisterAtlases(engine::SpriteCollections& registry,
     for (const std::string& name : groups) {
         // The registry keeps the pixels; whoever held them lets go.
         std::optional<Atlas> atlas = take(name);
-        if (!atlas || atlas->image.Empty()) {
+        const bool measuredOnly = atlas && atlas->image.Empty() && !atlas->entries.empty();
+        if (!atlas || (atlas->image.Empty() && !measuredOnly)) {
             report.missing.push_back(name + " (not drawn)");
             continue;
         }
         const std::vector<AtlasEntry> entries = atlas->entries;
-        const int page = registry.RegisterPage("art-" + name, std::move(atlas->image),
-                                               pixels ? pixels(name) : nullptr);
+        const int page = measuredOnly
+                             ? registry.RegisterEmptyPage("art-" + name, Extent(entries))
+                             : registry.RegisterPage("art-" + name, std::move(atlas->image),
+                                                     pixels ? pixels(name) : nullptr);
         report.pages.push_back(page);
         std::map<int, engine::SpriteFrame> frames;
         for (const AtlasEntry& e : entries)

@@ -35,6 +35,12 @@ TextureHandle HeadlessRenderDevice::CreateTexture(int width, int height,
     return handle;
 }
 
+void HeadlessRenderDevice::LoseContents() {
+    for (auto& [id, record] : textures_)
+        record.pixels = Image(record.width, record.height);
+    ++generation_;
+}
+
 bool HeadlessRenderDevice::UpdateTexture(TextureHandle texture,
                                          std::span<const std::uint8_t> rgba) {
     const auto it = textures_.find(texture.id);

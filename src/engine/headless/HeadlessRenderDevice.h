@@ -34,6 +34,9 @@ class HeadlessRenderDevice final : public RenderDevice {
 
     void SetDrawableSize(PixelSize size) { drawable_ = size; }
     void SetPixelDensity(float density) { density_ = density; }
+    // As a lost and restored context does: every texture keeps its size but not its pixels.
+    void LoseContents();
+    int ContentsGeneration() const override { return generation_; }
 
     const RenderList& LastFrame() const { return last_; }
     int FrameCount() const { return frames_; }
@@ -48,6 +51,7 @@ class HeadlessRenderDevice final : public RenderDevice {
     std::uint32_t nextId_ = 1;
     RenderList last_;
     int frames_ = 0;
+    int generation_ = 0;
 };
 
 }  // namespace engine

@@ -196,6 +196,20 @@ struct WebPlatform::Handlers {
         PlatformLog::Write(
             "The browser dropped the drawing context; drawing again once it is back");
         self.renderer_->TargetsLost();
+        // Handled (the default prevented): without that the browser never gives it back.
+        return EM_TRUE;
+    }
+
+    static EM_BOOL ContextRestored(int, const void*, void* data) {
+        auto& self = *static_cast<WebPlatform*>(data);
+        std::string error;
+        if (self.renderer_->Restore(error)) {
+            PlatformLog::Write("The drawing context is back; the pictures are uploaded again");
+            // Wakes an idle loop, which then draws the frame again.
+            self.pending_.emplace_back(WindowEvent{WindowEventKind::Exposed});
+        } else {
+            PlatformLog::Write("The drawing context came back but cannot draw: " + error);
+        }
         return EM_TRUE;
     }
 };
@@ -242,6 +256,9 @@ std::unique_ptr<WebPlatform> WebPlatform::Create(const WebPlatformOptions& optio
     emscripten_set_beforeunload_callback(self, &Handlers::Unload);
     emscripten_set_webglcontextlost_callback(
         canvas, self, EM_TRUE, reinterpret_cast<em_webgl_context_callback>(&Handlers::ContextLost));
+    emscripten_set_webglcontextrestored_callback(
+        canvas, self, EM_TRUE,
+        reinterpret_cast<em_webgl_context_callback>(&Handlers::ContextRestored));
     mj_back_install();
     return platform;
 }

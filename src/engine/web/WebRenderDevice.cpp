@@ -115,7 +115,10 @@ bool WebRenderDevice::Init(std::string& error) {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     description_ = std::string("WebGL2: ") + (renderer != nullptr ? renderer : "unknown");
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    return CreateObjects(error);
+}
 
+bool WebRenderDevice::CreateObjects(std::string& error) {
     const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader, error);
     const GLuint fragment = vertex != 0 ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
     if (fragment == 0) return false;
@@ -181,6 +184,29 @@ WebRenderDevice::~WebRenderDevice() {
     emscripten_webgl_destroy_context(context_);
 }
 
+bool WebRenderDevice::Restore(std::string& error) {
+    // Every object of the lost context is gone with it: the program, the buffers, the
+    // framebuffers and the textures. The textures come back empty at their sizes under the
+    // same handles, and ContentsGeneration tells their owners to fill them again.
+    emscripten_webgl_make_context_current(context_);
+    frame_ = {};
+    base_ = {};
+    blurLevels_.clear();
+    baseReady_ = false;
+    clip_.reset();
+    blend_.reset();
+    ++generation_;
+    if (!CreateObjects(error)) return false;
+    for (auto& [handle, texture] : textures_) {
+        glGenTextures(1, &texture.id);
+        glBindTexture(GL_TEXTURE_2D, texture.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        SetFilter(texture.filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
+    }
+    return true;
+}
+
 TextureHandle WebRenderDevice::CreateTexture(int width, int height,
                                              std::span<const std::uint8_t> rgba,
                                              TextureFilter filter) {
@@ -211,7 +237,7 @@ TextureHandle WebRenderDevice::CreateTexture(int width, int height,
         return {};
     }
     const TextureHandle handle{nextId_++};
-    textures_.emplace(handle.id, Texture{id, width, height});
+    textures_.emplace(handle.id, Texture{id, width, height, filter});
     return handle;
 }
 

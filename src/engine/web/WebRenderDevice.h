@@ -42,6 +42,11 @@ class WebRenderDevice final : public RenderDevice {
     void SetPixelDensity(float density) { density_ = density; }
     // The browser dropped the context's contents (a lost context): nothing kept may be shown.
     void TargetsLost() { baseReady_ = false; }
+    // The browser gave the context back: makes the drawing objects again and the textures
+    // empty at their sizes (their owners fill them again, see ContentsGeneration). False, with
+    // the reason, when the drawing program cannot be made.
+    bool Restore(std::string& error);
+    int ContentsGeneration() const override { return generation_; }
     // "WebGL2: <renderer>", for the log.
     const std::string& Description() const { return description_; }
 
@@ -50,6 +55,7 @@ class WebRenderDevice final : public RenderDevice {
         unsigned id = 0;
         int width = 0;
         int height = 0;
+        TextureFilter filter = TextureFilter::Linear;
     };
     // A framebuffer with its colour texture.
     struct Target {
@@ -61,6 +67,8 @@ class WebRenderDevice final : public RenderDevice {
 
     explicit WebRenderDevice(std::string canvasSelector);
     bool Init(std::string& error);
+    // The program, the vertex arrays and buffers and the white texture of the current context.
+    bool CreateObjects(std::string& error);
     bool EnsureTarget(Target& target, int width, int height, bool linear);
     static void Release(Target& target);
     // Binds a target (nullptr: the canvas) and sets the viewport and projection for it.
@@ -108,6 +116,7 @@ class WebRenderDevice final : public RenderDevice {
     std::vector<Target> blurLevels_;  // [0] is half the frame, each next half the one before
     RenderList last_;
     bool shown_ = false;
+    int generation_ = 0;
 };
 
 }  // namespace engine
