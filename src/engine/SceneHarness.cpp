@@ -19,6 +19,7 @@ SceneHarness::SceneHarness(Options options)
     world_->errors().SetListener([this](std::string_view line) { errors_.emplace_back(line); });
     HeadlessLoop::Options loop;
     loop.idle = options.idle;
+    loop.windowSized = options.windowSized;
     loop_ = std::make_unique<HeadlessLoop>(platform_, *world_, *renderer_, loop);
 }
 

@@ -46,6 +46,8 @@ class SceneHarness {
         bool tapWithTouch = true;
         // Still frames skip drawing, as the windowed program's do.
         bool idle = false;
+        // The screen stands for a desktop window of this size: the game cannot resize it.
+        bool windowSized = false;
     };
 
     SceneHarness() : SceneHarness(Options{}) {}

@@ -15,11 +15,11 @@ void AutoZoomCamera::SetDefaultOffset(int widthOrHeight) {
     defaultOffsetX = b.center.x;
     defaultOffsetY = b.center.y;
     if (widthOrHeight == 1) {
-        defaultWidth = kFixedHalfWidth;
+        defaultWidth = fixedHalfWidth;
         defaultHeight = b.extents().y;
     } else {
         defaultWidth = b.extents().x;
-        defaultHeight = kFixedHalfHeight;
+        defaultHeight = fixedHalfHeight;
     }
     Log::Var("Default offsets set: " + std::to_string(defaultOffsetX) + ", " +
              std::to_string(defaultOffsetY));

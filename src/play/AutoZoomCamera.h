@@ -24,6 +24,10 @@ class AutoZoomCamera final : public engine::Cloneable<AutoZoomCamera> {
     float defaultOffsetX = 0;
     float defaultWidth = 0;
     float defaultHeight = 0;
+    // The half sizes the board may grow to along the side that did not limit its fit: the
+    // constants, or less where the window leaves less room (tall windows).
+    float fixedHalfWidth = kFixedHalfWidth;
+    float fixedHalfHeight = kFixedHalfHeight;
 
     // Takes the board's extent and centre as the reference; widthOrHeight 1 when the screen
     // height limited the fit, 0 when the width did.

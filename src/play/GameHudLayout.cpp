@@ -1,12 +1,17 @@
 #include "play/GameHudLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Camera.h"
 #include "engine/Sprite.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "play/AutoZoomCamera.h"
 #include "play/GameManager.h"
+#include "play/NoMovesPanel.h"
+#include "play/PausePanel.h"
+#include "results/WonPanel.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 namespace {
@@ -54,6 +59,10 @@ void GameHudLayout::Apply() {
     const engine::Vector3 shownAt = side != nullptr ? side->visiblePosition : engine::Vector3{};
     engine::Vector2 box;
     engine::Vector2 roomMin, roomMax;
+    // How far the tool row stands above its place at the bottom edge (tall windows).
+    float rowLift = 0;
+    // How high above the bottom edge the tool row and the last-move box reach (tall windows).
+    float barTop = 0;
     if (!tall_) {
         const float x = halfW - kSideWidth / 2;
         const float top = halfH - kTopHeight - 0.05f;
@@ -80,13 +89,22 @@ void GameHudLayout::Apply() {
         // On wide screens the scene start brings the panel 2 units in from the edge.
         roomMax = {halfW - kSideWidth - 0.05f - (wide ? 2.0f : 0.0f), halfH - kTopHeight};
     } else {
-        const float yRow = -halfH + kBottomHeight / 2 + 0.1f;
+        // The row and the last-move box beside it, side by side in the middle of the bottom.
+        const engine::Vector2 boxHalf = LastMoveBoxHalf() * (1 / toGame);
+        const float boxHalfW = boxHalf.x;
+        const float rowWidth = kButtonStep * 5 + 1.2f;
+        const float left = -(rowWidth + kBoxGap + 2 * boxHalfW) / 2;
+        const float right = left + rowWidth;
+        const float first = left + 0.6f;
+        // The box's middle rests 0.8 above the game view's bottom; the row stands level with it.
+        const float rowAtBottom = -halfH + kBottomHeight / 2 + 0.1f;
+        const float yRow = std::max(rowAtBottom, (-gameHalfH + 0.8f) / toGame);
+        rowLift = yRow - rowAtBottom;
         if (sideAnchor != nullptr) sideAnchor->SetLocalPosition({-shownAt.x, yRow, 0});
         if (side != nullptr) {
             side->hiddenPosition = {shownAt.x, -2.5f, 0};
             if (!side->visible) side->transform()->SetLocalPosition(side->hiddenPosition);
         }
-        const float first = -3.6f;
         for (int i = 0; i < 6; ++i) {
             const float x = first + kButtonStep * static_cast<float>(i);
             PlaceToolButton(i, {x, 0});
@@ -94,15 +112,23 @@ void GameHudLayout::Apply() {
             const float tipX = std::clamp(x, -halfW + kTipHalf.x, halfW - kTipHalf.x);
             PlaceTip(i, {tipX, yRow + kBottomHeight / 2 + kTipHalf.y + 0.1f});
         }
-        const float left = first - 0.6f, right = first + kButtonStep * 5 + 0.6f;
         if (sideBackground != nullptr) {
             sideBackground->dimensions = {(right - left) * kDesignUnits,
                                           kBottomHeight * kDesignUnits};
             sideBackground->transform()->SetLocalPosition({(left + right) / 2, 0, 0.5f});
         }
-        box = {right + 0.9f, yRow};
-        roomMin = {-halfW, -halfH + kBottomHeight + 0.15f};
+        box = {right + kBoxGap + boxHalfW, yRow};
+        // The board's room starts above both, and is at most kTallRoomShape times as high as
+        // wide, in the middle of what is left: a very tall window would leave most of a
+        // higher room empty, as the board is limited by the width.
+        barTop = std::max(yRow + kBottomHeight / 2, yRow + boxHalf.y) + halfH;
+        roomMin = {-halfW, barTop - halfH + 0.15f};
         roomMax = {halfW, halfH - kTopHeight};
+        const float spare = (roomMax.y - roomMin.y) - (roomMax.x - roomMin.x) * kTallRoomShape;
+        if (spare > 0) {
+            roomMin.y += spare / 2;
+            roomMax.y -= spare / 2;
+        }
     }
 
     // Game-camera pieces: the last-move box and the board's room, in game units. On wide
@@ -125,6 +151,14 @@ void GameHudLayout::Apply() {
     // sits in the middle of its room, with a margin for the blocks' depth and shadows.
     if (boardView != nullptr) boardView->SetLocalPosition({centre.x, centre.y + 0.2f, 0});
     if (manager != nullptr) manager->boardRoom = room * 0.93f;
+    if (manager != nullptr && manager->autoCamera != nullptr) {
+        // The zoom grows the board to these half sizes. The constants fit a 16:9 room; narrower
+        // rooms (4:3, tall windows) would let the board grow past the screen's sides or under
+        // the tools.
+        AutoZoomCamera& zoom = *manager->autoCamera;
+        zoom.fixedHalfWidth = std::min(AutoZoomCamera::kFixedHalfWidth, room.x / 2);
+        zoom.fixedHalfHeight = std::min(AutoZoomCamera::kFixedHalfHeight, room.y / 2);
+    }
     if (gameArea != nullptr) {
         gameArea->transform()->SetLocalPosition({centre.x, centre.y, 9});
         gameArea->dimensions = {room.x * kDesignUnits, room.y * kDesignUnits};
@@ -135,14 +169,60 @@ void GameHudLayout::Apply() {
     for (engine::Transform* t : bottomEdge) {
         if (t != nullptr) t->SetLocalPosition({0, -halfH, t->localPosition().z});
     }
-    if (lessonPanel != nullptr) {
-        if (!lessonShownAt_) lessonShownAt_ = lessonPanel->visiblePosition;
-        engine::Vector3 at = *lessonShownAt_;
-        if (tall_) at.y += kLessonLiftTall;
-        lessonPanel->visiblePosition = at;
-        if (lessonPanel->visible) lessonPanel->transform()->SetLocalPosition(at);
-    }
+    LiftPanel(lessonPanel, lessonShownAt_, tall_ ? kLessonLiftTall + rowLift : 0);
+    // A question at the bottom edge stands over the tool row and the box, not on them.
+    LiftPanel(messagePanel, messageShownAt_, barTop);
+    ParkPanels(tall_ ? std::max(kParkY, halfH + kParkY - 5) : kParkY);
     applied_ = true;
+}
+
+void GameHudLayout::LiftPanel(SimpleAnimationPositionSprite* panel,
+                              std::optional<engine::Vector3>& shownAt, float lift) {
+    if (panel == nullptr) return;
+    if (!shownAt) shownAt = panel->visiblePosition;
+    engine::Vector3 at = *shownAt;
+    at.y += lift;
+    panel->visiblePosition = at;
+    if (panel->visible) panel->transform()->SetLocalPosition(at);
+}
+
+engine::Vector2 GameHudLayout::LastMoveBoxHalf() const {
+    const auto* frame = manager != nullptr
+                            ? dynamic_cast<const engine::SlicedSprite*>(manager->sprLastMove)
+                            : nullptr;
+    const engine::Vector2 size = frame != nullptr ? frame->dimensions : engine::Vector2{120, 140};
+    return size * (0.5f / kDesignUnits);
+}
+
+// The panels that drop in rest this far above the middle (and leave as far below it); a parked
+// panel moves along at once, one under way keeps its course.
+void GameHudLayout::ParkPanels(float y) {
+    if (manager == nullptr) return;
+    if (PausePanel* pause = manager->pause; pause != nullptr) {
+        const bool parked = !pause->onScreen();
+        pause->hiddenY = y;
+        if (parked && pause->wholePanel != nullptr) SetLocalY(*pause->wholePanel, y);
+    }
+    if (NoMovesPanel* noMoves = manager->noMoves; noMoves != nullptr) {
+        const bool parked = !noMoves->onScreen();
+        noMoves->hiddenY = y;
+        noMoves->leaveY = -y;
+        if (parked && noMoves->panel != nullptr) SetLocalY(*noMoves->panel, y);
+    }
+    if (WonPanel* won = manager->gameWon; won != nullptr) {
+        for (engine::GameObject* part : {won->wholePanel, won->rateUsPanel}) {
+            if (part == nullptr) continue;
+            engine::Transform& t = *part->transform();
+            if (std::abs(t.localPosition().y) >= won->parkDistance - 0.001f)
+                SetLocalY(t, t.localPosition().y > 0 ? y : -y);
+        }
+        won->parkDistance = y;
+    }
+}
+
+void GameHudLayout::SetLocalY(engine::Transform& t, float y) {
+    const engine::Vector3 p = t.localPosition();
+    t.SetLocalPosition({p.x, y, p.z});
 }
 
 // A button keeps its depth: it is lifted over the no-moves panel while that points at it.
@@ -185,4 +265,5 @@ void GameHudLayout::RemapLinks(const engine::CloneMap& map) {
     map.Remap(centred);
     map.Remap(bottomEdge);
     map.Remap(lessonPanel);
+    map.Remap(messagePanel);
 }

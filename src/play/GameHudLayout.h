@@ -55,6 +55,9 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     // The lesson panel over the bottom edge. In tall windows it rests higher, clear of the
     // arrows that point down at the tool row.
     SimpleAnimationPositionSprite* lessonPanel = nullptr;
+    // The message panel with its questions over the bottom edge; in tall windows it rests above
+    // the tool row and the last-move box.
+    SimpleAnimationPositionSprite* messagePanel = nullptr;
     // Panels and blockers kept at the middle of the HUD view, and full-screen pieces.
     std::vector<engine::Transform*> centred;
     std::vector<engine::Transform*> bottomEdge;
@@ -73,7 +76,21 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     // How much higher the lesson panel rests in tall windows: over a tool's arrow, which
     // stands about 1.1 above its button and swings out by 0.15 more.
     static constexpr float kLessonLiftTall = 1.3f;
+    // Where the panels that drop in park above the middle of a landscape HUD; taller HUD views
+    // park them as far above their top edge.
+    static constexpr float kParkY = 14;
+    // Between the tool row and the last-move box in tall windows, HUD units.
+    static constexpr float kBoxGap = 0.3f;
+    // The board's room in tall windows is at most this many times as high as it is wide.
+    static constexpr float kTallRoomShape = 1.3f;
     void PlaceToolButton(int i, engine::Vector2 at);
+    // Half the last-move box's size, game units.
+    engine::Vector2 LastMoveBoxHalf() const;
+    void ParkPanels(float y);
+    // Puts the panel's shown place `lift` above the one the scene gave it (kept in `shownAt`).
+    static void LiftPanel(SimpleAnimationPositionSprite* panel,
+                          std::optional<engine::Vector3>& shownAt, float lift);
+    static void SetLocalY(engine::Transform& t, float y);
     void PlaceTip(int i, engine::Vector2 at);
 
     int width_ = -1;
@@ -82,4 +99,5 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     bool applied_ = false;
     // Where the scene put the lesson panel's shown place (the landscape place).
     std::optional<engine::Vector3> lessonShownAt_;
+    std::optional<engine::Vector3> messageShownAt_;
 };

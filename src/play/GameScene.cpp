@@ -605,6 +605,7 @@ void BuildPanels(const Builder& b, GameManager& gm, GameHudLayout& layout, GameO
     gm.tutorialPanel =
         SlidingPanel(lesson, {0, -2.5f, 0.5f}, {0, 2.6f, 0.5f}, engine::Ease::OutQuad);
     layout.lessonPanel = gm.tutorialPanel;
+    layout.messagePanel = gm.bottomPanel;
     b.Sliced("Background", lesson, kHudLayer, "ui.panels", 2, {800, 180}, {0, 0, 0.2f});
     gm.txtTutorial = b.Text("Text", lesson, {}, {7.4f, 1.4f}, 3.4f, HorizontalAlignment::Center);
     gm.txtTutorial->wordWrap = true;

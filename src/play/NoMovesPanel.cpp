@@ -21,7 +21,7 @@ void NoMovesPanel::StopMotions() {
 }
 
 void NoMovesPanel::ResetStuff() {
-    if (panel != nullptr) panel->SetLocalPosition({0, kHiddenY, kHiddenZ});
+    if (panel != nullptr) panel->SetLocalPosition({0, hiddenY, kHiddenZ});
     for (engine::Transform* b : {btnRestart, btnMenu}) {
         if (b != nullptr) b->SetLocalScale({0, 0, 0});
     }
@@ -74,7 +74,7 @@ void NoMovesPanel::Hide() {
             gone();
             return;
         }
-        engine::DOLocalMoveY(*panel, kLeaveY, 0.35f).OnComplete(gone);
+        engine::DOLocalMoveY(*panel, leaveY, 0.35f).OnComplete(gone);
     };
     if (btnMenu == nullptr) {
         leave();
@@ -85,8 +85,8 @@ void NoMovesPanel::Hide() {
 
 bool NoMovesPanel::onScreen() const {
     return gameObject()->activeInHierarchy() && panel != nullptr &&
-           panel->localPosition().y < kHiddenY - 0.001f &&
-           panel->localPosition().y > kLeaveY + 0.001f;
+           panel->localPosition().y < hiddenY - 0.001f &&
+           panel->localPosition().y > leaveY + 0.001f;
 }
 
 void NoMovesPanel::RemapLinks(const engine::CloneMap& map) {

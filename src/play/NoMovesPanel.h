@@ -27,6 +27,10 @@ class NoMovesPanel final : public engine::Cloneable<NoMovesPanel> {
     engine::Label* txtNoMoves = nullptr;
     engine::Label* txtUseTools = nullptr;
     bool startHidden = true;
+    // Where the panel parks above the screen and where it leaves to below it: kHiddenY and
+    // kLeaveY, or farther where the HUD's view reaches farther (tall windows).
+    float hiddenY = kHiddenY;
+    float leaveY = kLeaveY;
 
     void ResetStuff();
     void Show();

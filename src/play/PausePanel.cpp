@@ -34,7 +34,7 @@ void PausePanel::StopMotions() {
 }
 
 void PausePanel::ResetStuff() {
-    if (wholePanel != nullptr) wholePanel->SetLocalPosition({0, kHiddenY, kHiddenZ});
+    if (wholePanel != nullptr) wholePanel->SetLocalPosition({0, hiddenY, kHiddenZ});
     if (leftPanel != nullptr) leftPanel->SetLocalPosition({kLeftRestX, 0, 0});
     LocalizationManager& texts = LocalizationManager::i();
     if (txtTitle != nullptr) txtTitle->SetText(texts.GetText("GAME_PAUSED"));
@@ -129,7 +129,7 @@ void PausePanel::Hide(std::function<void()> onComplete) {
         gone();
         return;
     }
-    engine::DOLocalMoveY(*wholePanel, kHiddenY, 0.35f)
+    engine::DOLocalMoveY(*wholePanel, hiddenY, 0.35f)
         .SetEase(engine::Ease::InBack)
         .SetDelay(0.1f)
         .OnComplete(std::move(gone));
@@ -137,7 +137,7 @@ void PausePanel::Hide(std::function<void()> onComplete) {
 
 bool PausePanel::onScreen() const {
     return gameObject()->activeInHierarchy() && wholePanel != nullptr &&
-           wholePanel->localPosition().y < kHiddenY - 0.001f;
+           wholePanel->localPosition().y < hiddenY - 0.001f;
 }
 
 void PausePanel::RemapLinks(const engine::CloneMap& map) {

@@ -48,6 +48,9 @@ class PausePanel final : public engine::Cloneable<PausePanel> {
     // The dead-end warning's switch: its caption says whether the warning is on.
     engine::Label* txtDeadEndSwitch = nullptr;
     bool startHidden = true;
+    // Where `wholePanel` parks: kHiddenY, or higher where the HUD's view reaches higher (tall
+    // windows), so the parked panel stays off screen.
+    float hiddenY = kHiddenY;
 
     void ResetStuff();
     // `time` and `coin` name the medal to aim for (1 bronze, 2 silver, 3 gold); `findOrClassic`

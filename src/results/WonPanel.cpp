@@ -24,8 +24,7 @@ using engine::Vector3;
 
 namespace {
 
-// The panel's resting places, above the screen and folded.
-constexpr Vector3 kWholeAtRest{0, 14, 0};
+// The panel's resting places, folded (above the screen: parkDistance).
 constexpr Vector3 kLeftAtRest{-2.75f, -0.3f, -3};
 constexpr Vector3 kRightAtRest{-2.75f, -0.3f, 0};
 constexpr Vector3 kRightScaleAtRest{0.8f, 1, 1};
@@ -107,7 +106,8 @@ void WonPanel::Start() {
 }
 
 void WonPanel::ResetStuff() {
-    if (wholePanel != nullptr) wholePanel->transform()->SetLocalPosition(kWholeAtRest);
+    const Vector3 parked{0, parkDistance, 0};
+    if (wholePanel != nullptr) wholePanel->transform()->SetLocalPosition(parked);
     if (leftPanel != nullptr) leftPanel->transform()->SetLocalPosition(kLeftAtRest);
     if (rightPanel != nullptr) {
         rightPanel->transform()->SetLocalPosition(kRightAtRest);
@@ -120,7 +120,7 @@ void WonPanel::ResetStuff() {
         sprFullOverlay->gameObject()->SetActive(false);
         sprFullOverlay->color = kOverlayAtRest;
     }
-    if (rateUsPanel != nullptr) rateUsPanel->transform()->SetLocalPosition(kWholeAtRest);
+    if (rateUsPanel != nullptr) rateUsPanel->transform()->SetLocalPosition(parked);
     for (engine::GameObject* star : rateUsVisibleStars)
         SetActive(star, false);
 }
@@ -366,7 +366,8 @@ void WonPanel::FoldResult(std::function<void()> folded) {
 void WonPanel::Hide() {
     SetActive(fullscreenBlocker, true);
     FoldResult([this] {
-        if (wholePanel != nullptr) engine::DOLocalMoveY(*wholePanel->transform(), -14, 0.35f);
+        if (wholePanel != nullptr)
+            engine::DOLocalMoveY(*wholePanel->transform(), -parkDistance, 0.35f);
         auto gone = [this] {
             SetActive(fullscreenBlocker, false);
             if (sprFullOverlay != nullptr) sprFullOverlay->gameObject()->SetActive(false);
@@ -385,7 +386,7 @@ void WonPanel::ShowRateUs() {
     FoldResult([this] {
         if (rateUsPanel != nullptr) engine::DOLocalMoveY(*rateUsPanel->transform(), 0, 0.35f);
         if (wholePanel != nullptr) {
-            engine::DOLocalMoveY(*wholePanel->transform(), -14, 0.35f).OnComplete([this] {
+            engine::DOLocalMoveY(*wholePanel->transform(), -parkDistance, 0.35f).OnComplete([this] {
                 SetActive(fullscreenBlocker, false);
             });
         } else {

@@ -87,6 +87,9 @@ class WonPanel final : public engine::Cloneable<WonPanel> {
     bool WAS_IN_SHOP = false;
     bool SHOWING_NEXT = false;
     bool startHidden = true;
+    // How far above the screen the panel (and the rate-us panel) parks, and below it the panel
+    // leaves to: 14, or farther where the HUD's view reaches farther (tall windows).
+    float parkDistance = 14;
     std::int32_t coin = 0, hint = 0, undo = 0, luck = 0, smoke = 0, shuffle = 0, dragon = 0;
     std::int32_t medal = 0;
     // What the win left in the save (empty until SetLevelInformations has run).

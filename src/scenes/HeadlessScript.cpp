@@ -19,6 +19,9 @@ int RunHeadlessScript(const std::string& file, int width, int height, std::ostre
     engine::SceneHarness::Options screen;
     screen.screenWidth = width > 0 ? width : 1280;
     screen.screenHeight = height > 0 ? height : 720;
+    // Drawn in a window, the world keeps the window's shape, as the game in that window does;
+    // otherwise a tall window would get a landscape frame cropped into it.
+    screen.windowSized = static_cast<bool>(drawWorld);
     engine::SceneHarness harness(screen);
     if (registerArt) registerArt(harness.renderer().collections(), screen.screenHeight);
     GameOptions options;

@@ -15,7 +15,8 @@ class World;
 // exit code: 0 everything held, 1 a failed command or expect, 2 an unreadable script.
 //
 // `drawWorld`, when given, takes the script's screenshots: it draws the world as it stands into
-// a PNG file (the program draws it in a window); without it the screenshot command fails.
+// a PNG file (the program draws it in a window); without it the screenshot command fails. With
+// it the screen keeps its size as a window does: the game cannot turn it to landscape.
 using ScriptScreenshot =
     std::function<bool(engine::World& world, const std::string& file, std::string& error)>;
 //

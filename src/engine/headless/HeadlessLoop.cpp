@@ -21,17 +21,19 @@ HeadlessLoop::HeadlessLoop(HeadlessPlatform& platform, World& world, SceneRender
     : platform_(platform),
       world_(world),
       runner_(platform, world, renderer, RunnerOptions(options)) {
+    const bool windowSized = options.windowSized;
     platform_.SetManualClock(true);
     runner_.loop().CountFromNow();
-    world_.screen().SetResolutionHandler([this](int width, int height, bool fullScreen) {
-        resolutions_.push_back({width, height, fullScreen});
-        if (width > 0 && height > 0) {
-            platform_.Renderer().SetDrawableSize({width, height});
-            world_.screen().SetSize(width, height);
-        }
-        platform_.SetFullscreen(fullScreen);
-        world_.screen().SetFullScreenFlag(fullScreen);
-    });
+    world_.screen().SetResolutionHandler(
+        [this, windowSized](int width, int height, bool fullScreen) {
+            resolutions_.push_back({width, height, fullScreen});
+            if (width > 0 && height > 0 && !windowSized) {
+                platform_.Renderer().SetDrawableSize({width, height});
+                world_.screen().SetSize(width, height);
+            }
+            platform_.SetFullscreen(fullScreen);
+            world_.screen().SetFullScreenFlag(fullScreen);
+        });
     UrlOpener::SetLauncher([this](const std::vector<std::string>& argv) {
         if (argv.size() > 1) urls_.push_back(argv.back());
         return true;

@@ -26,6 +26,9 @@ class HeadlessLoop {
     struct Options {
         // Idle frames skip drawing as the windowed program's do; time passes the same either way.
         bool idle = false;
+        // The drawable stands for a desktop window: a resolution request is recorded and may
+        // switch full screen, but leaves the size as the window has it.
+        bool windowSized = false;
     };
     struct ResolutionRequest {
         int width = 0;
