@@ -1,11 +1,12 @@
 // GameManager: the keyboard on the buttons of the panel that is up (the question, the pause
-// panel, the won panel).
+// panel, the no-moves panel, the won panel).
 
 #include "engine/GameObject.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Transform.h"
 #include "play/GameManager.h"
+#include "play/NoMovesPanel.h"
 #include "play/PausePanel.h"
 #include "play/PuzzleTileView.h"
 #include "results/WonPanel.h"
@@ -31,6 +32,9 @@ PanelButtons GameManager::OpenPanelButtons() const {
                  ObjectOf(pause->txtDeadEndSwitch)},
                 0,
                 0};
+    // A stuck board starts again from Enter; Escape does nothing there, as before.
+    if (noMoves != nullptr && noMoves->onScreen())
+        return {{ObjectOf(noMoves->btnRestart), ObjectOf(noMoves->btnMenu)}, 0, -1};
     // The won panel goes on from Enter; Escape does nothing there, so a won level is not
     // handed over twice.
     if (gameWon != nullptr && gameWon->result && gameWon->wholePanel != nullptr &&

@@ -5,6 +5,7 @@
 
 #include "PlayTestSupport.h"
 #include "engine/Transform.h"
+#include "play/NoMovesPanel.h"
 #include "play/PausePanel.h"
 #include "ui/FocusRing.h"
 
@@ -94,6 +95,27 @@ TEST_F(PanelKeysTest, AKeyPressIsTakenByTheBlockerInFrontAsATapWouldBe) {
     Press(KeyCode::Return);
     harness.StepSeconds(0.1f);
     EXPECT_TRUE(gm.GAME_RESTART) << "the same key once the panel has landed";
+}
+
+TEST_F(PanelKeysTest, OnAStuckBoardEnterAsksToRestartAndEscapeLeavesThePanelUp) {
+    // One B1 on the other: once the dragons go, nothing is left to play.
+    GameManager& gm = OpenFixed(
+        Level({T(0, 0, 0, "B1"), T(1, 0, 0, "B1"), T(0, 0, 20, "D1"), T(0, 0, 24, "D1")}));
+    Tap(gm, 0, 0, 20);
+    Tap(gm, 0, 0, 24);
+    ASSERT_TRUE(harness.StepUntil([&gm] { return gm.noMoves->onScreen(); }, 3));
+    harness.StepSeconds(1.5f);
+    Press(KeyCode::Escape);
+    harness.StepSeconds(0.5f);
+    EXPECT_TRUE(gm.noMoves->onScreen());
+    EXPECT_FALSE(gm.pauseOpen());
+    Press(KeyCode::Return);
+    harness.StepSeconds(0.5f);
+    EXPECT_TRUE(gm.GAME_RESTART) << "Enter did not press the panel's restart";
+    Press(KeyCode::Escape);
+    harness.StepSeconds(0.5f);
+    EXPECT_FALSE(gm.GAME_RESTART);
+    EXPECT_TRUE(gm.noMoves->onScreen());
 }
 
 }  // namespace
