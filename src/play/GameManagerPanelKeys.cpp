@@ -1,5 +1,5 @@
 // GameManager: the keyboard on the buttons of the panel that is up (the question, the pause
-// panel, the no-moves panel, the won panel).
+// panel, the no-moves panel, the won panel and its rate-us prompt).
 
 #include "engine/GameObject.h"
 #include "engine/Label.h"
@@ -35,6 +35,19 @@ PanelButtons GameManager::OpenPanelButtons() const {
     // A stuck board starts again from Enter; Escape does nothing there, as before.
     if (noMoves != nullptr && noMoves->onScreen())
         return {{ObjectOf(noMoves->btnRestart), ObjectOf(noMoves->btnMenu)}, 0, -1};
+    // The rate-us prompt: the ring walks the stars; Enter closes it until it moves, as Escape
+    // does now.
+    if (RATE_US_VISIBLE && gameWon != nullptr && gameWon->rateUsPanel != nullptr) {
+        PanelButtons rate;
+        for (const engine::GameObject* lit : gameWon->rateUsVisibleStars) {
+            const engine::Transform* star = lit != nullptr ? lit->transform()->parent() : nullptr;
+            rate.buttons.push_back(star != nullptr ? star->gameObject() : nullptr);
+        }
+        rate.defaultIndex = static_cast<int>(rate.buttons.size());
+        const engine::Transform* close = gameWon->rateUsPanel->transform()->Find("btnClose");
+        rate.buttons.push_back(close != nullptr ? close->gameObject() : nullptr);
+        return rate;
+    }
     // The won panel goes on from Enter; Escape does nothing there, so a won level is not
     // handed over twice.
     if (gameWon != nullptr && gameWon->result && gameWon->wholePanel != nullptr &&
