@@ -601,11 +601,13 @@ void BuildResumeOffer(World& world, GameObject* ui, MenuManager& menu) {
         const char* name;
         float x;
         engine::Label* ResumeOffer::*caption;
+        engine::GameObject* ResumeOffer::*object;
         void (ResumeOffer::*click)();
     };
-    const Choice choices[] = {
-        {"Continue", -2, &ResumeOffer::txtContinue, &ResumeOffer::ContinueClicked},
-        {"Discard", 2, &ResumeOffer::txtDiscard, &ResumeOffer::DiscardClicked}};
+    const Choice choices[] = {{"Continue", -2, &ResumeOffer::txtContinue, &ResumeOffer::btnContinue,
+                               &ResumeOffer::ContinueClicked},
+                              {"Discard", 2, &ResumeOffer::txtDiscard, &ResumeOffer::btnDiscard,
+                               &ResumeOffer::DiscardClicked}};
     for (const Choice& choice : choices) {
         GameObject* button = Object(world, panel, choice.name, {choice.x, -1.25f, -0.2f});
         auto* back = button->AddComponent<engine::SlicedSprite>();
@@ -616,7 +618,15 @@ void BuildResumeOffer(World& world, GameObject* ui, MenuManager& menu) {
                                       4.8f, Color::white(), true);
         const auto click = choice.click;
         Clickable(button, {3.2f, 0.96f}, back, [offer, click] { (offer->*click)(); });
+        offer->*choice.object = button;
     }
+    // The keyboard's ring, as on the map.
+    engine::Sprite* ring = Picture(world, root, "FocusRing", kLevelArt, kLevelFocusRing, {});
+    auto* focus = ring->gameObject()->AddComponent<FocusRing>();
+    focus->ring = ring;
+    focus->lift = 0.5f;
+    ring->SetEnabled(false);
+    offer->focusRing = focus;
 }
 
 // The menu's lessons over the level map: a ring with an arrow beside it, the dim overlay around

@@ -12,6 +12,7 @@
 #include "menu/MenuManager.h"
 #include "play/GameManager.h"
 #include "play/SavedLevel.h"
+#include "ui/FocusRing.h"
 
 namespace {
 
@@ -25,6 +26,18 @@ void ResumeOffer::RemapLinks(const engine::CloneMap& map) {
     map.Remap(txtQuestion);
     map.Remap(txtContinue);
     map.Remap(txtDiscard);
+    map.Remap(btnContinue);
+    map.Remap(btnDiscard);
+    map.Remap(focusRing);
+}
+
+void ResumeOffer::Update() {
+    if (!offered_ || panel == nullptr || !panel->activeInHierarchy()) {
+        keys_.Reset(focusRing);
+        return;
+    }
+    // Escape is left to the menu: discarding on it would throw the player's level away.
+    keys_.Step(*world(), {{btnContinue, btnDiscard}, 0, -1}, focusRing);
 }
 
 void ResumeOffer::Start() {

@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "engine/Component.h"
+#include "ui/PanelKeys.h"
 
 namespace engine {
 class GameObject;
 class Label;
 }  // namespace engine
 
+class FocusRing;
 class MenuManager;
 struct PuzzleLevel;
 
@@ -27,6 +29,10 @@ class ResumeOffer final : public engine::Cloneable<ResumeOffer> {
     engine::Label* txtQuestion = nullptr;
     engine::Label* txtContinue = nullptr;
     engine::Label* txtDiscard = nullptr;
+    // The two answers, for the keyboard: Enter continues; the ring walks between them.
+    engine::GameObject* btnContinue = nullptr;
+    engine::GameObject* btnDiscard = nullptr;
+    FocusRing* focusRing = nullptr;
     // Where the chosen level is kept for the game scene.
     std::int32_t* selectedLevel = nullptr;
     // Loads a level file by id; the packaged level files when not set.
@@ -41,10 +47,12 @@ class ResumeOffer final : public engine::Cloneable<ResumeOffer> {
 
   protected:
     void Start() override;
+    void Update() override;
     void RemapLinks(const engine::CloneMap& map) override;
 
   private:
     void Close();
 
     std::optional<std::int32_t> offered_;
+    PanelKeys keys_;
 };

@@ -116,6 +116,7 @@ void GameManager::RemapLinks(const engine::CloneMap& map) {
     map.Remap(objToolBlocker);
     map.Remap(bottomPanel);
     map.Remap(btnPopupYes);
+    map.Remap(panelFocusRing);
     map.Remap(btnPopupNo);
     map.Remap(btnPopupCancel);
     map.Remap(txtPopup);

@@ -19,6 +19,7 @@
 #include "play/LevelResult.h"
 #include "play/SavedLevel.h"
 #include "ui/FocusNavigation.h"
+#include "ui/PanelKeys.h"
 
 namespace engine {
 class BlurEffect;
@@ -368,8 +369,12 @@ class GameManager final : public engine::Cloneable<GameManager> {
     // press puts it away until the next. A mouse pointer over a free tile lifts its highlight.
     // The ring that shows the focus; set by the scene.
     FocusRing* focusRing = nullptr;
+    // The ring that shows the keyboard focus on a panel's buttons; set by the scene.
+    FocusRing* panelFocusRing = nullptr;
     // The tile the focus is on, or null (also while the focus is put away).
     PuzzleTileView* FocusedTile() const;
+    // The panel button the keyboard focus is on, or null while the ring is put away.
+    engine::GameObject* PanelFocus() const { return panelKeys_.focused(); }
     PuzzleTileView* HoveredTile() const { return hovered_; }
     // The tiles the focus may rest on (free ones on the board), in reading order: row, column,
     // then the upper layer first.
@@ -406,8 +411,13 @@ class GameManager final : public engine::Cloneable<GameManager> {
     // then).
     bool TapSteps(engine::Vector2 screen);
     engine::Camera* BoardCamera() const;
-    // Keyboard play and the hover (play/GameManagerKeyboard.cpp).
-    void KeyboardPlay();
+    // Keys on the panel that is up (play/GameManagerPanelKeys.cpp): its buttons, and this
+    // frame's keys on them (true when a key was used).
+    PanelButtons OpenPanelButtons() const;
+    bool PanelKeysStep();
+    // Keyboard play and the hover (play/GameManagerKeyboard.cpp); `keysTaken` when the keys of
+    // this frame went to a panel.
+    void KeyboardPlay(bool keysTaken);
     void SetFocus(PuzzleTileView* tile);
     bool Focusable(const PuzzleTileView* tile) const;
     // Moves a focus off a tile that left the board or stopped being free to the nearest free one.
@@ -505,6 +515,8 @@ class GameManager final : public engine::Cloneable<GameManager> {
     float pressStart_ = 0;
     engine::Vector2 pressAt_;
 
+    // The keyboard on the open panel's buttons.
+    PanelKeys panelKeys_;
     // Keyboard focus and hover.
     PuzzleTileView* focused_ = nullptr;
     bool focusShown_ = false;

@@ -34,11 +34,12 @@ void GameManager::Update() {
     const engine::Input& input = world()->input();
     DeadEndStep();
     KeepLevelState();
-    KeyAnswers();
+    const bool panelKeys = PanelKeysStep();
+    if (!panelKeys) KeyAnswers();
     ToolTipInput();
     ToolKeys();
     if (GAME_RUNNING) ClockStep(world()->time().deltaTime());
-    KeyboardPlay();
+    KeyboardPlay(panelKeys);
     if (input.GetMouseButtonDown(0) && !INPUT_LOCK) {
         if (!TapSteps(input.mousePosition())) return;
     }

@@ -154,7 +154,7 @@ void GameManager::TapFocused() {
     TapSteps(point);
 }
 
-void GameManager::KeyboardPlay() {
+void GameManager::KeyboardPlay(bool keysTaken) {
     const engine::Input& input = world()->input();
     // A player who presses on the board with a mouse or a finger is not steering with keys.
     if (input.GetMouseButtonDown(0) || input.touchCount() > 0) {
@@ -165,7 +165,7 @@ void GameManager::KeyboardPlay() {
     }
     KeepFocusOnBoard();
     HoverLift();
-    if (!FULL_INIT || !GAME_RUNNING || tipOpen_) return;
+    if (!FULL_INIT || !GAME_RUNNING || tipOpen_ || keysTaken) return;
 
     const bool shift = input.GetKey(KeyCode::LeftShift) || input.GetKey(KeyCode::RightShift);
     const std::optional<FocusDirection> direction = ArrowPressed(input);

@@ -259,6 +259,15 @@ void BuildBoard(const Builder& b, GameManager& gm, GameHudLayout& layout) {
     focus->lift = kBlockDepth * 0.5f + 0.04f;
     ring->SetEnabled(false);
     gm.focusRing = focus;
+    // The same ring on the panels' buttons, drawn with the HUD.
+    engine::Sprite* panelRing =
+        b.Picture("PanelFocusRing", nullptr, kHudLayer,
+                  art::TileGroupName(art::TileTheme::Classic).c_str(), art::tilepiece::kFocusRing);
+    auto* panelFocus = panelRing->gameObject()->AddComponent<FocusRing>();
+    panelFocus->ring = panelRing;
+    panelFocus->lift = 0.2f;
+    panelRing->SetEnabled(false);
+    gm.panelFocusRing = panelFocus;
 
     engine::SlicedSprite* area =
         b.Sliced("GameArea", nullptr, kBoardLayer, "game.board", 43, {1000, 800});

@@ -1282,6 +1282,9 @@ ScriptValue ScriptRunner::State() const {
             return t != nullptr ? V::Text(Place(t->tileData)) : V::Null();
         };
         s.emplace_back("focus", placeOrNull(gm->FocusedTile()));
+        const engine::GameObject* panelFocus = gm->PanelFocus();
+        s.emplace_back("panelFocus",
+                       panelFocus != nullptr ? V::Text(panelFocus->name()) : V::Null());
         s.emplace_back("hovered", placeOrNull(gm->HoveredTile()));
         std::vector<V> flags;
         const std::pair<const char*, bool> named[] = {

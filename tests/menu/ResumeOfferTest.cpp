@@ -13,6 +13,7 @@
 #include "play/GameManager.h"
 #include "play/PuzzleTileView.h"
 #include "play/SavedLevel.h"
+#include "ui/FocusRing.h"
 
 namespace {
 
@@ -160,3 +161,39 @@ TEST(ResumeOfferTest, ContinueRebuildsTheKeptBoardInPlaceWithItsScoreClockAndToo
     now.timeFromStart = kept.timeFromStart;
     EXPECT_EQ(now, kept);
 }
+
+namespace {
+
+// Keys on the offer: Tab shows the ring on Continue, Right walks it to Discard and Enter presses
+// that.
+TEST(ResumeOfferTest, KeysWalkTheRingBetweenTheAnswersAndEnterPressesTheFocusedOne) {
+    MenuLaunch menu;
+    SavedLevel::Write(menu.store, KeptLevel());
+    menu.Open();
+    ASSERT_TRUE(OfferShown(menu));
+    ResumeOffer& offer = *Offer(menu);
+    ASSERT_NE(offer.focusRing, nullptr);
+    menu.harness().PressKey(engine::KeyCode::Tab);
+    ASSERT_TRUE(offer.focusRing->shown());
+    EXPECT_TRUE(offer.focusRing->target()->IsChildOf(offer.btnContinue->transform()));
+    menu.harness().PressKey(engine::KeyCode::RightArrow);
+    EXPECT_TRUE(offer.focusRing->target()->IsChildOf(offer.btnDiscard->transform()));
+    menu.harness().PressKey(engine::KeyCode::Return);
+    menu.harness().StepSeconds(0.5f);
+    EXPECT_FALSE(OfferShown(menu));
+    EXPECT_FALSE(menu.store.HasKey(SavedLevel::kKey));
+    EXPECT_FALSE(offer.focusRing->shown()) << "the ring outlived the offer";
+}
+
+TEST(ResumeOfferTest, EnterContinuesTheKeptLevel) {
+    MenuLaunch menu;
+    SavedLevel::Write(menu.store, KeptLevel());
+    menu.Open();
+    ASSERT_TRUE(OfferShown(menu));
+    menu.harness().PressKey(engine::KeyCode::Return);
+    EXPECT_TRUE(menu.harness().StepUntil(
+        [&] { return menu.harness().FindComponent<GameManager>() != nullptr; }, 5));
+    EXPECT_TRUE(menu.store.HasKey(SavedLevel::kKey));
+}
+
+}  // namespace
