@@ -46,9 +46,9 @@ void GameHudLayout::Apply() {
         topBackground->dimensions = {(2 * halfW + 0.4f) * kDesignUnits, kTopHeight * kDesignUnits};
     const float y = 0;
     if (scoreBlock != nullptr) scoreBlock->SetLocalPosition({-halfW + 0.3f, y, 0});
-    if (tilesBlock != nullptr) tilesBlock->SetLocalPosition({-halfW + 3.2f, y, 0});
-    if (timeBar != nullptr) timeBar->SetLocalPosition({0.35f, y - 0.05f, 0});
-    if (clockBlock != nullptr) clockBlock->SetLocalPosition({halfW - 3.0f, y, 0});
+    if (tilesBlock != nullptr) tilesBlock->SetLocalPosition({-halfW + kTilesBlockX, y, 0});
+    PlaceTimeBar(-halfW + kTilesBlockX + kTilesBlockReach, halfW - kClockBlockInset, y);
+    if (clockBlock != nullptr) clockBlock->SetLocalPosition({halfW - kClockBlockInset, y, 0});
     if (pauseButton != nullptr) pauseButton->SetLocalPosition({halfW - 0.75f, y, 0});
 
     // The side panel's anchor is where the panel rests when shown, wherever the scene start
@@ -226,6 +226,21 @@ void GameHudLayout::SetLocalY(engine::Transform& t, float y) {
 }
 
 // A button keeps its depth: it is lifted over the no-moves panel while that points at it.
+void GameHudLayout::PlaceTimeBar(float left, float clockX, float y) {
+    if (timeBar == nullptr) return;
+    // Kept clear of the tile count and of the clock's icon.
+    const float roomLeft = left + kTopGap;
+    const float roomRight = clockX - kClockIconHalf - kTopGap;
+    float x = kTimeBarX, scale = kTimeBarScale;
+    const float half = kTimeBarHalf * kTimeBarScale;
+    if (x - half < roomLeft || x + half > roomRight) {
+        x = (roomLeft + roomRight) / 2;
+        scale = std::min(kTimeBarScale, (roomRight - roomLeft) / (2 * kTimeBarHalf));
+    }
+    timeBar->SetLocalPosition({x, y - 0.05f, 0});
+    timeBar->SetLocalScale({scale, scale, 1});
+}
+
 void GameHudLayout::PlaceToolButton(int i, engine::Vector2 at) {
     const auto k = static_cast<std::size_t>(i);
     if (toolButtons[k] != nullptr)

@@ -360,8 +360,10 @@ void BuildTopPanel(const Builder& b, GameManager& gm, GameHudLayout& layout, Gam
     GameObject* score = b.Make("ScoreBlock", panel, kHudLayer);
     gm.txtScoreTitle = b.Text("ScoreTitle", score, {0.75f, 0, 0}, {1.5f, 0.5f}, 3.2f,
                               HorizontalAlignment::Left, "SCORE:");
+    // Room for six digits at full size, ending before the tile count's picture (which the
+    // layout places past it).
     gm.txtScore =
-        b.Text("Score", score, {2.4f, 0, 0}, {1.8f, 0.6f}, 4.2f, HorizontalAlignment::Left, "0");
+        b.Text("Score", score, {2.45f, 0, 0}, {1.9f, 0.6f}, 4.2f, HorizontalAlignment::Left, "0");
     gm.txtScore->fontStyle = engine::FontStyle::Bold;
     gm.txtScore->color = {1, 0.9f, 0.55f, 1};
     layout.scoreBlock = score->transform();
@@ -370,7 +372,7 @@ void BuildTopPanel(const Builder& b, GameManager& gm, GameHudLayout& layout, Gam
     engine::Sprite* pictogram = b.Picture("Pictogram", tiles, kHudLayer, "game.board", 48);
     pictogram->transform()->SetLocalScale({0.8f, 0.8f, 1});
     gm.sprPanelPictogram = pictogram;
-    gm.txtRemainingTiles = b.Text("RemainingTiles", tiles, {1.0f, 0, 0}, {1.4f, 0.6f}, 4.2f,
+    gm.txtRemainingTiles = b.Text("RemainingTiles", tiles, {0.9f, 0, 0}, {1.1f, 0.6f}, 4.2f,
                                   HorizontalAlignment::Left, "0");
     gm.txtRemainingTiles->fontStyle = engine::FontStyle::Bold;
     layout.tilesBlock = tiles->transform();

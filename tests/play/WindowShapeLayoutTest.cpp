@@ -16,6 +16,7 @@
 #include "base/Paths.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Transform.h"
 #include "play/AutoZoomCamera.h"
@@ -160,6 +161,50 @@ TEST_P(WindowShapeLayoutTest, LastMoveBoxKeepsClearOfTheToolButtons) {
     EXPECT_LE(gm.autoCamera->fixedHalfWidth, gameHalfW);
     EXPECT_LE(gm.autoCamera->fixedHalfWidth * 2, gm.boardRoom.x / 0.93f + 0.001f);
     EXPECT_LE(gm.autoCamera->fixedHalfHeight * 2, gm.boardRoom.y / 0.93f + 0.001f);
+}
+
+// A label's box as the camera shows it.
+Box ViewBox(const engine::Camera& camera, const engine::Label& label) {
+    const engine::Transform& t = *label.transform();
+    const engine::Vector3 at = t.position(), scale = t.lossyScale();
+    const engine::Rect r = label.box();
+    const engine::Vector3 a =
+        camera.WorldToViewportPoint({at.x + r.x * scale.x, at.y + r.y * scale.y, at.z});
+    const engine::Vector3 b = camera.WorldToViewportPoint(
+        {at.x + (r.x + r.width) * scale.x, at.y + (r.y + r.height) * scale.y, at.z});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Across the top panel, left to right: the score (six digits set at full size), the tile
+// count's picture, the count, the time bar and the clock, none running into the next.
+TEST_P(WindowShapeLayoutTest, TopPanelPartsKeepApartAtASixDigitScore) {
+    GameManager& gm = Open(4);
+    gm.txtScore->SetText("999999");
+    gm.txtRemainingTiles->SetText("144");
+    harness.StepSeconds(0.1f);
+    EXPECT_FLOAT_EQ(gm.txtScore->ResolvedFontSize(harness.platform().Text()),
+                    gm.txtScore->fontSizeMax);
+
+    const engine::Camera& ui = *gm.uiCamera;
+    const Box title = ViewBox(ui, *gm.txtScoreTitle);
+    const Box score = ViewBox(ui, *gm.txtScore);
+    const float pictogram =
+        ui.WorldToViewportPoint(gm.sprPanelPictogram->transform()->position()).x;
+    const Box count = ViewBox(ui, *gm.txtRemainingTiles);
+    auto* frame = harness.Find("HUD/Top/TopPanel/TimeBar/Frame");
+    ASSERT_NE(frame, nullptr);
+    const Box bar = ViewBox(ui, *frame->GetComponent<engine::SlicedSprite>());
+    const Box clock = ViewBox(ui, *gm.txtTime);
+    const float clockIcon =
+        ui.WorldToViewportPoint(gm.txtTime->transform()->parent()->position()).x;
+
+    EXPECT_LE(title.maxX, score.minX);
+    EXPECT_LT(score.maxX, pictogram) << "score " << score;
+    EXPECT_LT(pictogram, count.minX) << "count " << count;
+    EXPECT_LT(count.maxX, bar.minX) << "count " << count << ", time bar " << bar;
+    EXPECT_LT(bar.maxX, clockIcon) << "time bar " << bar;
+    EXPECT_LT(clock.maxX, 1.0f) << "clock " << clock;
+    EXPECT_GT(title.minX, 0.0f) << "title " << title;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowShapeLayoutTest,
