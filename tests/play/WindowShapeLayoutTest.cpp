@@ -207,6 +207,35 @@ TEST_P(WindowShapeLayoutTest, TopPanelPartsKeepApartAtASixDigitScore) {
     EXPECT_GT(title.minX, 0.0f) << "title " << title;
 }
 
+// The question panel's captions are set as big as the pause panel's play caption, inside the
+// panel and clear of each other.
+TEST_P(WindowShapeLayoutTest, QuestionCaptionsMatchTheOtherButtonCaptions) {
+    GameManager& gm = Open(4);
+    gm.bottomPanel->Show(0);
+    harness.StepSeconds(1);
+    engine::TextRasterizer& text = harness.platform().Text();
+    auto shownSize = [&text](const engine::Label& label) {
+        return label.ResolvedFontSize(text) * label.transform()->lossyScale().y;
+    };
+    // The play caption's holder pops up to full size; while the pause panel is away it is
+    // scaled to nothing, so its own size stands for it.
+    const float play = gm.pause->txtPlay->ResolvedFontSize(text);
+    ASSERT_GT(play, 3.0f);
+    auto* back = harness.Find("HUD/BottomEdge/BottomPanel/Background");
+    ASSERT_NE(back, nullptr);
+    const Box panel = ViewBox(*gm.uiCamera, *back->GetComponent<engine::SlicedSprite>());
+    for (const engine::Label* caption : {gm.txtYes, gm.txtNo, gm.txtCancel}) {
+        ASSERT_NE(caption, nullptr);
+        const std::string& name = caption->gameObject()->name();
+        EXPECT_GE(shownSize(*caption), play * 0.95f) << name << " \"" << caption->text << "\"";
+        const Box box = ViewBox(*gm.uiCamera, *caption);
+        EXPECT_TRUE(box.minX >= panel.minX && box.maxX <= panel.maxX && box.minY >= panel.minY &&
+                    box.maxY <= panel.maxY)
+            << name << " at " << box << ", panel " << panel;
+    }
+    EXPECT_FALSE(ViewBox(*gm.uiCamera, *gm.txtYes).Meets(ViewBox(*gm.uiCamera, *gm.txtNo)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, WindowShapeLayoutTest,
                          ::testing::Values(Window{720, 1280}, Window{720, 1560}, Window{768, 1024},
                                            Window{1280, 720}, Window{1024, 768}, Window{1680, 720}),
