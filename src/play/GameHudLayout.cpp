@@ -166,6 +166,12 @@ void GameHudLayout::Apply() {
     for (engine::Transform* t : centred) {
         if (t != nullptr) t->SetLocalPosition({0, 0, t->localPosition().z});
     }
+    // Landscape windows keep the pause panel where the scene drew it; tall ones centre the
+    // panel and its goal part together, as they stand once shown.
+    if (tall_ && manager != nullptr && manager->pause != nullptr) {
+        engine::Transform& root = *manager->pause->transform();
+        root.SetLocalPosition({-PausePanelMiddle(*manager->pause), 0, root.localPosition().z});
+    }
     for (engine::Transform* t : bottomEdge) {
         if (t != nullptr) t->SetLocalPosition({0, -halfH, t->localPosition().z});
     }
@@ -174,6 +180,33 @@ void GameHudLayout::Apply() {
     LiftPanel(messagePanel, messageShownAt_, barTop);
     ParkPanels(tall_ ? std::max(kParkY, halfH + kParkY - 5) : kParkY);
     applied_ = true;
+}
+
+float GameHudLayout::PausePanelMiddle(const PausePanel& pause) {
+    if (pause.wholePanel == nullptr) return 0;
+    float left = 0, right = 0;
+    bool any = false;
+    auto take = [&](float centre, const engine::SlicedSprite* s) {
+        if (s == nullptr) return;
+        const float half = s->dimensions.x / (2 * kDesignUnits);
+        left = any ? std::min(left, centre - half) : centre - half;
+        right = any ? std::max(right, centre + half) : centre + half;
+        any = true;
+    };
+    for (int i = 0; i < pause.wholePanel->childCount(); ++i) {
+        engine::Transform* part = pause.wholePanel->GetChild(i);
+        if (part == pause.leftPanel) {
+            // The goal part, at the place it slides out to.
+            for (int k = 0; k < part->childCount(); ++k) {
+                engine::Transform* inner = part->GetChild(k);
+                take(PausePanel::kLeftShownX + inner->localPosition().x,
+                     inner->GetComponent<engine::SlicedSprite>());
+            }
+        } else {
+            take(part->localPosition().x, part->GetComponent<engine::SlicedSprite>());
+        }
+    }
+    return any ? (left + right) / 2 : 0;
 }
 
 void GameHudLayout::LiftPanel(SimpleAnimationPositionSprite* panel,

@@ -14,6 +14,7 @@ class SlicedSprite;
 class Transform;
 }  // namespace engine
 class GameManager;
+class PausePanel;
 class SimpleAnimationPositionSprite;
 
 // Places the game scene's HUD and board room for the window's shape, and again whenever the
@@ -101,6 +102,9 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     // Half the last-move box's size, game units.
     engine::Vector2 LastMoveBoxHalf() const;
     void ParkPanels(float y);
+    // The middle of the pause panel's pictures across, its goal part slid out, in the local
+    // units of the panel's root.
+    static float PausePanelMiddle(const PausePanel& pause);
     // Puts the panel's shown place `lift` above the one the scene gave it (kept in `shownAt`).
     static void LiftPanel(SimpleAnimationPositionSprite* panel,
                           std::optional<engine::Vector3>& shownAt, float lift);

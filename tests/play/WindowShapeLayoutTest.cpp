@@ -20,6 +20,7 @@
 #include "engine/Sprite.h"
 #include "engine/Transform.h"
 #include "play/AutoZoomCamera.h"
+#include "play/GameHudLayout.h"
 #include "play/NoMovesPanel.h"
 #include "play/PausePanel.h"
 #include "play/PlayTestSupport.h"
@@ -234,6 +235,32 @@ TEST_P(WindowShapeLayoutTest, QuestionCaptionsMatchTheOtherButtonCaptions) {
             << name << " at " << box << ", panel " << panel;
     }
     EXPECT_FALSE(ViewBox(*gm.uiCamera, *gm.txtYes).Meets(ViewBox(*gm.uiCamera, *gm.txtNo)));
+}
+
+// Shown, the pause panel and its goal part stand together in the middle of a tall window; a
+// landscape window keeps them where the scene put them, a little left of the middle.
+TEST_P(WindowShapeLayoutTest, ShownPausePanelIsCentredInTallWindows) {
+    GameManager& gm = Open(4);
+    gm.pause->SetStuff(60, 3, false);
+    gm.pause->Show();
+    harness.StepSeconds(1.2f);
+    const engine::Transform* goal = gm.pause->leftPanel;
+    ASSERT_NE(goal, nullptr);
+    Box all{1, 1, 0, 0};
+    for (const engine::SlicedSprite* s : Pictures(gm.pause->wholePanel)) {
+        const Box b = ViewBox(*gm.uiCamera, *s);
+        all = {std::min(all.minX, b.minX), std::min(all.minY, b.minY), std::max(all.maxX, b.maxX),
+               std::max(all.maxY, b.maxY)};
+    }
+    const float middle = (all.minX + all.maxX) / 2;
+    const bool tall = harness.world().screen().aspect() < GameHudLayout::kTallAspect;
+    if (tall) {
+        EXPECT_NEAR(middle, 0.5f, 0.002f) << "pause panel at " << all;
+    } else {
+        EXPECT_FLOAT_EQ(gm.pause->transform()->localPosition().x, 0) << "pause panel at " << all;
+        EXPECT_LT(middle, 0.5f) << "pause panel at " << all;
+    }
+    EXPECT_TRUE(all.Inside(0.005f)) << "pause panel at " << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowShapeLayoutTest,
