@@ -29,6 +29,7 @@
 #include "assets/art/ArtCache.h"
 #include "assets/art/GameArt.h"
 #include "assets/sound/SoundBank.h"
+#include "assets/sound/WavFile.h"
 #include "audio/AM.h"
 #include "base/PlatformLog.h"
 #include "base/Random.h"
@@ -352,7 +353,12 @@ bool Program::AfterFrame() {
         const double began = emscripten_get_now();
         for (const sound::SoundRecipe& r : sound::SoundBank::Recipes()) {
             if (r.kind != sound::ClipKind::Music || r.number != static_cast<int>(track)) continue;
-            sounds_->AddClips({{std::string(r.clipId), sound::SoundBank::RenderMusic(track)}});
+            const sound::PcmClip clip = sound::SoundBank::RenderMusic(track);
+            GameSounds::RenderedClips rendered;
+            rendered.emplace_back(
+                std::string(r.clipId),
+                GameSounds::Pcm16{sound::ToPcm16(clip), clip.sampleRate, clip.channels});
+            sounds_->AddClips(rendered);
             if (std::string_view(r.clipId) == "music/menu" && AM::i != nullptr) {
                 AM::i->PlayMenuMusic(1.0f);
             }
