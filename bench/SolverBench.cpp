@@ -89,6 +89,14 @@ void SolveAll(benchmark::State& state, const std::vector<PuzzleLevel>& boards) {
     // The search's own effort, the same on any machine and under any load.
     state.counters["median_nodes"] = Percentile(nodes, 0.5);
     state.counters["p99_nodes"] = Percentile(nodes, 0.99);
+    // The cost of one node over all boards: a change that only makes nodes cheaper shows here
+    // even when the answers and node counts stay the same.
+    double totalMs = 0, totalNodes = 0;
+    for (std::size_t k = 0; k < ms.size(); ++k) {
+        totalMs += ms[k];
+        totalNodes += nodes[k];
+    }
+    state.counters["us_per_node"] = totalNodes > 0 ? 1000.0 * totalMs / totalNodes : 0.0;
     state.counters["solvable_%"] = 100.0 * verdicts[0] / n;
     state.counters["unsolvable_%"] = 100.0 * verdicts[1] / n;
     state.counters["unknown_%"] = 100.0 * verdicts[2] / n;
