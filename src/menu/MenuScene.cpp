@@ -67,6 +67,8 @@ constexpr float kPageWidth = 19.2f;
 constexpr Vector2 kViewContent{18.6f, 10};
 // The panels' world lies this far above the strip, out of the moving camera's sight.
 constexpr float kUiHeight = 100;
+// The layer of everything under the UI object, which only the static camera draws.
+constexpr int kUiLayer = 9;
 // The tint square is this wide in world units; scaled up it covers any view.
 constexpr float kTintSize = 0.16f;
 constexpr float kCover = 4000;
@@ -97,6 +99,7 @@ constexpr float kCaptionStartY = -8;
 
 GameObject* Object(World& world, GameObject* parent, const std::string& name, Vector3 at) {
     GameObject* o = world.CreateGameObject(name, parent);
+    if (parent != nullptr) o->SetLayer(parent->layer());
     o->transform()->SetLocalPosition(at);
     return o;
 }
@@ -695,6 +698,8 @@ void BuildLessons(World& world, GameObject* ui, MenuManager& menu) {
 
 void BuildUi(World& world, MenuManager& menu) {
     GameObject* ui = Object(world, nullptr, "UI", {0, kUiHeight, 20});
+    // Everything made under it is on the UI layer (Object passes the layer on).
+    ui->SetLayer(kUiLayer);
 
     GameObject* home = Object(world, ui, "HomeButton", {0, 0, -12});
     engine::Sprite* homeSprite = AddSprite(home, kButtonArt, kHomeButton);
@@ -729,6 +734,10 @@ void BuildMenuScene(World& world, const MenuSceneOptions& options) {
     engine::Camera* moving = MakeCamera(world, cameras, "MenuCamera", {}, 0);
     engine::Camera* fixed = MakeCamera(world, cameras, "StaticCamera", {0, kUiHeight, 0}, 1);
     fixed->clearColor = false;
+    // The UI's tints reach far enough to come into the moving camera's view; drawn there too,
+    // they would dim the layers behind the home screen twice and leave the home screen's own
+    // pictures looking bright under the tint.
+    moving->cullingMask = ~(1 << kUiLayer);
 
     GameObject* managers = Object(world, nullptr, "Managers", {});
     auto* menu = managers->AddComponent<MenuManager>();

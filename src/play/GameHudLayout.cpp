@@ -46,9 +46,9 @@ void GameHudLayout::Apply() {
         topBackground->dimensions = {(2 * halfW + 0.4f) * kDesignUnits, kTopHeight * kDesignUnits};
     const float y = 0;
     if (scoreBlock != nullptr) scoreBlock->SetLocalPosition({-halfW + 0.3f, y, 0});
-    if (tilesBlock != nullptr) tilesBlock->SetLocalPosition({-halfW + 3.2f, y, 0});
-    if (timeBar != nullptr) timeBar->SetLocalPosition({0.35f, y - 0.05f, 0});
-    if (clockBlock != nullptr) clockBlock->SetLocalPosition({halfW - 3.0f, y, 0});
+    if (tilesBlock != nullptr) tilesBlock->SetLocalPosition({-halfW + kTilesBlockX, y, 0});
+    PlaceTimeBar(-halfW + kTilesBlockX + kTilesBlockReach, halfW - kClockBlockInset, y);
+    if (clockBlock != nullptr) clockBlock->SetLocalPosition({halfW - kClockBlockInset, y, 0});
     if (pauseButton != nullptr) pauseButton->SetLocalPosition({halfW - 0.75f, y, 0});
 
     // The side panel's anchor is where the panel rests when shown, wherever the scene start
@@ -166,6 +166,12 @@ void GameHudLayout::Apply() {
     for (engine::Transform* t : centred) {
         if (t != nullptr) t->SetLocalPosition({0, 0, t->localPosition().z});
     }
+    // Landscape windows keep the pause panel where the scene drew it; tall ones centre the
+    // panel and its goal part together, as they stand once shown.
+    if (tall_ && manager != nullptr && manager->pause != nullptr) {
+        engine::Transform& root = *manager->pause->transform();
+        root.SetLocalPosition({-PausePanelMiddle(*manager->pause), 0, root.localPosition().z});
+    }
     for (engine::Transform* t : bottomEdge) {
         if (t != nullptr) t->SetLocalPosition({0, -halfH, t->localPosition().z});
     }
@@ -174,6 +180,33 @@ void GameHudLayout::Apply() {
     LiftPanel(messagePanel, messageShownAt_, barTop);
     ParkPanels(tall_ ? std::max(kParkY, halfH + kParkY - 5) : kParkY);
     applied_ = true;
+}
+
+float GameHudLayout::PausePanelMiddle(const PausePanel& pause) {
+    if (pause.wholePanel == nullptr) return 0;
+    float left = 0, right = 0;
+    bool any = false;
+    auto take = [&](float centre, const engine::SlicedSprite* s) {
+        if (s == nullptr) return;
+        const float half = s->dimensions.x / (2 * kDesignUnits);
+        left = any ? std::min(left, centre - half) : centre - half;
+        right = any ? std::max(right, centre + half) : centre + half;
+        any = true;
+    };
+    for (int i = 0; i < pause.wholePanel->childCount(); ++i) {
+        engine::Transform* part = pause.wholePanel->GetChild(i);
+        if (part == pause.leftPanel) {
+            // The goal part, at the place it slides out to.
+            for (int k = 0; k < part->childCount(); ++k) {
+                engine::Transform* inner = part->GetChild(k);
+                take(PausePanel::kLeftShownX + inner->localPosition().x,
+                     inner->GetComponent<engine::SlicedSprite>());
+            }
+        } else {
+            take(part->localPosition().x, part->GetComponent<engine::SlicedSprite>());
+        }
+    }
+    return any ? (left + right) / 2 : 0;
 }
 
 void GameHudLayout::LiftPanel(SimpleAnimationPositionSprite* panel,
@@ -226,6 +259,21 @@ void GameHudLayout::SetLocalY(engine::Transform& t, float y) {
 }
 
 // A button keeps its depth: it is lifted over the no-moves panel while that points at it.
+void GameHudLayout::PlaceTimeBar(float left, float clockX, float y) {
+    if (timeBar == nullptr) return;
+    // Kept clear of the tile count and of the clock's icon.
+    const float roomLeft = left + kTopGap;
+    const float roomRight = clockX - kClockIconHalf - kTopGap;
+    float x = kTimeBarX, scale = kTimeBarScale;
+    const float half = kTimeBarHalf * kTimeBarScale;
+    if (x - half < roomLeft || x + half > roomRight) {
+        x = (roomLeft + roomRight) / 2;
+        scale = std::min(kTimeBarScale, (roomRight - roomLeft) / (2 * kTimeBarHalf));
+    }
+    timeBar->SetLocalPosition({x, y - 0.05f, 0});
+    timeBar->SetLocalScale({scale, scale, 1});
+}
+
 void GameHudLayout::PlaceToolButton(int i, engine::Vector2 at) {
     const auto k = static_cast<std::size_t>(i);
     if (toolButtons[k] != nullptr)

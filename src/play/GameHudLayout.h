@@ -14,6 +14,7 @@ class SlicedSprite;
 class Transform;
 }  // namespace engine
 class GameManager;
+class PausePanel;
 class SimpleAnimationPositionSprite;
 
 // Places the game scene's HUD and board room for the window's shape, and again whenever the
@@ -83,10 +84,27 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     static constexpr float kBoxGap = 0.3f;
     // The board's room in tall windows is at most this many times as high as it is wide.
     static constexpr float kTallRoomShape = 1.3f;
+    // The top panel, HUD units from its left edge: the tile count's block (its picture's
+    // centre) stands past the score's six digits and reaches kTilesBlockReach further right.
+    static constexpr float kTilesBlockX = 4.1f;
+    static constexpr float kTilesBlockReach = 1.45f;
+    // The clock block's icon centre, from the right edge, and the icon's half width.
+    static constexpr float kClockBlockInset = 3.0f;
+    static constexpr float kClockIconHalf = 0.35f;
+    static constexpr float kTopGap = 0.1f;
+    // The time bar's place and size where the panel is wide enough; its half length unscaled.
+    static constexpr float kTimeBarX = 0.35f;
+    static constexpr float kTimeBarScale = 0.82f;
+    static constexpr float kTimeBarHalf = 3.1f;
+    // Puts the time bar between the tile count's right end and the clock, shrunk if it must.
+    void PlaceTimeBar(float left, float clockX, float y);
     void PlaceToolButton(int i, engine::Vector2 at);
     // Half the last-move box's size, game units.
     engine::Vector2 LastMoveBoxHalf() const;
     void ParkPanels(float y);
+    // The middle of the pause panel's pictures across, its goal part slid out, in the local
+    // units of the panel's root.
+    static float PausePanelMiddle(const PausePanel& pause);
     // Puts the panel's shown place `lift` above the one the scene gave it (kept in `shownAt`).
     static void LiftPanel(SimpleAnimationPositionSprite* panel,
                           std::optional<engine::Vector3>& shownAt, float lift);

@@ -46,6 +46,12 @@ namespace {
 constexpr float kBlockWidth = 1.0f, kBlockHeight = 1.3f, kBlockDepth = 0.3f;
 // The whole screen, for blockers and tints.
 constexpr float kCover = 400;
+// The text size of the captions under buttons, HUD font units.
+constexpr float kButtonCaptionSize = 3.2f;
+// The bottom panel's round buttons are drawn at this scale.
+constexpr float kPopupButtonScale = 0.75f;
+// They stand a little above the panel's middle, leaving room for their captions below.
+constexpr float kPopupButtonY = 0.2f;
 
 struct Builder {
     World& world;
@@ -369,8 +375,10 @@ void BuildTopPanel(const Builder& b, GameManager& gm, GameHudLayout& layout, Gam
     GameObject* score = b.Make("ScoreBlock", panel, kHudLayer);
     gm.txtScoreTitle = b.Text("ScoreTitle", score, {0.75f, 0, 0}, {1.5f, 0.5f}, 3.2f,
                               HorizontalAlignment::Left, "SCORE:");
+    // Room for six digits at full size, ending before the tile count's picture (which the
+    // layout places past it).
     gm.txtScore =
-        b.Text("Score", score, {2.4f, 0, 0}, {1.8f, 0.6f}, 4.2f, HorizontalAlignment::Left, "0");
+        b.Text("Score", score, {2.45f, 0, 0}, {1.9f, 0.6f}, 4.2f, HorizontalAlignment::Left, "0");
     gm.txtScore->fontStyle = engine::FontStyle::Bold;
     gm.txtScore->color = {1, 0.9f, 0.55f, 1};
     layout.scoreBlock = score->transform();
@@ -379,7 +387,7 @@ void BuildTopPanel(const Builder& b, GameManager& gm, GameHudLayout& layout, Gam
     engine::Sprite* pictogram = b.Picture("Pictogram", tiles, kHudLayer, "game.board", 48);
     pictogram->transform()->SetLocalScale({0.8f, 0.8f, 1});
     gm.sprPanelPictogram = pictogram;
-    gm.txtRemainingTiles = b.Text("RemainingTiles", tiles, {1.0f, 0, 0}, {1.4f, 0.6f}, 4.2f,
+    gm.txtRemainingTiles = b.Text("RemainingTiles", tiles, {0.9f, 0, 0}, {1.1f, 0.6f}, 4.2f,
                                   HorizontalAlignment::Left, "0");
     gm.txtRemainingTiles->fontStyle = engine::FontStyle::Bold;
     layout.tilesBlock = tiles->transform();
@@ -504,7 +512,7 @@ void BuildPausePanel(const Builder& b, GameManager& gm, GameHudLayout& layout, G
     panel->btnPlay = b.PopButton("btnPlay", whole, 1, {mainX, 0.55f, 0}, 1.1f,
                                  [m] { m->PauseContinueClicked(); });
     panel->txtPlay = b.Text("PlayCaption", panel->btnPlay->gameObject(), {0, -0.85f, 0},
-                            {2.4f, 0.4f}, 3.2f, engine::HorizontalAlignment::Center);
+                            {2.4f, 0.4f}, kButtonCaptionSize, engine::HorizontalAlignment::Center);
     panel->txtPlay->fontStyle = engine::FontStyle::Bold;
     panel->txtPlay->color = {0.25f, 0.18f, 0.1f, 1};
     panel->btnRestart = b.PopButton("btnRestart", whole, 3, {0.2f, -1.6f, 0}, 0.75f,
@@ -594,21 +602,33 @@ void BuildPanels(const Builder& b, GameManager& gm, GameHudLayout& layout, GameO
         b.Text("Message", bottom, {-0.8f, 0, 0}, {6, 1.4f}, 3.4f, HorizontalAlignment::Left);
     gm.txtPopup->color = {0.25f, 0.18f, 0.1f, 1};
     gm.txtPopup->wordWrap = true;
-    gm.btnPopupYes = b.RoundButton("Yes", bottom, 7, {2.6f, 0, 0}, 0.75f, [m] {
-                          m->PopupYesClicked();
-                      })->gameObject();
-    gm.btnPopupNo = b.RoundButton("No", bottom, 8, {3.6f, 0, 0}, 0.75f, [m] {
-                         m->PopupNoClicked();
-                     })->gameObject();
+    gm.btnPopupYes =
+        b.RoundButton("Yes", bottom, 7, {2.6f, kPopupButtonY, 0}, kPopupButtonScale, [m] {
+             m->PopupYesClicked();
+         })->gameObject();
+    gm.btnPopupNo =
+        b.RoundButton("No", bottom, 8, {3.6f, kPopupButtonY, 0}, kPopupButtonScale, [m] {
+             m->PopupNoClicked();
+         })->gameObject();
     // The dragon breath's prompt binds its cancel.
     gm.btnPopupCancel =
-        b.RoundButton("Cancel", bottom, 14, {3.6f, 0, 0}, 0.75f, [] {})->gameObject();
-    gm.txtYes = b.Text("YesCaption", gm.btnPopupYes, {0, -0.62f, 0}, {1, 0.3f}, 2,
-                       HorizontalAlignment::Center, texts.GetText("YES"));
-    gm.txtNo = b.Text("NoCaption", gm.btnPopupNo, {0, -0.62f, 0}, {1, 0.3f}, 2,
-                      HorizontalAlignment::Center, texts.GetText("NO"));
-    gm.txtCancel = b.Text("CancelCaption", gm.btnPopupCancel, {0, -0.62f, 0}, {1, 0.3f}, 2,
-                          HorizontalAlignment::Center, texts.GetText("CANCEL"));
+        b.RoundButton("Cancel", bottom, 14, {3.6f, kPopupButtonY, 0}, kPopupButtonScale, [] {
+         })->gameObject();
+    // Captions as big as the other buttons' (the buttons are scaled down, so the captions are
+    // set larger inside them), under each button; yes and no stand a button's step apart, the
+    // cancel button stands alone and its caption may run wider.
+    auto caption = [&b](const char* name, GameObject* button, float width, std::string text) {
+        engine::Label* label =
+            b.Text(name, button, {0, -0.62f / kPopupButtonScale, 0},
+                   Vector2{width, 0.4f} / kPopupButtonScale, kButtonCaptionSize / kPopupButtonScale,
+                   HorizontalAlignment::Center, std::move(text));
+        label->fontStyle = engine::FontStyle::Bold;
+        label->color = {0.25f, 0.18f, 0.1f, 1};
+        return label;
+    };
+    gm.txtYes = caption("YesCaption", gm.btnPopupYes, 0.95f, texts.GetText("YES"));
+    gm.txtNo = caption("NoCaption", gm.btnPopupNo, 0.95f, texts.GetText("NO"));
+    gm.txtCancel = caption("CancelCaption", gm.btnPopupCancel, 1.15f, texts.GetText("CANCEL"));
 
     GameObject* lesson = b.Make("TutorialPanel", bottomEdge, kHudLayer, {0, 0, 0.5f});
     gm.tutorialPanel =

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Renderer.h"
 #include "engine/support/CloneLinks.h"
 #include "menu/MenuScene.h"
 
@@ -67,6 +70,32 @@ TEST(MenuSceneTest, EveryClonedTemplateLinksToItsOwnParts) {
     for (const engine::GameObject* part :
          {panel->levelOverlay, panel->infoPanel, panel->txtLevelInfo->gameObject()})
         EXPECT_TRUE(part->transform()->IsChildOf(copy->transform())) << part->name();
+}
+
+}  // namespace
+
+namespace {
+
+// The UI's tints cover far more than the static camera's view; the moving camera must not draw
+// them (nor anything else of the UI), or the layers behind the home screen are dimmed twice
+// while the home screen's pictures are dimmed once and stand out bright under a tint.
+TEST(MenuSceneTest, OnlyTheStaticCameraDrawsTheUi) {
+    MenuLaunch menu;
+    menu.Open();
+    engine::GameObject* ui = menu.harness().Find("UI");
+    ASSERT_NE(ui, nullptr);
+    const engine::Camera& moving = *menu.menu()->cam1;
+    const engine::Camera& fixed = *menu.menu()->cam2;
+    const auto renderers = ui->GetComponentsInChildren<engine::Renderer>(true);
+    ASSERT_FALSE(renderers.empty());
+    for (const engine::Renderer* r : renderers) {
+        EXPECT_FALSE(moving.Draws(*r->gameObject())) << r->gameObject()->name();
+        EXPECT_TRUE(fixed.Draws(*r->gameObject())) << r->gameObject()->name();
+    }
+    // The home screen stays the moving camera's.
+    engine::GameObject* home = menu.harness().Find("Home/Tiles/Window/Classic");
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(moving.Draws(*home));
 }
 
 }  // namespace

@@ -16,9 +16,11 @@
 #include "base/Paths.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Transform.h"
 #include "play/AutoZoomCamera.h"
+#include "play/GameHudLayout.h"
 #include "play/NoMovesPanel.h"
 #include "play/PausePanel.h"
 #include "play/PlayTestSupport.h"
@@ -160,6 +162,105 @@ TEST_P(WindowShapeLayoutTest, LastMoveBoxKeepsClearOfTheToolButtons) {
     EXPECT_LE(gm.autoCamera->fixedHalfWidth, gameHalfW);
     EXPECT_LE(gm.autoCamera->fixedHalfWidth * 2, gm.boardRoom.x / 0.93f + 0.001f);
     EXPECT_LE(gm.autoCamera->fixedHalfHeight * 2, gm.boardRoom.y / 0.93f + 0.001f);
+}
+
+// A label's box as the camera shows it.
+Box ViewBox(const engine::Camera& camera, const engine::Label& label) {
+    const engine::Transform& t = *label.transform();
+    const engine::Vector3 at = t.position(), scale = t.lossyScale();
+    const engine::Rect r = label.box();
+    const engine::Vector3 a =
+        camera.WorldToViewportPoint({at.x + r.x * scale.x, at.y + r.y * scale.y, at.z});
+    const engine::Vector3 b = camera.WorldToViewportPoint(
+        {at.x + (r.x + r.width) * scale.x, at.y + (r.y + r.height) * scale.y, at.z});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Across the top panel, left to right: the score (six digits set at full size), the tile
+// count's picture, the count, the time bar and the clock, none running into the next.
+TEST_P(WindowShapeLayoutTest, TopPanelPartsKeepApartAtASixDigitScore) {
+    GameManager& gm = Open(4);
+    gm.txtScore->SetText("999999");
+    gm.txtRemainingTiles->SetText("144");
+    harness.StepSeconds(0.1f);
+    EXPECT_FLOAT_EQ(gm.txtScore->ResolvedFontSize(harness.platform().Text()),
+                    gm.txtScore->fontSizeMax);
+
+    const engine::Camera& ui = *gm.uiCamera;
+    const Box title = ViewBox(ui, *gm.txtScoreTitle);
+    const Box score = ViewBox(ui, *gm.txtScore);
+    const float pictogram =
+        ui.WorldToViewportPoint(gm.sprPanelPictogram->transform()->position()).x;
+    const Box count = ViewBox(ui, *gm.txtRemainingTiles);
+    auto* frame = harness.Find("HUD/Top/TopPanel/TimeBar/Frame");
+    ASSERT_NE(frame, nullptr);
+    const Box bar = ViewBox(ui, *frame->GetComponent<engine::SlicedSprite>());
+    const Box clock = ViewBox(ui, *gm.txtTime);
+    const float clockIcon =
+        ui.WorldToViewportPoint(gm.txtTime->transform()->parent()->position()).x;
+
+    EXPECT_LE(title.maxX, score.minX);
+    EXPECT_LT(score.maxX, pictogram) << "score " << score;
+    EXPECT_LT(pictogram, count.minX) << "count " << count;
+    EXPECT_LT(count.maxX, bar.minX) << "count " << count << ", time bar " << bar;
+    EXPECT_LT(bar.maxX, clockIcon) << "time bar " << bar;
+    EXPECT_LT(clock.maxX, 1.0f) << "clock " << clock;
+    EXPECT_GT(title.minX, 0.0f) << "title " << title;
+}
+
+// The question panel's captions are set as big as the pause panel's play caption, inside the
+// panel and clear of each other.
+TEST_P(WindowShapeLayoutTest, QuestionCaptionsMatchTheOtherButtonCaptions) {
+    GameManager& gm = Open(4);
+    gm.bottomPanel->Show(0);
+    harness.StepSeconds(1);
+    engine::TextRasterizer& text = harness.platform().Text();
+    auto shownSize = [&text](const engine::Label& label) {
+        return label.ResolvedFontSize(text) * label.transform()->lossyScale().y;
+    };
+    // The play caption's holder pops up to full size; while the pause panel is away it is
+    // scaled to nothing, so its own size stands for it.
+    const float play = gm.pause->txtPlay->ResolvedFontSize(text);
+    ASSERT_GT(play, 3.0f);
+    auto* back = harness.Find("HUD/BottomEdge/BottomPanel/Background");
+    ASSERT_NE(back, nullptr);
+    const Box panel = ViewBox(*gm.uiCamera, *back->GetComponent<engine::SlicedSprite>());
+    for (const engine::Label* caption : {gm.txtYes, gm.txtNo, gm.txtCancel}) {
+        ASSERT_NE(caption, nullptr);
+        const std::string& name = caption->gameObject()->name();
+        EXPECT_GE(shownSize(*caption), play * 0.95f) << name << " \"" << caption->text << "\"";
+        const Box box = ViewBox(*gm.uiCamera, *caption);
+        EXPECT_TRUE(box.minX >= panel.minX && box.maxX <= panel.maxX && box.minY >= panel.minY &&
+                    box.maxY <= panel.maxY)
+            << name << " at " << box << ", panel " << panel;
+    }
+    EXPECT_FALSE(ViewBox(*gm.uiCamera, *gm.txtYes).Meets(ViewBox(*gm.uiCamera, *gm.txtNo)));
+}
+
+// Shown, the pause panel and its goal part stand together in the middle of a tall window; a
+// landscape window keeps them where the scene put them, a little left of the middle.
+TEST_P(WindowShapeLayoutTest, ShownPausePanelIsCentredInTallWindows) {
+    GameManager& gm = Open(4);
+    gm.pause->SetStuff(60, 3, false);
+    gm.pause->Show();
+    harness.StepSeconds(1.2f);
+    const engine::Transform* goal = gm.pause->leftPanel;
+    ASSERT_NE(goal, nullptr);
+    Box all{1, 1, 0, 0};
+    for (const engine::SlicedSprite* s : Pictures(gm.pause->wholePanel)) {
+        const Box b = ViewBox(*gm.uiCamera, *s);
+        all = {std::min(all.minX, b.minX), std::min(all.minY, b.minY), std::max(all.maxX, b.maxX),
+               std::max(all.maxY, b.maxY)};
+    }
+    const float middle = (all.minX + all.maxX) / 2;
+    const bool tall = harness.world().screen().aspect() < GameHudLayout::kTallAspect;
+    if (tall) {
+        EXPECT_NEAR(middle, 0.5f, 0.002f) << "pause panel at " << all;
+    } else {
+        EXPECT_FLOAT_EQ(gm.pause->transform()->localPosition().x, 0) << "pause panel at " << all;
+        EXPECT_LT(middle, 0.5f) << "pause panel at " << all;
+    }
+    EXPECT_TRUE(all.Inside(0.005f)) << "pause panel at " << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowShapeLayoutTest,
