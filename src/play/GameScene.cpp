@@ -660,8 +660,8 @@ void BuildPanels(const Builder& b, GameManager& gm, GameHudLayout& layout, GameO
     gm.objBlocker = b.Blocker("Blocker", hud, -5.4f);
 
     // The tint behind a restart or menu question: in front of every panel, behind the bottom
-    // message panel.
-    gm.fullOverlay = Tint(b, "FullOverlay", hud, -4.8f);
+    // message panel (whose background stands at -4.8; at the same depth the tint covered it).
+    gm.fullOverlay = Tint(b, "FullOverlay", hud, -4.7f);
 
     BuildPausePanel(b, gm, layout, hud);
     BuildNoMovesPanel(b, gm, layout, hud);

@@ -297,3 +297,24 @@ TEST(WindowedScriptTest, AScriptDrawnInATallWindowKeepsTheWindowsShape) {
 }
 
 }  // namespace
+
+namespace {
+
+class QuestionTintTest : public playtest::GameSceneFixture {};
+
+// A restart or menu question dims everything behind it, but never the bottom panel that asks it:
+// every picture and text of that panel stands nearer than the tint.
+TEST_F(QuestionTintTest, TheTintStandsBehindTheQuestionItDims) {
+    GameManager& gm = Open(4);
+    ASSERT_NE(gm.fullOverlay, nullptr);
+    gm.ShowRestartPopup();
+    harness.StepSeconds(1);
+    const float tint = gm.fullOverlay->transform()->position().z;
+    auto* bottom = harness.Find("HUD/BottomEdge/BottomPanel");
+    ASSERT_NE(bottom, nullptr);
+    for (const engine::Renderer* part : bottom->GetComponentsInChildren<engine::Renderer>(true)) {
+        EXPECT_LT(part->transform()->position().z, tint) << part->gameObject()->name();
+    }
+}
+
+}  // namespace
