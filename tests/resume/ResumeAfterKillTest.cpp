@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <random>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,7 +36,7 @@ struct ProgramRun {
 // Runs the program on a script and data folder; with `killAfter`, sends SIGKILL once that much
 // time has passed (unless it has ended already). Standard output is read as it comes.
 ProgramRun RunProgram(const fs::path& script, const fs::path& data,
-               std::optional<std::chrono::microseconds> killAfter) {
+                      std::optional<std::chrono::microseconds> killAfter) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     const pid_t pid = fork();
@@ -47,8 +47,8 @@ ProgramRun RunProgram(const fs::path& script, const fs::path& data,
         close(pipeFds[0]);
         close(pipeFds[1]);
         const std::string s = script.string(), d = data.string();
-        execl(MAHJONG_PROGRAM, MAHJONG_PROGRAM, "--headless", "--script", s.c_str(),
-              "--data-dir", d.c_str(), static_cast<char*>(nullptr));
+        execl(MAHJONG_PROGRAM, MAHJONG_PROGRAM, "--headless", "--script", s.c_str(), "--data-dir",
+              d.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);
@@ -59,8 +59,8 @@ ProgramRun RunProgram(const fs::path& script, const fs::path& data,
     while (open) {
         int waitMs = -1;
         if (killAfter && !run.killed) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) {
                 kill(pid, SIGKILL);
                 run.killed = true;
@@ -138,13 +138,18 @@ std::string KillAndContinue(int k, std::chrono::microseconds killAfter) {
         fs::remove_all(data);
         return {};
     }
+    if (continued.empty() && !expected.kept) {
+        // Killed during the first write: the store may still hold nothing, and then the menu
+        // rightly offers nothing.
+        fs::remove_all(data);
+        return {};
+    }
     if (continued.size() != 1) return why.str() + "no level was continued";
     const bool matches = (expected.kept && continued[0] == *expected.kept) ||
                          (expected.writing && continued[0] == *expected.writing);
     if (!matches) {
-        why << "continued " << continued[0] << "\nlast kept "
-            << expected.kept.value_or("(none)") << "\nbeing written "
-            << expected.writing.value_or("(none)");
+        why << "continued " << continued[0] << "\nlast kept " << expected.kept.value_or("(none)")
+            << "\nbeing written " << expected.writing.value_or("(none)");
         return why.str();
     }
     fs::remove_all(data);
@@ -172,10 +177,10 @@ TEST(ResumeAfterKill, AnUnkilledRunKeepsEveryChangeAndItsLastStateContinues) {
 TEST(ResumeAfterKill, HundredRandomKillsContinueTheLastKeptState) {
     // The play run's length in this build, so that the kills spread over all of it.
     const Clock::time_point start = Clock::now();
-    const ProgramRun whole = RunProgram(kScripts / "play.txt", FreshFolder("measure"), std::nullopt);
+    const ProgramRun whole =
+        RunProgram(kScripts / "play.txt", FreshFolder("measure"), std::nullopt);
     ASSERT_TRUE(WIFEXITED(whole.status) && WEXITSTATUS(whole.status) == 0);
-    const auto length =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    const auto length = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
 
     const unsigned seed = std::random_device{}();
     std::cout << "kill moments drawn with seed " << seed << " over " << length.count() << " us\n";
