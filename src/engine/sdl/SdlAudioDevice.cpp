@@ -321,9 +321,14 @@ std::optional<double> SdlAudioDevice::SuspendIfSilent() {
     return std::nullopt;
 }
 
+void SdlAudioDevice::Halt(int channel) {
+    // A closed output has no channels to halt, and the next opening starts them silent.
+    if (!suspended_) Mix_HaltChannel(channel);
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
     // Also removes every effect, before the players' gains go.
-    if (!suspended_) Mix_HaltChannel(-1);
+    Halt(-1);
     for (auto& [id, clip] : clips_)
         Mix_FreeChunk(clip.chunk);
     clips_.clear();
@@ -448,7 +453,7 @@ void SdlAudioDevice::DestroyClip(AudioClipHandle clip) {
     if (it == clips_.end()) return;
     for (auto& [id, p] : players_) {
         if (p.clip == clip) {
-            if (!suspended_) Mix_HaltChannel(p.channel);
+            Halt(p.channel);
             p.clip = {};
             p.cursor->stream.reset();
         }
@@ -457,7 +462,7 @@ void SdlAudioDevice::DestroyClip(AudioClipHandle clip) {
     for (std::size_t k = 0; k < oneShotCursors_.size(); ++k) {
         Cursor& c = *oneShotCursors_[k];
         if (it->second.stream && c.stream == it->second.stream) {
-            if (!suspended_) Mix_HaltChannel(kPlayerChannels + static_cast<int>(k));
+            Halt(kPlayerChannels + static_cast<int>(k));
             c.stream.reset();
         }
     }
@@ -495,7 +500,7 @@ void SdlAudioDevice::DestroyPlayer(AudioPlayerHandle player) {
     const auto it = players_.find(player.id);
     if (it == players_.end()) return;
     // The effect goes with it, before its gain does.
-    if (!suspended_) Mix_HaltChannel(it->second.channel);
+    Halt(it->second.channel);
     channelInUse_[static_cast<std::size_t>(it->second.channel)] = false;
     players_.erase(it);
 }
@@ -514,7 +519,7 @@ void SdlAudioDevice::SetClip(AudioPlayerHandle player, AudioClipHandle clip) {
     PlayerRecord* p = Find(player);
     if (p == nullptr) return;
     if (clip && RecordOf(clip) == nullptr) clip = {};
-    if (!(p->clip == clip) && !suspended_) Mix_HaltChannel(p->channel);
+    if (!(p->clip == clip)) Halt(p->channel);
     p->clip = clip;
 }
 
@@ -585,7 +590,7 @@ void SdlAudioDevice::Play(AudioPlayerHandle player) {
 
 void SdlAudioDevice::Stop(AudioPlayerHandle player) {
     PlayerRecord* p = Find(player);
-    if (p != nullptr && !suspended_) Mix_HaltChannel(p->channel);
+    if (p != nullptr) Halt(p->channel);
 }
 
 bool SdlAudioDevice::IsPlaying(AudioPlayerHandle player) const {

@@ -89,6 +89,8 @@ class SdlAudioDevice final : public AudioDevice {
     const PlayerRecord* Find(AudioPlayerHandle player) const;
     const ClipRecord* RecordOf(AudioClipHandle clip) const;
     Mix_Chunk* ChunkOf(AudioClipHandle clip) const;
+    // Halts a channel (-1: all) while the output is open.
+    void Halt(int channel);
     // Before anything plays: `seconds` of sound start now; the output opens again after
     // SuspendIfSilent closed it.
     void Sounding(double seconds);
