@@ -87,6 +87,10 @@ void SceneRenderer::Collect(GameObject& object, Canvas* canvas) {
 
 void SceneRenderer::Render(World& world, RenderList& list) {
     resources_.FollowDevice();
+    if (world.sceneLoads() != sceneLoads_) {
+        sceneLoads_ = world.sceneLoads();
+        resources_.SceneChanged();
+    }
     stats_ = {};
     entries_.clear();
     canvases_.clear();

@@ -104,6 +104,7 @@ class SceneRenderer {
     bool animating_ = false;
     Stats stats_;
     std::uint64_t serial_ = 0;
+    int sceneLoads_ = 0;        // the world's, at the last frame
     bool recordDrawn_ = false;  // while drawing the base layer's camera
     std::vector<DrawnItem> drawn_, lastDrawn_;
     std::uint64_t lastDrawnSerial_ = 0;
