@@ -122,6 +122,20 @@ void Label::Draw(RenderContext& context) const {
     const float unitScale = std::fabs(scale.y);
     if (unitScale <= 1e-6f) return;
     const bool onCanvas = context.onCanvas();
+    const Rect b = box();
+    if (context.deferTextOutOfView() && b.width > 0 && b.height > 0) {
+        // Text may run past its box; the box's own size around it is margin enough.
+        const Matrix4x4 toPixels = context.view().worldToPixels * t->localToWorldMatrix();
+        const float left = b.x - b.width, right = b.x + 2 * b.width;
+        const float bottom = b.y - b.height, top = b.y + 2 * b.height;
+        if (!context.Visible({toPixels.MultiplyPoint3x4({left, bottom, 0}),
+                              toPixels.MultiplyPoint3x4({right, bottom, 0}),
+                              toPixels.MultiplyPoint3x4({right, top, 0}),
+                              toPixels.MultiplyPoint3x4({left, top, 0})})) {
+            context.NoteDeferred();
+            return;
+        }
+    }
     const float upf = onCanvas ? 1.0f : kWorldUnitsPerFontUnit;
     const Resolved resolved = Resolve(context.resources().rasterizer(), onCanvas);
     const float em = resolved.size * upf;
@@ -132,7 +146,6 @@ void Label::Draw(RenderContext& context) const {
     // Local units per pixel of the picture as set.
     const float localPerPixel = em / static_cast<float>(pixelSize);
 
-    const Rect b = box();
     const int wrap = wordWrap && b.width > 0 ? static_cast<int>(b.width / localPerPixel) : 0;
     const RenderResources::TextTexture texture =
         context.resources().Text(StyleAt(pixelSize), text, wrap, RasterAlignment(alignment));
