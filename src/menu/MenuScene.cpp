@@ -512,7 +512,8 @@ void BuildInstructions(World& world, GameObject* ui, MenuManager& menu) {
     engine::Sprite* close =
         Picture(world, panel, "Close", kButtonArt, kCloseButton, {7.45f, 4.0f, -0.3f}, 0.9f);
     Clickable(close->gameObject(), {1.1f, 1.1f}, close, [&menu] { menu.InfoClosed(); });
-    TallAt(layout, close, {3.55f, kTallTopY});
+    // Larger, so that the scaled-down panel's close button stays big enough for a finger.
+    TallAt(layout, close, {3.55f, kTallTopY - 0.15f}, 1.2f);
 }
 
 void BuildGameComplete(World& world, GameObject* ui, MenuManager& menu) {
@@ -526,6 +527,7 @@ void BuildGameComplete(World& world, GameObject* ui, MenuManager& menu) {
     engine::Sprite* close =
         Picture(world, panel, "Close", kButtonArt, kCloseButton, {5.15f, 3.25f, -0.3f}, 0.9f);
     Clickable(close->gameObject(), {1.1f, 1.1f}, close, [&menu] { menu.GameCompleteClosed(); });
+    TallAt(*menu.layout, close, {4.7f, 3.0f}, 1.45f);
 
     // Behind the panel, in front of the overlay: the stars rain around the panel.
     menu.psGameComplete = Particles(world, ui, "GameCompleteParticles", {0, 1, -11},
