@@ -562,25 +562,35 @@ void BuildPrompt(World& world, GameObject* ui, MenuManager& menu, GameObject* bl
     MenuLayout& layout = *menu.layout;
     layout.prompt = prompt;
     layout.Add(whole, {.scale = Vector3{0.74f, 0.74f, 1}});
-    constexpr float kTallRestY = 0.75f, kTallBottomY = -6.5f;
+    constexpr float kTallRestY = 0.75f, kTallBottomY = -6.2f;
     layout.tallPrompt = {{0, kTallRestY, LevelPrompt::kGoalRest.z},
-                         {0, 4.1f, LevelPrompt::kGoalRest.z},
+                         {0, 3.8f, LevelPrompt::kGoalRest.z},
                          {0, kTallRestY, LevelPrompt::kShopRest.z},
-                         {0, -2.45f, LevelPrompt::kShopRest.z},
+                         {0, -2.15f, LevelPrompt::kShopRest.z},
                          {LevelPrompt::kChestRest.x, kTallBottomY, LevelPrompt::kChestRest.z},
                          {-2.3f, kTallBottomY, LevelPrompt::kChestRest.z}};
 
     GameObject* goal = Object(world, whole, "Goal", LevelPrompt::kGoalRest);
     prompt->goalPanel = goal;
-    Sliced(world, goal, "Back", kPromptArt, kGoalPanel, {0, 0, 0}, {560, 620});
-    Sliced(world, goal, "Ribbon", kPromptArt, kLevelRibbon, {0, 2.95f, -0.1f}, {440, 90});
+    // Shorter in a tall window, with its contents drawn together.
+    layout.Add(
+        Sliced(world, goal, "Back", kPromptArt, kGoalPanel, {0, 0, 0}, {560, 620})->gameObject(),
+        {.dimensions = Vector2{560, 500}});
+    TallAt(layout,
+           Sliced(world, goal, "Ribbon", kPromptArt, kLevelRibbon, {0, 2.95f, -0.1f}, {440, 90}),
+           {0, 2.35f});
     prompt->txtLevelId =
         Text(world, goal, "Level", "", {0, 3.0f, -0.2f}, {3.8f, 0.62f}, 5, Color::white(), true);
+    TallAt(layout, prompt->txtLevelId, {0, 2.4f});
     prompt->sprCoinBig = Picture(world, goal, "Medal", kGoalArt, 6, {0, 1.2f, -0.1f});
+    TallAt(layout, prompt->sprCoinBig, {0, 0.8f});
     prompt->txtGoalTitle =
         Text(world, goal, "GoalTitle", "", {0, -0.2f, -0.1f}, {4.6f, 0.55f}, 4.2f, kInk, true);
+    TallAt(layout, prompt->txtGoalTitle, {0, -0.5f});
     prompt->txtGoal =
         Text(world, goal, "GoalText", "", {0, -1.55f, -0.1f}, {4.7f, 2.0f}, 3.4f, kInk);
+    layout.Add(prompt->txtGoal->gameObject(),
+               {.position = Vector3{0, -1.55f, -0.1f}, .box = Vector2{4.7f, 1.55f}});
 
     GameObject* shop = Object(world, whole, "Shop", LevelPrompt::kShopRest);
     shop->transform()->SetLocalScale({LevelPrompt::kShopRestScaleX, 1, 1});
@@ -655,7 +665,7 @@ void BuildPrompt(World& world, GameObject* ui, MenuManager& menu, GameObject* bl
                                     {LevelPrompt::kShopShownX + 3.75f, 3.0f, -1.5f}, 0.9f);
     Clickable(close->gameObject(), {1.1f, 1.1f}, close, [&menu] { menu.HideLevelPrompt(); });
     prompt->btnClose = close->gameObject();
-    TallAt(layout, close, {2.75f, 7.0f});
+    TallAt(layout, close, {2.75f, 6.3f});
 }
 
 // The offer to continue a level left unfinished: a question with two buttons over a tint that
