@@ -6,6 +6,7 @@
 
 #include "app/ViewFit.h"
 #include "data/X.h"
+#include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
@@ -31,6 +32,7 @@ void MenuLayout::Add(engine::GameObject* part, const Tall& tall) {
     p.sliced = part->GetComponent<engine::SlicedSprite>();
     p.label = part->GetComponent<engine::Label>();
     p.anchor = part->GetComponent<ViewAnchor>();
+    p.collider = part->GetComponent<engine::BoxCollider>();
     p.tall = tall;
     const engine::Transform& t = *part->transform();
     p.wide.position = t.localPosition();
@@ -38,6 +40,7 @@ void MenuLayout::Add(engine::GameObject* part, const Tall& tall) {
     if (p.sliced) p.wide.dimensions = p.sliced->dimensions;
     if (p.label) p.wide.box = p.label->size;
     if (p.anchor) p.wide.anchorOffset = p.anchor->offset;
+    if (p.collider) p.wide.tapArea = p.collider->size;
     parts_.push_back(std::move(p));
 }
 
@@ -51,6 +54,7 @@ void MenuLayout::RemapLinks(const engine::CloneMap& map) {
         map.Remap(p.sliced);
         map.Remap(p.label);
         map.Remap(p.anchor);
+        map.Remap(p.collider);
     }
 }
 
@@ -112,6 +116,7 @@ void MenuLayout::Apply(bool tall) {
         if (p.tall.dimensions && p.sliced) p.sliced->dimensions = *at.dimensions;
         if (p.tall.box && p.label) p.label->size = *at.box;
         if (p.tall.anchorOffset && p.anchor) p.anchor->offset = *at.anchorOffset;
+        if (p.tall.tapArea && p.collider) p.collider->size = *at.tapArea;
     }
     if (scroll != nullptr) {
         const float before = scroll->mapStart;

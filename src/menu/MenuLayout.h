@@ -9,6 +9,7 @@
 #include "menu/LevelPrompt.h"
 
 namespace engine {
+class BoxCollider;
 class Camera;
 class GameObject;
 class Label;
@@ -34,6 +35,7 @@ class MenuLayout final : public engine::Cloneable<MenuLayout> {
         std::optional<engine::Vector2> dimensions = {};    // of its sliced sprite
         std::optional<engine::Vector2> box = {};           // of its label
         std::optional<engine::Vector2> anchorOffset = {};  // of its view anchor
+        std::optional<engine::Vector3> tapArea = {};       // its box collider's size
     };
 
     // --- scene settings ---
@@ -65,6 +67,7 @@ class MenuLayout final : public engine::Cloneable<MenuLayout> {
         engine::SlicedSprite* sliced = nullptr;
         engine::Label* label = nullptr;
         ViewAnchor* anchor = nullptr;
+        engine::BoxCollider* collider = nullptr;
         Tall wide, tall;
     };
 

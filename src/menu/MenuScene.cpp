@@ -714,7 +714,11 @@ void BuildResumeOffer(World& world, GameObject* ui, MenuManager& menu) {
         const auto click = choice.click;
         Clickable(button, {3.2f, 0.96f}, back, [offer, click] { (offer->*click)(); });
         offer->*choice.object = button;
-        TallAt(layout, button, {0, choice.tallY});
+        // One under the other there is room for wider buttons, and for long words on them.
+        layout.Add(button, {.position = Vector3{0, choice.tallY, -0.2f},
+                            .dimensions = Vector2{440, 96},
+                            .tapArea = Vector3{4.4f, 0.96f, 0.1f}});
+        layout.Add((offer->*choice.caption)->gameObject(), {.box = Vector2{3.9f, 0.6f}});
     }
     // The keyboard's ring, as on the map.
     engine::Sprite* ring = Picture(world, root, "FocusRing", kLevelArt, kLevelFocusRing, {});
