@@ -45,6 +45,11 @@ constexpr std::uint64_t kCancelStride = 256;
 // Nodes of the shortest run: many short runs in different orders beat a few long ones on boards
 // where an early choice goes wrong (boards proven lost stay known from run to run).
 constexpr std::uint64_t kRunUnitNodes = 100;
+// Runs that try the moves in a random order: every other one of the first few runs, where most
+// boards are decided, and then one in four. The others follow the scores, which find most wins
+// sooner, but not those where the scores mislead.
+constexpr std::uint64_t kEarlyRuns = 8;
+constexpr std::uint64_t kRandomRunEvery = 4;
 
 // What removing a tile does to one neighbour: it stops blocking its left side, its right side,
 // or stops lying over it.
@@ -158,8 +163,10 @@ class Search {
     bool Idle(std::int32_t i) const;
     bool RelaxedWinnable();
     bool Restarts();
-    std::uint64_t Score(std::int32_t freed, std::int32_t pairs, std::int32_t a,
+    std::uint64_t Score(std::int32_t freed, std::int32_t reach, std::int32_t pairs, std::int32_t a,
                         std::int32_t b) const;
+    // The tiles still there in tile i's row: those reached from it through side neighbours.
+    std::int32_t RowRest(std::int32_t i);
     bool Compatible(std::int32_t a, std::int32_t b) const {
         return !TestBit(Before(b), a) && !TestBit(Before(a), b);
     }
@@ -207,6 +214,9 @@ class Search {
     std::vector<std::int32_t> findTiles_;
     std::vector<std::int32_t> freeOf_;  // a stack: each caller drops what it appended
     std::vector<Move> moves_;
+    std::vector<std::uint32_t> rowSeen_;  // per tile: the walk of RowRest that reached it
+    std::uint32_t rowWalk_ = 0;
+    std::vector<std::int32_t> rowStack_;
     // Scratch of RelaxedWinnable.
     std::vector<Cell> relaxCells_;
     std::vector<std::int32_t> relaxQueue_;
@@ -228,6 +238,7 @@ Search::Search(const PuzzleLevel& level, const SolveLimits& limits) : limits_(li
     BuildClasses();
     BuildOrder();
     BuildTowardFind();
+    rowSeen_.assign(At(n_), 0);
 }
 
 void Search::BuildTiles(const PuzzleLevel& level) {
@@ -709,30 +720,58 @@ bool Search::RelaxedWinnable() {
     return findMode_ ? find == 0 : counted == 0;
 }
 
-// Moves are tried by the tiles they free, then by how many tiles wait for the two, then by how
-// many pairs are free afterwards. A board where that order goes wrong early tends to stay wrong
-// for a long time, so later runs differ: every other run tries the moves in a random order, and
-// the runs between follow the same order with a little noise that grows from run to run. A run
-// that ends on its budget gives way to the next. On a FIND level, the random runs try first the
-// moves whose tiles stand between the player and a FIND tile.
-std::uint64_t Search::Score(std::int32_t freed, std::int32_t pairs, std::int32_t a,
-                            std::int32_t b) const {
+// Moves are tried by the tiles they free, then by how much the two hold up (the tiles that wait
+// for them from above, the rest of their rows) and how many pairs are free afterwards: long rows
+// and deep stacks take many moves to open, so they are best started early. A board where that
+// order goes wrong early tends to stay wrong for a long time, so later runs differ: some runs try
+// the moves in a random order, and the others follow the same order with a little noise that
+// grows over the first runs. A run that ends on its budget gives way to the next. On a
+// FIND level, the random runs try first the moves whose tiles stand between the player and a FIND
+// tile.
+std::uint64_t Search::Score(std::int32_t freed, std::int32_t reach, std::int32_t pairs,
+                            std::int32_t a, std::int32_t b) const {
     const std::uint64_t noise = SplitMix(zobrist_[At(a)] ^ (zobrist_[At(b)] << 1) ^ hash_ ^ run_);
     const std::uint64_t toward =
         findMode_ ? std::uint64_t{towardFind_[At(a)]} + towardFind_[At(b)] : 0;
-    if (run_ % 2 == 1) return (toward << 62) | (noise >> 2);
+    if (run_ % (run_ < kEarlyRuns ? 2 : kRandomRunEvery) == 1) return (toward << 62) | (noise >> 2);
     const auto capped = [](std::int32_t v) {
         return static_cast<std::uint64_t>(std::clamp(v, 0, 1023));
     };
-    const std::uint64_t order =
-        (capped(freed + 4) << 20) | (capped(weight_[At(a)] + weight_[At(b)]) << 10) | capped(pairs);
-    // The noise reaches one freed tile by the 64th run.
-    return (order << 30) + (noise >> 20) * std::min<std::uint64_t>(run_, 64);
+    const std::uint64_t order = (capped(freed + 4) << 20) | (capped(reach) << 10) | capped(pairs);
+    // The noise reorders moves that free as many tiles and hold up about as much; more of it
+    // breaks up an order that works too often.
+    return (order << 30) + (noise >> 20) * std::min<std::uint64_t>(run_, 4);
+}
+
+std::int32_t Search::RowRest(std::int32_t i) {
+    if (++rowWalk_ == 0) {
+        std::fill(rowSeen_.begin(), rowSeen_.end(), 0);
+        rowWalk_ = 1;
+    }
+    std::int32_t count = 0;
+    rowStack_.assign(1, i);
+    rowSeen_[At(i)] = rowWalk_;
+    while (!rowStack_.empty()) {
+        const std::int32_t u = rowStack_.back();
+        rowStack_.pop_back();
+        for (std::int32_t e = effectStart_[At(u)]; e < effectStart_[At(u) + 1]; ++e) {
+            const Effect& effect = effects_[At(e)];
+            const std::int32_t t = effect.target;
+            if ((effect.kinds & (kLeft | kRight)) == 0 || !Present(t) ||
+                rowSeen_[At(t)] == rowWalk_) {
+                continue;
+            }
+            rowSeen_[At(t)] = rowWalk_;
+            ++count;
+            rowStack_.push_back(t);
+        }
+    }
+    return count;
 }
 
 // Appends the moves of face group c: every pair of its free tiles after which the group can
-// still be paired off, scored by the tiles the move frees, how many tiles wait for the two, and
-// the free pairs afterwards.
+// still be paired off, scored by the tiles the move frees, how much the two hold up, and the free
+// pairs afterwards.
 void Search::AddMoves(std::int32_t group) {
     const std::size_t start = CollectFree(group);
     // Free tiles that hold nothing up stay so and are alike: one of them stands for all.
@@ -758,7 +797,8 @@ void Search::AddMoves(std::int32_t group) {
             const bool pairable = Pairable(group);
             UndoTo(undo);
             if (!pairable) continue;
-            moves_.push_back({a, b, Score(freed, pairs, a, b)});
+            const std::int32_t reach = weight_[At(a)] + weight_[At(b)] + RowRest(a) + RowRest(b);
+            moves_.push_back({a, b, Score(freed, reach, pairs, a, b)});
         }
     }
     freeOf_.resize(start);
