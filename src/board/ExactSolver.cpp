@@ -198,6 +198,7 @@ class Search {
     std::vector<std::vector<std::int32_t>> members_;
     std::vector<std::vector<std::int32_t>> lockedOf_;  // per lock group index
     std::vector<std::int32_t> effectStart_;
+    std::vector<std::int32_t> sidesEnd_;  // per tile: where its side neighbours' effects end
     std::vector<Effect> effects_;
     std::vector<Cell> initCells_;
     std::vector<Word> before_;  // per tile: the tiles that must be gone before it can go
@@ -327,7 +328,12 @@ void Search::BuildEffects() {
     for (std::int32_t i = 0; i < n_; ++i) {
         effectStart_[At(i) + 1] =
             effectStart_[At(i)] + static_cast<std::int32_t>(byTile[At(i)].size());
-        effects_.insert(effects_.end(), byTile[At(i)].begin(), byTile[At(i)].end());
+        // Side neighbours first, so that a walk along a row reads only those.
+        auto& mine = byTile[At(i)];
+        const auto sides = std::stable_partition(
+            mine.begin(), mine.end(), [](const Effect& e) { return (e.kinds & kSides) != 0; });
+        sidesEnd_.push_back(effectStart_[At(i)] + static_cast<std::int32_t>(sides - mine.begin()));
+        effects_.insert(effects_.end(), mine.begin(), mine.end());
     }
 }
 
@@ -828,12 +834,9 @@ std::int32_t Search::RowRest(std::int32_t i) {
     while (!rowStack_.empty()) {
         const std::int32_t u = rowStack_.back();
         rowStack_.pop_back();
-        for (std::int32_t e = effectStart_[At(u)]; e < effectStart_[At(u) + 1]; ++e) {
-            const Effect& effect = effects_[At(e)];
-            const std::int32_t t = effect.target;
-            if ((effect.kinds & kSides) == 0 || !Present(t) || rowSeen_[At(t)] == rowWalk_) {
-                continue;
-            }
+        for (std::int32_t e = effectStart_[At(u)]; e < sidesEnd_[At(u)]; ++e) {
+            const std::int32_t t = effects_[At(e)].target;
+            if (!Present(t) || rowSeen_[At(t)] == rowWalk_) continue;
             rowSeen_[At(t)] = rowWalk_;
             ++count;
             rowStack_.push_back(t);
