@@ -45,11 +45,6 @@ constexpr std::uint64_t kCancelStride = 256;
 // Nodes of the shortest run: many short runs in different orders beat a few long ones on boards
 // where an early choice goes wrong (boards proven lost stay known from run to run).
 constexpr std::uint64_t kRunUnitNodes = 100;
-// Runs that try the moves in a random order: every other one of the first few runs, where most
-// boards are decided, and then one in four. The others follow the scores, which find most wins
-// sooner, but not those where the scores mislead.
-constexpr std::uint64_t kEarlyRuns = 8;
-constexpr std::uint64_t kRandomRunEvery = 4;
 
 // A tile's blockers as the free-tile rule counts them, one byte each: tiles at its left side,
 // at its right side, tiles lying over it, and whether it is held by a lock or never moves. One
@@ -802,9 +797,9 @@ void Search::RememberDeadlock() {
 // Moves are tried by the tiles they free, then by how much the two hold up (the tiles that wait
 // for them from above, the rest of their rows) and how many pairs are free afterwards: long rows
 // and deep stacks take many moves to open, so they are best started early. A board where that
-// order goes wrong early tends to stay wrong for a long time, so later runs differ: some runs try
-// the moves in a random order, and the others follow the same order with a little noise that
-// grows over the first runs. A run that ends on its budget gives way to the next. On a
+// order goes wrong early tends to stay wrong for a long time, so later runs differ: every other
+// run tries the moves in a random order, and the runs between follow the same order with a little
+// noise that grows over the first runs. A run that ends on its budget gives way to the next. On a
 // FIND level, the random runs try first the moves whose tiles stand between the player and a FIND
 // tile.
 std::uint64_t Search::Score(std::int32_t freed, std::int32_t reach, std::int32_t pairs,
@@ -812,7 +807,7 @@ std::uint64_t Search::Score(std::int32_t freed, std::int32_t reach, std::int32_t
     const std::uint64_t noise = SplitMix(zobrist_[At(a)] ^ (zobrist_[At(b)] << 1) ^ hash_ ^ run_);
     const std::uint64_t toward =
         findMode_ ? std::uint64_t{towardFind_[At(a)]} + towardFind_[At(b)] : 0;
-    if (run_ % (run_ < kEarlyRuns ? 2 : kRandomRunEvery) == 1) return (toward << 62) | (noise >> 2);
+    if (run_ % 2 == 1) return (toward << 62) | (noise >> 2);
     const auto capped = [](std::int32_t v) {
         return static_cast<std::uint64_t>(std::clamp(v, 0, 1023));
     };
