@@ -91,7 +91,9 @@ Label::Resolved Label::Resolve(TextRasterizer& measure, bool onCanvas) const {
     auto fits = [&](float size) {
         const int px = static_cast<int>(std::lround(size * perFont));
         const TextMetrics m = measure.MeasureText(StyleAt(px), text, wrap);
-        return static_cast<float>(m.width) <= boxW && static_cast<float>(m.height) <= boxH;
+        // A word cut in two reads as two words: a smaller size that keeps it whole fits better.
+        return !m.wordCut && static_cast<float>(m.width) <= boxW &&
+               static_cast<float>(m.height) <= boxH;
     };
     const float lo0 = std::max(0.5f, std::min(fontSizeMin, fontSizeMax));
     const float hi0 = std::max(lo0, fontSizeMax);

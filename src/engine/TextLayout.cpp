@@ -1,5 +1,7 @@
 #include "engine/TextLayout.h"
 
+#include "engine/TextRasterizer.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -60,6 +62,7 @@ class ParagraphLayout {
         while (lineStart < last) {
             const std::size_t lineEnd = FitLine(lineStart, last);
             out.push_back(MakeLine(lineStart, lineEnd));
+            out.back().cutInWord = lineEnd < NextBreak(lineStart, last);
             lineStart = lineEnd;
             // Spaces where a line broke belong to neither line.
             while (lineStart < last && IsSpace(chars_[lineStart].codePoint))
@@ -228,6 +231,18 @@ std::vector<TextLine> LayoutText(std::string_view utf8, int wrapWidth, const Tex
         start = i + 1;
     }
     return lines;
+}
+
+TextMetrics MetricsOfLines(const std::vector<TextLine>& lines, int lineHeight) {
+    TextMetrics m;
+    m.lineHeight = lineHeight;
+    m.lineCount = static_cast<int>(lines.size());
+    m.height = m.lineCount * lineHeight;
+    for (const TextLine& line : lines) {
+        m.width = std::max(m.width, line.width);
+        m.wordCut = m.wordCut || line.cutInWord;
+    }
+    return m;
 }
 
 }  // namespace engine

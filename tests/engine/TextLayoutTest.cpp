@@ -67,6 +67,27 @@ TEST(TextLayoutTest, LinesBreakAtNewlinesAndWhereTheyWouldPassTheWidth) {
     }
 }
 
+TEST(TextLayoutTest, ALineEndingInsideAWordSaysSo) {
+    struct Case {
+        const char* text;
+        int wrap;
+        std::vector<bool> cut;
+    };
+    const Case cases[] = {
+        {"aaa bbb ccc", 64, {false, false, false}},
+        {"ab abcdefgh", 30, {false, true, true, false}},
+        {"x", 3, {false}},  // one character too wide is not a cut
+        {"東南西北", 25, {false, false}},
+    };
+    FakeMeasure measure;
+    for (const Case& c : cases) {
+        std::vector<bool> cut;
+        for (const TextLine& line : LayoutText(c.text, c.wrap, measure))
+            cut.push_back(line.cutInWord);
+        EXPECT_EQ(cut, c.cut) << '"' << c.text << "\" wrapped at " << c.wrap;
+    }
+}
+
 TEST(TextLayoutTest, LineWidthLeavesOutTrailingSpaces) {
     FakeMeasure measure;
     const auto lines = LayoutText("ab   \ncd", 0, measure);

@@ -28,7 +28,7 @@ class LabelTest : public rendertest::RenderFixture {
         const int px = static_cast<int>(std::lround(size * 20));
         const int wrap = label.wordWrap ? static_cast<int>(label.size.x * 200) : 0;
         const engine::TextMetrics m = text.MeasureText(label.StyleAt(px), label.text, wrap);
-        return m.width <= label.size.x * 200 && m.height <= label.size.y * 200;
+        return !m.wordCut && m.width <= label.size.x * 200 && m.height <= label.size.y * 200;
     }
 };
 
@@ -50,6 +50,8 @@ TEST_F(LabelTest, AutoSizeFindsTheLargestSizeThatFits) {
         {"fits at the largest size", "A", {10, 10}, false, 20, 20},
         // Wrapped onto two lines it can grow past the one-line size.
         {"wrapping helps", "ABCDE ABCDE", {4, 2}, true, 6.0f, 12.0f},
+        // Cut in two, the word would fit two lines at size 8; kept whole it is one line at 6.7.
+        {"a word is never cut to grow", "ABCDEFGHIJ", {4, 2}, true, 6.6f, 6.75f},
         {"nothing fits: the smallest size",
          "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
          {0.1f, 0.1f},

@@ -196,16 +196,9 @@ SdlTextRasterizer::~SdlTextRasterizer() {
 
 TextMetrics SdlTextRasterizer::MeasureText(const TextStyle& style, std::string_view utf8,
                                            int wrapWidth) {
-    TextMetrics m;
     const OpenStyle open = impl_->Open(style);
-    if (open.files.empty()) return m;
-    const std::vector<TextLine> lines = LayoutText(utf8, wrapWidth, open);
-    m.lineHeight = open.LineHeight(style.lineSpacing);
-    m.lineCount = static_cast<int>(lines.size());
-    m.height = m.lineCount * m.lineHeight;
-    for (const TextLine& line : lines)
-        m.width = std::max(m.width, line.width);
-    return m;
+    if (open.files.empty()) return {};
+    return MetricsOfLines(LayoutText(utf8, wrapWidth, open), open.LineHeight(style.lineSpacing));
 }
 
 Image SdlTextRasterizer::Rasterize(const TextStyle& style, std::string_view utf8, int wrapWidth,
