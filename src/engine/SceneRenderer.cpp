@@ -88,6 +88,8 @@ void SceneRenderer::Collect(GameObject& object, Canvas* canvas) {
 void SceneRenderer::Render(World& world, RenderList& list) {
     resources_.FollowDevice();
     stats_ = {};
+    context_.SetDeferTextOutOfView(world.activeScene() != lastScene_);
+    lastScene_ = world.activeScene();
     entries_.clear();
     canvases_.clear();
     cameras_.clear();
@@ -172,6 +174,8 @@ void SceneRenderer::Render(World& world, RenderList& list) {
     list.SetClip(std::nullopt);
     if (!based) lastDrawnSerial_ = 0;
     resources_.EndFrame();
+    // The text left out comes with the next frame, even on a still screen.
+    if (context_.deferred() > 0) world.WakeWithin(0);
 }
 
 SceneRenderer::DrawnItem SceneRenderer::Describe(const RenderContext::Item& item,

@@ -14,6 +14,7 @@
 namespace engine {
 
 class BlurEffect;
+class Scene;
 class Camera;
 class Canvas;
 class Component;
@@ -95,6 +96,9 @@ class SceneRenderer {
     SpriteCollections collections_;
     RenderResources resources_;
     RenderContext context_;
+    // The scene the last frame showed: a new one's first frame leaves text out of view for the
+    // next.
+    const Scene* lastScene_ = nullptr;
     std::vector<std::pair<const std::type_info*, Kind>> kinds_;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> order_;

@@ -161,3 +161,25 @@ TEST_F(LabelTest, LineBreaksAndWrappingMakeMoreLines) {
 }
 
 }  // namespace
+
+TEST_F(LabelTest, AScenesFirstFrameLeavesTextOutOfViewForTheNext) {
+    // The camera shows x from -5 to 5; the second label stands well to the right of it.
+    Label* shown = AddLabel("Shown", {2, 1});
+    Label* away = AddLabel("Away", {2, 1});
+    away->transform()->SetLocalPosition({9, 0, 0});
+    // Right of the view, but its box's own width around it reaches in: text may run past a box.
+    Label* edge = AddLabel("Edge", {2, 1});
+    edge->transform()->SetLocalPosition({6.5f, 0, 0});
+    for (Label* l : {shown, away, edge})
+        l->fontSize = 5;
+
+    Render();
+    EXPECT_EQ(text.RasterizeCount(), 2);
+    EXPECT_NE(text.LastText(), "Away");
+    EXPECT_EQ(world().TakeWake(), std::optional<double>(0)) << "the next frame must come";
+
+    Render();
+    EXPECT_EQ(text.RasterizeCount(), 3);
+    EXPECT_EQ(text.LastText(), "Away");
+    EXPECT_EQ(world().TakeWake(), std::nullopt);
+}
