@@ -11,8 +11,13 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// Spaces that keep the words either side on one line (French puts one before ":" and "!").
+bool IsNoBreakSpace(char32_t c) {
+    return c == 0x00A0 || c == 0x202F || c == 0x2007;
+}
+
 bool IsSpace(char32_t c) {
-    return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x00A0;
+    return c == U' ' || c == U'\t' || c == 0x3000 || IsNoBreakSpace(c);
 }
 
 // Marks that belong to the character before them and should not start a run of their own.
@@ -40,7 +45,7 @@ bool NoBreakAfter(char32_t c) {
 }
 
 bool BreakAllowedBetween(char32_t a, char32_t b) {
-    if (IsSpace(b) || IsAttaching(b)) return false;
+    if (IsSpace(b) || IsAttaching(b) || IsNoBreakSpace(a)) return false;
     if (IsSpace(a)) return true;
     if (!IsCjk(a) && !IsCjk(b)) return false;
     return !NoBreakBefore(b) && !NoBreakAfter(a);

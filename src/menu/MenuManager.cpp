@@ -122,9 +122,9 @@ void MenuManager::SharedSetUp() {
 void MenuManager::SetInstructionTexts() {
     const std::pair<engine::Label*, std::string> texts[] = {
         {txtInstructionsTitle, GetText("INSTRUCTIONS_TITLE")},
-        {txtGoal, GetText("GOAL") + ":"},
+        {txtGoal, LocalizationManager::i().GetLabel("GOAL")},
         {txtInstructions, GetText("INSTRUCTIONS")},
-        {txtTools, GetText("INSTR_TOOLS") + ":"},
+        {txtTools, LocalizationManager::i().GetLabel("INSTR_TOOLS")},
         {txtInstrUndo, GetText("INSTR_UNDO")},
         {txtInstrShuffle, GetText("INSTR_SHUFFLE")},
         {txtInstrHint, GetText("INSTR_HINT")},

@@ -59,6 +59,10 @@ TEST(TextLayoutTest, LinesBreakAtNewlinesAndWhereTheyWouldPassTheWidth) {
         {"東南西北", 25, {"東南", "西北"}},      // CJK breaks between characters
         {"東南。西", 25, {"東", "南。", "西"}},  // but never before a closing mark
         {"ab東cd", 35, {"ab東", "cd"}},          // and between CJK and Latin
+        // A no-break space (French, before a colon) holds the words either side together.
+        {"Le temps\u00a0: 01:30", 85, {"Le", "temps\u00a0:", "01:30"}},
+        {"Le temps\u202f: 01:30", 85, {"Le", "temps\u202f:", "01:30"}},
+        {"Le temps : 01:30", 85, {"Le temps", ": 01:30"}},  // a plain one does not
     };
     FakeMeasure measure;
     for (const Case& c : cases) {
