@@ -167,46 +167,101 @@ void GameHudLayout::Apply() {
         if (t != nullptr) t->SetLocalPosition({0, 0, t->localPosition().z});
     }
     // Landscape windows keep the pause panel where the scene drew it; tall ones centre the
-    // panel and its goal part together, as they stand once shown.
-    if (tall_ && manager != nullptr && manager->pause != nullptr) {
-        engine::Transform& root = *manager->pause->transform();
-        root.SetLocalPosition({-PausePanelMiddle(*manager->pause), 0, root.localPosition().z});
+    // panel and its goal part together, as they stand once shown, and grow them, as the
+    // no-moves panel, to fill the view's width for a finger's sake.
+    const engine::Vector2 view{2 * halfW, 2 * halfH - kTopHeight};
+    if (manager != nullptr && manager->pause != nullptr) PlacePausePanel(*manager->pause, view);
+    if (tall_ && manager != nullptr && manager->noMoves != nullptr &&
+        manager->noMoves->panel != nullptr) {
+        const float grow = Growth(view, PartSpan(*manager->noMoves->panel));
+        manager->noMoves->panel->SetLocalScale({grow, grow, 1});
     }
+    if (manager != nullptr && manager->gameWon != nullptr)
+        manager->gameWon->Arrange(view.x, view.y, -kTopHeight / 2);
     for (engine::Transform* t : bottomEdge) {
         if (t != nullptr) t->SetLocalPosition({0, -halfH, t->localPosition().z});
     }
     LiftPanel(lessonPanel, lessonShownAt_, tall_ ? kLessonLiftTall + rowLift : 0);
     // A question at the bottom edge stands over the tool row and the box, not on them.
     LiftPanel(messagePanel, messageShownAt_, barTop);
-    ParkPanels(tall_ ? std::max(kParkY, halfH + kParkY - 5) : kParkY);
+    ParkPanels(tall_ ? std::max(kParkY, halfH + kParkY - 5) : kParkY, halfH);
     applied_ = true;
 }
 
-float GameHudLayout::PausePanelMiddle(const PausePanel& pause) {
-    if (pause.wholePanel == nullptr) return 0;
-    float left = 0, right = 0;
-    bool any = false;
-    auto take = [&](float centre, const engine::SlicedSprite* s) {
-        if (s == nullptr) return;
-        const float half = s->dimensions.x / (2 * kDesignUnits);
-        left = any ? std::min(left, centre - half) : centre - half;
-        right = any ? std::max(right, centre + half) : centre + half;
-        any = true;
-    };
+void GameHudLayout::PanelSpan::Take(float centreX, const engine::SlicedSprite* s) {
+    if (s == nullptr) return;
+    const float halfW = s->dimensions.x / (2 * kDesignUnits);
+    const float halfH = s->dimensions.y / (2 * kDesignUnits);
+    const float y = s->transform()->localPosition().y;
+    Take({centreX - halfW, centreX + halfW, y - halfH, y + halfH, true});
+}
+
+void GameHudLayout::PanelSpan::Take(const PanelSpan& o) {
+    if (!o.any) return;
+    if (!any) *this = o;
+    left = std::min(left, o.left);
+    right = std::max(right, o.right);
+    bottom = std::min(bottom, o.bottom);
+    top = std::max(top, o.top);
+}
+
+GameHudLayout::PanelSpan GameHudLayout::PartSpan(const engine::Transform& part) {
+    PanelSpan span;
+    for (int i = 0; i < part.childCount(); ++i) {
+        const engine::Transform* child = part.GetChild(i);
+        span.Take(child->localPosition().x, child->GetComponent<engine::SlicedSprite>());
+    }
+    return span;
+}
+
+GameHudLayout::PanelSpan GameHudLayout::PausePanelSpan(const PausePanel& pause, bool withGoal) {
+    PanelSpan span;
+    if (pause.wholePanel == nullptr) return span;
     for (int i = 0; i < pause.wholePanel->childCount(); ++i) {
         engine::Transform* part = pause.wholePanel->GetChild(i);
         if (part == pause.leftPanel) {
+            if (!withGoal) continue;
             // The goal part, at the place it slides out to.
             for (int k = 0; k < part->childCount(); ++k) {
                 engine::Transform* inner = part->GetChild(k);
-                take(PausePanel::kLeftShownX + inner->localPosition().x,
-                     inner->GetComponent<engine::SlicedSprite>());
+                const auto* s = inner->GetComponent<engine::SlicedSprite>();
+                if (s == nullptr) continue;
+                const engine::Vector3 at = pause.goalShownAt + inner->localPosition();
+                const engine::Vector2 half = s->dimensions * (0.5f / kDesignUnits);
+                span.Take({at.x - half.x, at.x + half.x, at.y - half.y, at.y + half.y, true});
             }
         } else {
-            take(part->localPosition().x, part->GetComponent<engine::SlicedSprite>());
+            span.Take(part->localPosition().x, part->GetComponent<engine::SlicedSprite>());
         }
     }
-    return any ? (left + right) / 2 : 0;
+    return span;
+}
+
+void GameHudLayout::PlacePausePanel(PausePanel& pause, engine::Vector2 view) const {
+    pause.goalShownAt = {PausePanel::kLeftShownX, 0, 0};
+    if (!tall_ || pause.wholePanel == nullptr) return;
+    // The goal part stands over the main part, in the middle of it across.
+    const PanelSpan main = PausePanelSpan(pause, false);
+    const PanelSpan goal = pause.leftPanel != nullptr ? PartSpan(*pause.leftPanel) : PanelSpan{};
+    if (main.any && goal.any) {
+        pause.goalShownAt = {(main.left + main.right - goal.left - goal.right) / 2,
+                             main.top + kStackGap - goal.bottom, 0};
+    }
+    // Both grow together and stand in the middle of the view.
+    const PanelSpan span = PausePanelSpan(pause, true);
+    const float grow = Growth(view, span);
+    pause.wholePanel->SetLocalScale({grow, grow, 1});
+    engine::Transform& root = *pause.transform();
+    root.SetLocalPosition({-grow * (span.left + span.right) / 2,
+                           -grow * (span.bottom + span.top) / 2, root.localPosition().z});
+}
+
+float GameHudLayout::Growth(engine::Vector2 view, const PanelSpan& span) {
+    if (!span.any || span.right <= span.left || span.top <= span.bottom) return 1;
+    const float across = view.x * kPanelFill / (span.right - span.left);
+    // Kept clear of the top panel, in the middle of the screen where the panel stands.
+    const float down = (view.y - kTopHeight) * kPanelFill / (span.top - span.bottom);
+    return std::max(1.0f, std::min(across, down));
 }
 
 void GameHudLayout::LiftPanel(SimpleAnimationPositionSprite* panel,
@@ -229,18 +284,33 @@ engine::Vector2 GameHudLayout::LastMoveBoxHalf() const {
 
 // The panels that drop in rest this far above the middle (and leave as far below it); a parked
 // panel moves along at once, one under way keeps its course.
-void GameHudLayout::ParkPanels(float y) {
+// A panel grown for a tall window parks farther, so that none of it shows.
+void GameHudLayout::ParkPanels(float y, float halfH) {
     if (manager == nullptr) return;
     if (PausePanel* pause = manager->pause; pause != nullptr) {
         const bool parked = !pause->onScreen();
-        pause->hiddenY = y;
-        if (parked && pause->wholePanel != nullptr) SetLocalY(*pause->wholePanel, y);
+        float hidden = y;
+        if (pause->wholePanel != nullptr) {
+            const PanelSpan span = PausePanelSpan(*pause, true);
+            const float grow = pause->wholePanel->localScale().y;
+            hidden = std::max(
+                y, halfH + kParkClear - pause->transform()->localPosition().y - grow * span.bottom);
+        }
+        pause->hiddenY = hidden;
+        if (parked && pause->wholePanel != nullptr) SetLocalY(*pause->wholePanel, hidden);
     }
     if (NoMovesPanel* noMoves = manager->noMoves; noMoves != nullptr) {
         const bool parked = !noMoves->onScreen();
-        noMoves->hiddenY = y;
-        noMoves->leaveY = -y;
-        if (parked && noMoves->panel != nullptr) SetLocalY(*noMoves->panel, y);
+        float hidden = y, leave = y;
+        if (noMoves->panel != nullptr) {
+            const PanelSpan span = PartSpan(*noMoves->panel);
+            const float grow = noMoves->panel->localScale().y;
+            hidden = std::max(y, halfH + kParkClear - grow * span.bottom);
+            leave = std::max(y, halfH + kParkClear + grow * span.top);
+        }
+        noMoves->hiddenY = hidden;
+        noMoves->leaveY = -leave;
+        if (parked && noMoves->panel != nullptr) SetLocalY(*noMoves->panel, hidden);
     }
     if (WonPanel* won = manager->gameWon; won != nullptr) {
         for (engine::GameObject* part : {won->wholePanel, won->rateUsPanel}) {

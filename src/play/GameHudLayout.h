@@ -101,10 +101,28 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     void PlaceToolButton(int i, engine::Vector2 at);
     // Half the last-move box's size, game units.
     engine::Vector2 LastMoveBoxHalf() const;
-    void ParkPanels(float y);
-    // The middle of the pause panel's pictures across, its goal part slid out, in the local
-    // units of the panel's root.
-    static float PausePanelMiddle(const PausePanel& pause);
+    // Beyond the screen's edge, the least a parked panel keeps clear of it, HUD units.
+    static constexpr float kParkClear = 0.5f;
+    void ParkPanels(float y, float halfH);
+    // Of the view, the most a panel grown for a tall window fills.
+    static constexpr float kPanelFill = 0.94f;
+    // The box a panel's pictures cover, in the units of the part that holds them.
+    struct PanelSpan {
+        float left = 0, right = 0, bottom = 0, top = 0;
+        bool any = false;
+        void Take(float centreX, const engine::SlicedSprite* s);
+        void Take(const PanelSpan& o);
+    };
+    // Between the pause panel and its goal part stacked, HUD units.
+    static constexpr float kStackGap = 0.15f;
+    // The pictures right under `part`.
+    static PanelSpan PartSpan(const engine::Transform& part);
+    // The pause panel's pictures, with or without its goal part slid out.
+    static PanelSpan PausePanelSpan(const PausePanel& pause, bool withGoal);
+    // Tall windows stack the goal part over the panel, grow both and centre them.
+    void PlacePausePanel(PausePanel& pause, engine::Vector2 view) const;
+    // How much a panel of `span` grows to fill `view` (never shrinks).
+    static float Growth(engine::Vector2 view, const PanelSpan& span);
     // Puts the panel's shown place `lift` above the one the scene gave it (kept in `shownAt`).
     static void LiftPanel(SimpleAnimationPositionSprite* panel,
                           std::optional<engine::Vector3>& shownAt, float lift);

@@ -99,7 +99,7 @@ void PausePanel::Show() {
     if (wholePanel == nullptr) return;
     engine::DOLocalMoveY(*wholePanel, 0, 0.35f).SetEase(engine::Ease::OutBack).OnComplete([this] {
         if (leftPanel != nullptr)
-            engine::DOLocalMoveX(*leftPanel, kLeftShownX, 0.3f).SetEase(engine::Ease::OutBack);
+            engine::DOLocalMove(*leftPanel, goalShownAt, 0.3f).SetEase(engine::Ease::OutBack);
         const float delays[] = {0, 0.1f, 0.2f, 0.3f};
         engine::Transform* order[] = {btnPlay, btnQuit, btnRestart, btnMenu};
         for (int k = 0; k < 4; ++k) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace engine {
 class GameObject;
@@ -29,7 +30,8 @@ class PausePanel final : public engine::Cloneable<PausePanel> {
 
     // --- scene settings ---
     engine::Transform* wholePanel = nullptr;
-    // The goal part: slides out from behind the panel to the left.
+    // The goal part: slides out from behind the panel to the left, or in tall windows up above
+    // it, to `goalShownAt`.
     engine::Transform* leftPanel = nullptr;
     engine::Transform* btnPlay = nullptr;
     engine::Transform* btnRestart = nullptr;
@@ -51,6 +53,7 @@ class PausePanel final : public engine::Cloneable<PausePanel> {
     // Where `wholePanel` parks: kHiddenY, or higher where the HUD's view reaches higher (tall
     // windows), so the parked panel stays off screen.
     float hiddenY = kHiddenY;
+    engine::Vector3 goalShownAt{kLeftShownX, 0, 0};
 
     void ResetStuff();
     // `time` and `coin` name the medal to aim for (1 bronze, 2 silver, 3 gold); `findOrClassic`

@@ -24,10 +24,13 @@ using engine::Vector3;
 
 namespace {
 
-// The panel's resting places, folded (above the screen: parkDistance).
-constexpr Vector3 kLeftAtRest{-2.75f, -0.3f, -3};
-constexpr Vector3 kRightAtRest{-2.75f, -0.3f, 0};
-constexpr Vector3 kRightScaleAtRest{0.8f, 1, 1};
+// The plates' sizes, HUD units, and the gap between them stacked.
+constexpr float kLeftW = 5, kLeftH = 6.6f, kRightH = 6.0f, kStackGap = 0.15f;
+constexpr float kRateUsW = 7.6f;
+// Of the view, the most the panel and the prompt fill.
+constexpr float kFill = 0.94f;
+// The rate-us close button's scale drawn, and where the prompt grows (big enough for a finger).
+constexpr float kCloseScale = 0.7f, kCloseScaleGrown = 0.9f;
 constexpr engine::Color kOverlayAtRest{0, 0.2f, 0, 0};
 constexpr engine::Color kOverlayTint{0.023529412f, 0.09019608f, 0.023529412f, 0};
 constexpr float kOverlayAlpha = 0.78431374f;  // 200/255
@@ -108,11 +111,7 @@ void WonPanel::Start() {
 void WonPanel::ResetStuff() {
     const Vector3 parked{0, parkDistance, 0};
     if (wholePanel != nullptr) wholePanel->transform()->SetLocalPosition(parked);
-    if (leftPanel != nullptr) leftPanel->transform()->SetLocalPosition(kLeftAtRest);
-    if (rightPanel != nullptr) {
-        rightPanel->transform()->SetLocalPosition(kRightAtRest);
-        rightPanel->transform()->SetLocalScale(kRightScaleAtRest);
-    }
+    PlacePlates(false);
     for (engine::GameObject* button : {btnNext, btnRestart}) {
         if (button != nullptr) button->transform()->SetLocalScale({0, 0, 0});
     }
@@ -123,6 +122,47 @@ void WonPanel::ResetStuff() {
     if (rateUsPanel != nullptr) rateUsPanel->transform()->SetLocalPosition(parked);
     for (engine::GameObject* star : rateUsVisibleStars)
         SetActive(star, false);
+}
+
+void WonPanel::Arrange(float viewW, float viewH, float middleY) {
+    const float stackH = kLeftH + kStackGap + kRightH;
+    const float grown = std::min(viewW * kFill / kLeftW, viewH * kFill / stackH);
+    Placement place;
+    if (grown > 1) {
+        // The awards' plate rests behind the medal's and slides down out of it.
+        const float middle = middleY / grown;
+        const float leftY = middle + stackH / 2 - kLeftH / 2;
+        place.leftAtRest = {0, leftY, -3};
+        place.rightAtRest = {0, leftY, 0};
+        place.rightScaleAtRest = {1, 0.8f, 1};
+        place.rightShown = {0, middle - stackH / 2 + kRightH / 2, 0};
+        place.scale = grown;
+        place.rateUsScale = std::max(1.0f, viewW * kFill / kRateUsW);
+        place.stacked = true;
+    }
+    place_ = place;
+    if (wholePanel != nullptr)
+        wholePanel->transform()->SetLocalScale({place.scale, place.scale, 1});
+    if (rateUsPanel != nullptr) {
+        engine::Transform& rate = *rateUsPanel->transform();
+        const float r = place.rateUsScale;
+        rate.SetLocalScale({r, r, 1});
+        if (engine::Transform* close = rate.Find("btnClose")) {
+            const float c = place.stacked ? kCloseScaleGrown : kCloseScale;
+            close->SetLocalScale({c, c, 1});
+        }
+    }
+    PlacePlates(awardsOut_);
+}
+
+void WonPanel::PlacePlates(bool awardsOut) {
+    awardsOut_ = awardsOut;
+    if (leftPanel != nullptr) leftPanel->transform()->SetLocalPosition(place_.leftAtRest);
+    if (rightPanel != nullptr) {
+        engine::Transform& right = *rightPanel->transform();
+        right.SetLocalPosition(awardsOut ? place_.rightShown : place_.rightAtRest);
+        right.SetLocalScale(awardsOut ? Vector3{1, 1, 1} : place_.rightScaleAtRest);
+    }
 }
 
 std::array<WonPanel::Award, WonPanel::kAwardCount> WonPanel::Awards() const {
@@ -268,9 +308,17 @@ void WonPanel::AwardsSlideOut() {
         ButtonsAppear();
         return;
     }
+    awardsOut_ = true;
     engine::Transform& right = *rightPanel->transform();
+    if (place_.stacked) {
+        engine::DOScaleY(right, 1, 0.15f).SetDelay(0.05f);
+        engine::DOLocalMoveY(right, place_.rightShown.y, 0.3f).OnComplete([this] {
+            ButtonsAppear();
+        });
+        return;
+    }
     engine::DOScaleX(right, 1, 0.15f).SetDelay(0.05f);
-    engine::DOLocalMoveX(right, 2, 0.3f).OnComplete([this] { ButtonsAppear(); });
+    engine::DOLocalMoveX(right, place_.rightShown.x, 0.3f).OnComplete([this] { ButtonsAppear(); });
 }
 
 void WonPanel::ButtonsAppear() {
@@ -348,19 +396,29 @@ engine::Routine WonPanel::CountText(engine::Label* label, int oldValue, int fina
     }
 }
 
-// Folds the result away to the left: buttons shrink, the awards slide back behind the medal.
+// Folds the result into the middle: buttons shrink, the awards slide back behind the medal.
 void WonPanel::FoldResult(std::function<void()> folded) {
     for (engine::GameObject* button : {btnRestart, btnNext}) {
         if (button != nullptr) engine::DOScale(*button->transform(), 0, 0.2f);
     }
-    if (leftPanel != nullptr) engine::DOLocalMoveX(*leftPanel->transform(), 0, 0.3f);
+    awardsOut_ = false;
+    // Stacked, the plates meet where the medal's plate stood, half way down.
+    const float middle = place_.stacked ? (place_.leftAtRest.y + place_.rightShown.y) / 2 : 0;
+    auto fold = [this, middle](engine::Transform& t) {
+        return place_.stacked ? engine::DOLocalMoveY(t, middle, 0.3f)
+                              : engine::DOLocalMoveX(t, 0, 0.3f);
+    };
+    if (leftPanel != nullptr) fold(*leftPanel->transform());
     if (rightPanel == nullptr) {
         folded();
         return;
     }
     engine::Transform& right = *rightPanel->transform();
-    engine::DOScaleX(right, 0.8f, 0.15f).SetDelay(0.05f);
-    engine::DOLocalMoveX(right, 0, 0.3f).OnComplete(std::move(folded));
+    if (place_.stacked)
+        engine::DOScaleY(right, place_.rightScaleAtRest.y, 0.15f).SetDelay(0.05f);
+    else
+        engine::DOScaleX(right, place_.rightScaleAtRest.x, 0.15f).SetDelay(0.05f);
+    fold(right).OnComplete(std::move(folded));
 }
 
 void WonPanel::Hide() {

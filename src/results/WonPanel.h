@@ -106,6 +106,13 @@ class WonPanel final : public engine::Cloneable<WonPanel> {
     // Counts `label` up from "+oldValue" to "+finalValue" in `time` seconds of frames.
     engine::Routine CountText(engine::Label* label, int oldValue, int finalValue, float time);
 
+    // Lays the plates out for a HUD view `viewW` across and `viewH` high below the top panel,
+    // whose middle is `middleY`: side by side at their drawn size, or, where one above the other
+    // lets them grow (tall windows), stacked and scaled up to fill the view. The rate-us prompt
+    // grows to the view's width with them.
+    void Arrange(float viewW, float viewH, float middleY);
+    bool stacked() const { return place_.stacked; }
+
     void ShowRateUs();
     void ClickedStars(engine::GameObject* button);
     void StarsFinished();
@@ -122,6 +129,20 @@ class WonPanel final : public engine::Cloneable<WonPanel> {
     void RemapLinks(const engine::CloneMap& map) override;
 
   private:
+    // Where the plates rest folded and where the awards' plate slides out to, in the whole
+    // panel's units, and the whole panel's scale.
+    struct Placement {
+        engine::Vector3 leftAtRest{-2.75f, -0.3f, -3};
+        engine::Vector3 rightAtRest{-2.75f, -0.3f, 0};
+        engine::Vector3 rightScaleAtRest{0.8f, 1, 1};
+        engine::Vector3 rightShown{2, -0.3f, 0};
+        float scale = 1;
+        float rateUsScale = 1;
+        bool stacked = false;
+    };
+    // The plates folded, or the awards' plate slid out (while shown).
+    void PlacePlates(bool awardsOut);
+
     struct Award {
         std::int32_t total;
         engine::Sprite* icon;
@@ -141,4 +162,6 @@ class WonPanel final : public engine::Cloneable<WonPanel> {
     void BackFromStore();
 
     int toolSoundsPlayed_ = 0;
+    Placement place_;
+    bool awardsOut_ = false;
 };
