@@ -538,7 +538,8 @@ void BuildPausePanel(const Builder& b, GameManager& gm, GameHudLayout& layout, G
                                      engine::HorizontalAlignment::Center);
     panel->txtDeadEndSwitch->fontStyle = engine::FontStyle::Bold;
     panel->txtDeadEndSwitch->color = {0.36f, 0.2f, 0.05f, 1};
-    panel->txtDeadEndSwitch->gameObject()->AddComponent<engine::BoxCollider>()->size = {4.2f, 0.5f,
+    // Taller than its line, for a finger: up to the row of buttons above.
+    panel->txtDeadEndSwitch->gameObject()->AddComponent<engine::BoxCollider>()->size = {4.2f, 0.8f,
                                                                                         0.1f};
     panel->txtDeadEndSwitch->gameObject()->AddComponent<engine::Button>()->onClick.AddListener(
         [m] { m->PauseDeadEndClicked(); });

@@ -27,6 +27,7 @@
 #include "results/WonPanel.h"
 #include "scenes/HeadlessScript.h"
 #include "support/SceneTest.h"
+#include "support/ViewBoxes.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 namespace {
@@ -35,35 +36,9 @@ struct Window {
     int width, height;
 };
 
-// A box in the camera's viewport: 0..1 across the screen.
-struct Box {
-    float minX, minY, maxX, maxY;
-    bool Meets(const Box& o) const {
-        return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY;
-    }
-    bool Inside(float slack) const {
-        return minX > -slack && minY > -slack && maxX < 1 + slack && maxY < 1 + slack;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Box& b) {
-    return os << "[" << b.minX << ", " << b.minY << " .. " << b.maxX << ", " << b.maxY << "]";
-}
-
-// A sliced sprite's box as the camera shows it (the pictures here are not turned).
-Box ViewBox(const engine::Camera& camera, const engine::SlicedSprite& sprite) {
-    const engine::Transform& t = *sprite.transform();
-    const engine::Vector3 at = t.position(), scale = t.lossyScale();
-    const float hx = sprite.dimensions.x / 200 * scale.x, hy = sprite.dimensions.y / 200 * scale.y;
-    const engine::Vector3 a = camera.WorldToViewportPoint({at.x - hx, at.y - hy, at.z});
-    const engine::Vector3 b = camera.WorldToViewportPoint({at.x + hx, at.y + hy, at.z});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
-std::vector<engine::SlicedSprite*> Pictures(engine::Transform* part) {
-    if (part == nullptr) return {};
-    return part->gameObject()->GetComponentsInChildren<engine::SlicedSprite>(true);
-}
+using scenetest::Box;
+using scenetest::Pictures;
+using scenetest::ViewBox;
 
 class WindowShapeLayoutTest : public playtest::GameSceneFixture,
                               public ::testing::WithParamInterface<Window> {
@@ -154,21 +129,9 @@ TEST_P(WindowShapeLayoutTest, LastMoveBoxKeepsClearOfTheToolButtons) {
 
     // The room the zoom may fill, in game units: left of a tool column, above a tool row.
     const float gameHalfW = gm.gameCamera->orthographicSize * harness.world().screen().aspect();
-    EXPECT_LE(gm.autoCamera->fixedHalfWidth, gameHalfW);
+    EXPECT_LE(gm.autoCamera->fixedHalfWidth, gameHalfW + 0.001f);
     EXPECT_LE(gm.autoCamera->fixedHalfWidth * 2, gm.boardRoom.x / 0.93f + 0.001f);
     EXPECT_LE(gm.autoCamera->fixedHalfHeight * 2, gm.boardRoom.y / 0.93f + 0.001f);
-}
-
-// A label's box as the camera shows it.
-Box ViewBox(const engine::Camera& camera, const engine::Label& label) {
-    const engine::Transform& t = *label.transform();
-    const engine::Vector3 at = t.position(), scale = t.lossyScale();
-    const engine::Rect r = label.box();
-    const engine::Vector3 a =
-        camera.WorldToViewportPoint({at.x + r.x * scale.x, at.y + r.y * scale.y, at.z});
-    const engine::Vector3 b = camera.WorldToViewportPoint(
-        {at.x + (r.x + r.width) * scale.x, at.y + (r.y + r.height) * scale.y, at.z});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 // Across the top panel, left to right: the score (six digits set at full size), the tile
@@ -259,8 +222,9 @@ TEST_P(WindowShapeLayoutTest, ShownPausePanelIsCentredInTallWindows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowShapeLayoutTest,
-                         ::testing::Values(Window{720, 1280}, Window{720, 1560}, Window{768, 1024},
-                                           Window{1280, 720}, Window{1024, 768}, Window{1680, 720}),
+                         ::testing::Values(Window{720, 1280}, Window{720, 1560}, Window{390, 844},
+                                           Window{768, 1024}, Window{1280, 720}, Window{1024, 768},
+                                           Window{1680, 720}),
                          [](const ::testing::TestParamInfo<Window>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
