@@ -171,9 +171,8 @@ void GameHudLayout::Apply() {
     // no-moves panel, to fill the view's width for a finger's sake.
     const engine::Vector2 view{2 * halfW, 2 * halfH - kTopHeight};
     if (manager != nullptr && manager->pause != nullptr) PlacePausePanel(*manager->pause, view);
-    if (tall_ && manager != nullptr && manager->noMoves != nullptr &&
-        manager->noMoves->panel != nullptr) {
-        const float grow = Growth(view, PartSpan(*manager->noMoves->panel));
+    if (manager != nullptr && manager->noMoves != nullptr && manager->noMoves->panel != nullptr) {
+        const float grow = tall_ ? Growth(view, PartSpan(*manager->noMoves->panel)) : 1;
         manager->noMoves->panel->SetLocalScale({grow, grow, 1});
     }
     if (manager != nullptr && manager->gameWon != nullptr)
@@ -181,7 +180,23 @@ void GameHudLayout::Apply() {
     for (engine::Transform* t : bottomEdge) {
         if (t != nullptr) t->SetLocalPosition({0, -halfH, t->localPosition().z});
     }
-    LiftPanel(lessonPanel, lessonShownAt_, tall_ ? kLessonLiftTall + rowLift : 0);
+    // Tall windows grow the lesson's text to the view's width, its bottom edge kept in place
+    // and its top below the board's room.
+    float lessonLift = tall_ ? kLessonLiftTall + rowLift : 0;
+    if (lessonPanel != nullptr) {
+        float grow = 1;
+        const PanelSpan span = PartSpan(*lessonPanel->transform());
+        if (tall_ && span.any) {
+            const float shownY =
+                lessonShownAt_ ? lessonShownAt_->y : lessonPanel->visiblePosition.y;
+            const float roomBottom = roomMin.y + halfH - (shownY + lessonLift);
+            const float below = (roomBottom - span.bottom) / (span.top - span.bottom);
+            grow = std::clamp(std::min(below, Growth(view, span)), 1.0f, kLessonGrowMax);
+        }
+        lessonPanel->transform()->SetLocalScale({grow, grow, 1});
+        lessonLift += (grow - 1) * -span.bottom;
+    }
+    LiftPanel(lessonPanel, lessonShownAt_, lessonLift);
     // A question at the bottom edge stands over the tool row and the box, not on them.
     LiftPanel(messagePanel, messageShownAt_, barTop);
     ParkPanels(tall_ ? std::max(kParkY, halfH + kParkY - 5) : kParkY, halfH);
@@ -239,7 +254,9 @@ GameHudLayout::PanelSpan GameHudLayout::PausePanelSpan(const PausePanel& pause, 
 
 void GameHudLayout::PlacePausePanel(PausePanel& pause, engine::Vector2 view) const {
     pause.goalShownAt = {PausePanel::kLeftShownX, 0, 0};
-    if (!tall_ || pause.wholePanel == nullptr) return;
+    if (pause.wholePanel == nullptr) return;
+    pause.wholePanel->SetLocalScale({1, 1, 1});
+    if (!tall_) return;
     // The goal part stands over the main part, in the middle of it across.
     const PanelSpan main = PausePanelSpan(pause, false);
     const PanelSpan goal = pause.leftPanel != nullptr ? PartSpan(*pause.leftPanel) : PanelSpan{};

@@ -77,6 +77,8 @@ class GameHudLayout final : public engine::Cloneable<GameHudLayout> {
     // How much higher the lesson panel rests in tall windows: over a tool's arrow, which
     // stands about 1.1 above its button and swings out by 0.15 more.
     static constexpr float kLessonLiftTall = 1.3f;
+    // The most the lesson panel grows in tall windows: more would reach up over the board.
+    static constexpr float kLessonGrowMax = 1.6f;
     // Where the panels that drop in park above the middle of a landscape HUD; taller HUD views
     // park them as far above their top edge.
     static constexpr float kParkY = 14;

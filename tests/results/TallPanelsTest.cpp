@@ -19,6 +19,7 @@
 #include "results/WonPanel.h"
 #include "support/SceneTest.h"
 #include "support/ViewBoxes.h"
+#include "ui/SimpleAnimationPositionSprite.h"
 
 namespace {
 
@@ -165,6 +166,30 @@ TEST_P(TallPanelsTest, ThePauseAndNoMovesPanelsFitWithFingerSizedButtons) {
     const Box box = Plate(gm.noMoves->panel->gameObject());
     EXPECT_TRUE(box.Inside(0.001f)) << box;
     ExpectFingerSizedButtons(gm.noMoves->panel, "no-moves panel");
+}
+
+// The lesson's text grows where the room between the board and the tools allows it, never over
+// the tool row or, grown, over the board's room.
+TEST_P(TallPanelsTest, TheLessonPanelKeepsClearOfTheToolsAndTheBoard) {
+    GameManager& gm = OpenPair();
+    gm.tutorialPanel->Show(0);
+    harness.StepSeconds(1);
+    const Box lesson = Plate(gm.tutorialPanel->gameObject());
+    EXPECT_TRUE(lesson.Inside(0.001f)) << lesson;
+    auto* tools = harness.Find("HUD/Side/RightPanel/Background");
+    ASSERT_NE(tools, nullptr);
+    const Box row = ViewBox(ui(), *tools->GetComponent<engine::SlicedSprite>());
+    EXPECT_FALSE(lesson.Meets(row)) << "lesson " << lesson << ", tools " << row;
+    const float grow = gm.tutorialPanel->transform()->localScale().x;
+    if (!GetParam().tall) {
+        EXPECT_EQ(grow, 1);
+    }
+    if (grow > 1) {
+        const auto* area = dynamic_cast<const engine::SlicedSprite*>(gm.sprGameArea);
+        ASSERT_NE(area, nullptr);
+        const Box room = ViewBox(*gm.gameCamera, *area);
+        EXPECT_LE(lesson.maxY, room.minY + 0.001f) << "lesson " << lesson << ", board " << room;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
