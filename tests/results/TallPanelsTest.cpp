@@ -203,3 +203,38 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+class TurnedWindowTest : public playtest::GameSceneFixture {
+  protected:
+    TurnedWindowTest() : GameSceneFixture(scenetest::WindowOf(390, 844)) {}
+};
+
+// A tall window turned wide lays the panels out as drawn again, and back.
+TEST_F(TurnedWindowTest, PanelsGrownForATallWindowTakeTheirDrawnSizeWhenItTurnsWide) {
+    GameManager& gm = Open(4);
+    auto scales = [&gm] {
+        return std::vector<float>{gm.pause->wholePanel->localScale().x,
+                                  gm.noMoves->panel->localScale().x,
+                                  gm.tutorialPanel->transform()->localScale().x,
+                                  gm.gameWon->wholePanel->transform()->localScale().x,
+                                  gm.gameWon->rateUsPanel->transform()->localScale().x};
+    };
+    ASSERT_TRUE(gm.gameWon->stacked());
+    for (float s : scales())
+        EXPECT_GT(s, 1);
+    harness.platform().Renderer().SetDrawableSize({1280, 720});
+    harness.StepSeconds(0.1f);
+    EXPECT_FALSE(gm.gameWon->stacked());
+    EXPECT_EQ(scales(), std::vector<float>(5, 1));
+    EXPECT_EQ(gm.pause->goalShownAt.x, PausePanel::kLeftShownX);
+    EXPECT_EQ(gm.pause->goalShownAt.y, 0);
+    harness.platform().Renderer().SetDrawableSize({390, 844});
+    harness.StepSeconds(0.1f);
+    EXPECT_TRUE(gm.gameWon->stacked());
+    for (float s : scales())
+        EXPECT_GT(s, 1);
+}
+
+}  // namespace
