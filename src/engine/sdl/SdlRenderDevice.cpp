@@ -373,8 +373,9 @@ void SdlRenderDevice::DrawBaseLayer(const RenderList& list, PixelSize size,
     baseReady_ = true;
 }
 
-void SdlRenderDevice::DrawFrameParts(const RenderList& list, const std::vector<PixelRect>& parts) {
-    SDL_SetRenderTarget(renderer_, frame_);
+void SdlRenderDevice::DrawFrameParts(const RenderList& list, const std::vector<PixelRect>& parts,
+                                     SDL_Texture* target) {
+    SDL_SetRenderTarget(renderer_, target);
     currentClip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const bool fromBase = baseReady_ && base_ != nullptr;
@@ -393,7 +394,7 @@ void SdlRenderDevice::DrawFrameParts(const RenderList& list, const std::vector<P
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRect(renderer_, &r);
         }
-        DrawCommands(list, first, list.Commands().size(), frame_);
+        DrawCommands(list, first, list.Commands().size(), target);
         limit_.reset();
     }
     currentClip_.reset();
@@ -420,14 +421,29 @@ void SdlRenderDevice::ShowKeptFrame(const std::vector<PixelRect>& parts, PixelSi
     Present();
 }
 
+void SdlRenderDevice::ShowBackBuffer(const std::vector<PixelRect>& parts, PixelSize size) {
+    SDL_RenderFlush(renderer_);
+    // A window that may not show the last frame gets all of the new one.
+    const std::vector<PixelRect> whole{{0, 0, size.width, size.height}};
+    const std::vector<PixelRect>& shown = windowShown_ ? parts : whole;
+    if (shown.empty()) return;
+    if (partCopy_.Copy(shown, size.height)) {
+        windowShown_ = true;
+        return;
+    }
+    Present();
+}
+
 void SdlRenderDevice::LastFrameOutdated() {
     frameKept_ = false;
+    backKept_ = false;
     windowShown_ = false;
 }
 
 void SdlRenderDevice::Present() {
     SDL_RenderPresent(renderer_);
     windowShown_ = true;
+    backKept_ = false;  // a swapped back buffer holds nothing known
 }
 
 void SdlRenderDevice::Render(const RenderList& list, SDL_Texture* target) {
@@ -453,19 +469,31 @@ void SdlRenderDevice::Submit(const RenderList& list) {
     // which saves a full-screen copy per frame.
     const PixelSize size = DrawableSize();
     PrepareBaseLayer(list, size);
+    // Where parts of the window's buffer can be shown alone, the buffer itself keeps the frame
+    // (it is never swapped while it does); elsewhere frame_ does.
+    const bool inWindow = partCopy_.Available();
     const bool framed =
         frame_ != nullptr && frameWidth_ == size.width && frameHeight_ == size.height;
-    const KeptFrameAction kept =
-        PlanKeptFrame(list, {&last_, frameDrawn_, frameKept_ && framed}, size);
+    const bool ready = inWindow ? backKept_ && backSize_ == size : frameKept_ && framed;
+    const KeptFrameAction kept = PlanKeptFrame(list, {&last_, frameDrawn_, ready}, size);
     if (list.HasBlur() && EnsureFrameTarget(size.width, size.height)) {
         Render(list, frame_);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
         Present();
         frameKept_ = false;
+    } else if (kept != KeptFrameAction::Direct && inWindow) {
+        if (kept == KeptFrameAction::Parts) {
+            DrawFrameParts(list, *list.FrameChanged(), nullptr);
+        } else {
+            Render(list, nullptr);
+        }
+        backKept_ = true;
+        backSize_ = size;
+        ShowBackBuffer(*list.FrameChanged(), size);
     } else if (kept != KeptFrameAction::Direct && EnsureFrameTarget(size.width, size.height)) {
         if (kept == KeptFrameAction::Parts) {
-            DrawFrameParts(list, *list.FrameChanged());
+            DrawFrameParts(list, *list.FrameChanged(), frame_);
         } else {
             Render(list, frame_);
         }
@@ -476,32 +504,35 @@ void SdlRenderDevice::Submit(const RenderList& list) {
         Present();
         frameKept_ = false;
     }
-    // What the window shows cannot be read back after presenting; a screenshot draws the
-    // frame again from its list.
+    // What the window shows cannot be read back after presenting; a screenshot reads the kept
+    // frame or draws it again from its list.
     last_ = list;
     frameDrawn_ = true;
 }
 
 Image SdlRenderDevice::ReadPixels() {
     const PixelSize size = DrawableSize();
-    if (!frameDrawn_ || !EnsureFrameTarget(size.width, size.height)) {
-        return Image(size.width, size.height, {0, 0, 0, 255});
-    }
-    if (baseWidth_ != size.width || baseHeight_ != size.height) baseReady_ = false;
-    // The kept frame is what the window shows; anything else is drawn again, and kept.
-    if (frameKept_) {
+    const Image blank(size.width, size.height, {0, 0, 0, 255});
+    if (!frameDrawn_) return blank;
+    // A kept frame is what the window shows; anything else is drawn again, and kept.
+    if (backKept_ && backSize_ == size) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+    } else if (!EnsureFrameTarget(size.width, size.height)) {
+        return blank;
+    } else if (frameKept_) {
         SDL_SetRenderTarget(renderer_, frame_);
     } else {
+        if (baseWidth_ != size.width || baseHeight_ != size.height) baseReady_ = false;
         Render(last_, frame_);
         frameKept_ = !last_.HasBlur();
     }
-    Image image(frameWidth_, frameHeight_);
+    Image image(size.width, size.height);
     const int failed = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                            image.rgba.data(), frameWidth_ * 4);
+                                            image.rgba.data(), size.width * 4);
     SDL_SetRenderTarget(renderer_, nullptr);
     if (failed != 0) {
         PlatformLog::Write(std::string("Reading the frame failed: ") + SDL_GetError());
-        return Image(frameWidth_, frameHeight_, {0, 0, 0, 255});
+        return blank;
     }
     for (std::size_t i = 3; i < image.rgba.size(); i += 4)
         image.rgba[i] = 255;

@@ -40,8 +40,9 @@ class SdlRenderDevice final : public RenderDevice {
     void DestroyTexture(TextureHandle texture) override;
     PixelSize TextureSize(TextureHandle texture) const override;
     void Submit(const RenderList& list) override;
-    // Opaque, as the window shows it. Draws the last frame again into the offscreen target
-    // (a presented frame cannot be read back), with the textures as they are now.
+    // Opaque, as the window shows it: the kept frame, or else the last frame drawn again into
+    // the offscreen target (a presented frame cannot be read back), with the textures as they
+    // are now.
     Image ReadPixels() override;
     PixelSize DrawableSize() const override;
     float PixelDensity() const override;
@@ -50,6 +51,7 @@ class SdlRenderDevice final : public RenderDevice {
     void TargetsLost() {
         baseReady_ = false;
         frameKept_ = false;
+        backKept_ = false;
     }
     // The window's pixels were lost (uncovered): the next frame is shown whole.
     void WindowExposed() { windowShown_ = false; }
@@ -87,12 +89,17 @@ class SdlRenderDevice final : public RenderDevice {
     void DrawCommands(const RenderList& list, std::size_t first, std::size_t end,
                       SDL_Texture* target);
     void DrawTriangles(const RenderList& list, const DrawCommand& cmd);
-    // The list drawn again into frame_ only inside `parts` (frame_ holds the last list), the
+    // The list drawn again into `target` (frame_, or the window's back buffer: nullptr) only
+    // inside `parts` (the target holds the last list), the
     // base layer from base_ when that is ready.
-    void DrawFrameParts(const RenderList& list, const std::vector<PixelRect>& parts);
+    void DrawFrameParts(const RenderList& list, const std::vector<PixelRect>& parts,
+                        SDL_Texture* target);
     // Shows frame_ in the window: only `parts` where the window shows the last frame and they
     // can be copied alone, else the whole of it.
     void ShowKeptFrame(const std::vector<PixelRect>& parts, PixelSize size);
+    // Shows the back buffer, which holds the frame: only `parts` where the window shows the last
+    // frame, all of it where it may not; swapped only if the copy fails.
+    void ShowBackBuffer(const std::vector<PixelRect>& parts, PixelSize size);
     void Present();
     // A texture the last frame drew with changed: neither the kept frame nor the window shows
     // what that frame draws now.
@@ -126,6 +133,9 @@ class SdlRenderDevice final : public RenderDevice {
     // frame_ holds last_ as the window shows it, with the textures as they are, and no blur.
     bool frameKept_ = false;
     bool windowShown_ = false;  // the window shows last_ (no expose since)
+    // The window's back buffer holds last_ at backSize_ (not swapped since it was drawn).
+    bool backKept_ = false;
+    PixelSize backSize_;
     WindowPartCopy partCopy_;
 };
 
