@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,7 +16,6 @@
 #include "base/PlatformLog.h"
 #include "board/BoardTestUtil.h"
 #include "board/ExactSolver.h"
-#include "board/PuzzleLevelFileHandler.h"
 #include "board/PuzzleOperations.h"
 #include "board/RandomFaces.h"
 
@@ -26,13 +24,7 @@ namespace {
 constexpr int kBoards = 1000;
 
 PuzzleLevel ShippedLevel(int id) {
-    char name[32];
-    std::snprintf(name, sizeof name, "level_%03d.xml", id);
-    const auto path = std::filesystem::path(MAHJONG_CONTENT_DIR) / "Puzzles" / name;
-    std::string reason;
-    const auto text = PuzzleLevelFileHandler::ReadLevelFile(path, reason);
-    if (!text) std::abort();
-    auto level = PuzzleLevelFileHandler::ParseXML(*text, path.string(), nullptr);
+    const auto level = boardtest::ShippedLevel(id);
     if (!level) std::abort();
     return *level;
 }

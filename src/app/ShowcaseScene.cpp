@@ -172,7 +172,7 @@ void BuildPanel(World& world, ShowcaseDirector& director) {
     y -= 0.4f;
     // The game's own text lookup, in the language of the device (or --lang).
     AddLabel(world, texts, "Localized",
-             LocalizationManager::i().GetText("SCORE") + ": 1234  (" +
+             LocalizationManager::i().GetLabel("SCORE") + " 1234  (" +
                  LocalizationManager::i().GetLanguage() + ")",
              {0, y, 0}, line, 2.9f, {0.7f, 0.95f, 0.75f, 1});
     y -= 0.62f;

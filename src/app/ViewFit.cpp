@@ -26,8 +26,9 @@ void ViewFit::Fit() {
     height_ = screen.height();
     if (camera == nullptr) return;
     const float aspect = camera->aspect();
-    camera->orthographicSize =
-        std::max(minOrthographicSize, SizeToHold(content.x, content.y, aspect));
+    const bool tall = IsTall(aspect) && tallContent.x > 0 && tallContent.y > 0;
+    const engine::Vector2 fit = tall ? tallContent : content;
+    camera->orthographicSize = std::max(minOrthographicSize, SizeToHold(fit.x, fit.y, aspect));
     if (background == nullptr || backgroundSize.x <= 0 || backgroundSize.y <= 0) return;
     // One factor for both axes, so the picture keeps its proportions.
     const float viewHeight = 2 * camera->orthographicSize, viewWidth = viewHeight * aspect;

@@ -16,6 +16,8 @@ class ViewFit final : public engine::Cloneable<ViewFit> {
   public:
     engine::Camera* camera = nullptr;
     engine::Vector2 content{10, 10};
+    // What fits instead in a window taller than wide (a phone held upright), when set.
+    engine::Vector2 tallContent;
     float minOrthographicSize = 5;
     // Covers the view when set: `backgroundSize` is its size in world units at scale 1, and it
     // keeps its own scale where that covers already.
@@ -25,6 +27,8 @@ class ViewFit final : public engine::Cloneable<ViewFit> {
     // The half-height of an orthographic view of `aspect` (width / height) that holds a
     // rectangle of `width` x `height`.
     static float SizeToHold(float width, float height, float aspect);
+    // Whether a view of `aspect` (width / height) counts as tall: taller than wide.
+    static bool IsTall(float aspect) { return aspect > 0 && aspect < 1; }
 
   protected:
     void Start() override;

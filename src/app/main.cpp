@@ -323,9 +323,23 @@ int main(int argc, char** argv) {
     double firstWorld = 0, firstBegin = 0, lastBegin = 0;
     int exitCode = 0;
     constexpr int kWarmUp = 10;
+    // The scene after the loading scene (the menu, or the level of --level) is shown by the
+    // first frame that starts with it active.
+    int sceneBefore = firstScene;
+    bool sceneShown = !options->game;
     // After each frame; false ends the run.
     auto frameDone = [&]() -> bool {
         ++frame;
+        if (!sceneShown && sceneBefore != firstScene) {
+            sceneShown = true;
+            if (options->startupTime || options->benchFrames > 0) {
+                std::printf(
+                    "start-up ms: scene shown %.1f (%s)\n", MillisecondsSince(processStart),
+                    world.activeScene() != nullptr ? world.activeScene()->name().c_str() : "none");
+                std::fflush(stdout);
+            }
+        }
+        sceneBefore = world.scenes().activeSceneIndex();
         const double now = platform->Now();
         const double benchTime = benchNow();
         lastBegin = runner.loop().LastFrameBegin();

@@ -46,26 +46,27 @@ constexpr std::uint64_t kCancelStride = 256;
 // where an early choice goes wrong (boards proven lost stay known from run to run).
 constexpr std::uint64_t kRunUnitNodes = 100;
 
-// What removing a tile does to one neighbour: it stops blocking its left side, its right side,
-// or stops lying over it.
-constexpr std::uint8_t kLeft = 1, kRight = 2, kOver = 4;
+// A tile's blockers as the free-tile rule counts them, one byte each: tiles at its left side,
+// at its right side, tiles lying over it, and whether it is held by a lock or never moves. One
+// word per tile, so that a neighbour's going is one subtraction and the relaxed check copies the
+// whole board in one go. No count comes near a byte's limit (a tile has at most six side
+// neighbours and nine over it), so the bytes never carry into each other.
+constexpr std::uint32_t kLeft = 1, kRight = 1u << 8, kOver = 1u << 16;
+constexpr std::uint32_t kSides = 0xFFFFu;
+constexpr std::uint32_t kLockedBit = 1u << 24, kImmobileBit = 2u << 24;
 
-// A tile's blockers as the free-tile rule counts them: tiles at its left and right side, tiles
-// lying over it, and whether it is held by a lock or never moves. One small record per tile, so
-// that the relaxed check copies the whole board in one go.
 struct Cell {
-    std::int8_t left = 0, right = 0, over = 0;
-    std::uint8_t held = 0;  // kLockedBit, kImmobileBit
+    std::uint32_t bits = 0;
 
-    bool Free() const { return held == 0 && !(left > 0 && right > 0) && over == 0; }
-    void Apply(std::uint8_t kinds, std::int8_t d);
+    bool Free() const {
+        return (bits >> 16) == 0 && ((bits & 0xFFu) == 0 || (bits & 0xFF00u) == 0);
+    }
 };
 
-constexpr std::uint8_t kLockedBit = 1, kImmobileBit = 2;
-
+// What removing a tile does to one neighbour: the blockers it stops being, in Cell's bytes.
 struct Effect {
     std::int32_t target = 0;
-    std::uint8_t kinds = 0;
+    std::uint32_t kinds = 0;
 };
 
 // Boards proven lost, keyed by the set of tiles still there (which also tells which lock groups
@@ -116,11 +117,8 @@ class LostBoards {
     std::vector<Word> keys_;
 };
 
-void Cell::Apply(std::uint8_t kinds, std::int8_t d) {
-    if (kinds & kLeft) left = static_cast<std::int8_t>(left + d);
-    if (kinds & kRight) right = static_cast<std::int8_t>(right + d);
-    if (kinds & kOver) over = static_cast<std::int8_t>(over + d);
-}
+// A tile's state in the relaxed check.
+enum : std::uint8_t { kThere = 0, kFree = 1, kGone = 2 };
 
 struct Move {
     std::int32_t a = 0, b = 0;
@@ -157,9 +155,17 @@ class Search {
     // blocks no side of one, and it opens no lock.
     bool Idle(std::int32_t i) const;
     bool RelaxedWinnable();
+    // Whether the board holds a stuck set that the relaxed check left on an earlier board: a
+    // cheap stand-in for that check, which would refuse this board too.
+    bool Deadlocked();
+    // Keeps the stuck set of the relaxed check that just refused the board.
+    void RememberDeadlock();
     bool Restarts();
-    std::uint64_t Score(std::int32_t freed, std::int32_t pairs, std::int32_t a,
+    std::uint64_t Score(std::int32_t freed, std::int32_t reach, std::int32_t pairs, std::int32_t a,
                         std::int32_t b) const;
+    // The tiles still there in tile i's row: those reached from it through side neighbours.
+    // Worked out once per tile and node.
+    std::int32_t RowRest(std::int32_t i);
     bool Compatible(std::int32_t a, std::int32_t b) const {
         return !TestBit(Before(b), a) && !TestBit(Before(a), b);
     }
@@ -179,12 +185,15 @@ class Search {
 
     // Fixed per board.
     std::vector<const PuzzleTile*> source_;
+    std::vector<TileType> type_;
     std::vector<std::int32_t> layer_;
-    std::vector<std::int32_t> class_;      // face group, -1 for FIND and IMMOBILE tiles
-    std::vector<std::int32_t> opensLock_;  // per class: the lock group index it opens, or -1
+    std::vector<std::int32_t> class_;          // face group, -1 for FIND and IMMOBILE tiles
+    std::vector<std::int32_t> opensLock_;      // per class: the lock group index it opens, or -1
+    std::vector<std::int32_t> tileOpensLock_;  // the same per tile, -1 for tiles of no class
     std::vector<std::vector<std::int32_t>> members_;
     std::vector<std::vector<std::int32_t>> lockedOf_;  // per lock group index
     std::vector<std::int32_t> effectStart_;
+    std::vector<std::int32_t> sidesEnd_;  // per tile: where its side neighbours' effects end
     std::vector<Effect> effects_;
     std::vector<Cell> initCells_;
     std::vector<Word> before_;  // per tile: the tiles that must be gone before it can go
@@ -207,11 +216,21 @@ class Search {
     std::vector<std::int32_t> findTiles_;
     std::vector<std::int32_t> freeOf_;  // a stack: each caller drops what it appended
     std::vector<Move> moves_;
+    std::vector<std::uint32_t> rowSeen_;  // per tile: the walk of RowRest that reached it
+    std::uint32_t rowWalk_ = 0;
+    std::vector<std::int32_t> rowStack_;
+    std::vector<std::uint64_t> rowRestNode_;  // per tile: the node its rowRest_ is from
+    std::vector<std::int32_t> rowRest_;
     // Scratch of RelaxedWinnable.
     std::vector<Cell> relaxCells_;
     std::vector<std::int32_t> relaxQueue_;
     std::vector<std::uint8_t> relaxState_;
+    std::vector<std::uint8_t> relaxSeen_;
     std::vector<std::int32_t> relaxReady_, relaxUnlockers_;
+    // Tile sets that the relaxed check found stuck lately, newest last; see Deadlocked.
+    std::vector<Word> deadlocks_;
+    std::size_t nextDeadlock_ = 0;
+    bool relaxCached_ = false;  // the last refusal came from deadlocks_
     LostBoards lost_;
     std::uint64_t nodes_ = 0;
     std::uint64_t forcedPairs_ = 0;
@@ -226,8 +245,15 @@ Search::Search(const PuzzleLevel& level, const SolveLimits& limits) : limits_(li
     lost_ = LostBoards(words_);
     BuildEffects();
     BuildClasses();
+    tileOpensLock_.assign(At(n_), -1);
+    for (std::int32_t i = 0; i < n_; ++i) {
+        if (class_[At(i)] >= 0) tileOpensLock_[At(i)] = opensLock_[At(class_[At(i)])];
+    }
     BuildOrder();
     BuildTowardFind();
+    rowSeen_.assign(At(n_), 0);
+    rowRestNode_.assign(At(n_), 0);
+    rowRest_.assign(At(n_), 0);
 }
 
 void Search::BuildTiles(const PuzzleLevel& level) {
@@ -236,6 +262,7 @@ void Search::BuildTiles(const PuzzleLevel& level) {
     for (std::int32_t l = 0; l < level.LayersCount(); ++l) {
         for (const PuzzleTile& tile : level.pattern.Layers[At(l)].tiles) {
             source_.push_back(&tile);
+            type_.push_back(tile.type);
             layer_.push_back(l);
         }
     }
@@ -278,21 +305,16 @@ void Search::BuildEffects() {
                 const std::int32_t u = *it;
                 const std::int64_t dc = source_[At(u)]->column - c;
                 if (dr == 0 && dc == 0) continue;  // the same anchor never blocks
-                std::uint8_t kinds = 0;
-                if (dc <= 0) {
-                    kinds |= kLeft;
-                    ++initCells_[At(t)].left;
-                }
-                if (dc >= 0) {
-                    kinds |= kRight;
-                    ++initCells_[At(t)].right;
-                }
+                std::uint32_t kinds = 0;
+                if (dc <= 0) kinds |= kLeft;
+                if (dc >= 0) kinds |= kRight;
+                initCells_[At(t)].bits += kinds;
                 byTile[At(u)].push_back({t, kinds});
             }
             // The layer right above covers what it overlaps.
             for (auto it = rangeFrom(l + 1, r + dr, c - 1);
                  it != sorted.end() && key(*it) <= std::tuple(l + 1, r + dr, c + 1); ++it) {
-                ++initCells_[At(t)].over;
+                initCells_[At(t)].bits += kOver;
                 byTile[At(*it)].push_back({t, kOver});
             }
         }
@@ -301,7 +323,12 @@ void Search::BuildEffects() {
     for (std::int32_t i = 0; i < n_; ++i) {
         effectStart_[At(i) + 1] =
             effectStart_[At(i)] + static_cast<std::int32_t>(byTile[At(i)].size());
-        effects_.insert(effects_.end(), byTile[At(i)].begin(), byTile[At(i)].end());
+        // Side neighbours first, so that a walk along a row reads only those.
+        auto& mine = byTile[At(i)];
+        const auto sides = std::stable_partition(
+            mine.begin(), mine.end(), [](const Effect& e) { return (e.kinds & kSides) != 0; });
+        sidesEnd_.push_back(effectStart_[At(i)] + static_cast<std::int32_t>(sides - mine.begin()));
+        effects_.insert(effects_.end(), mine.begin(), mine.end());
     }
 }
 
@@ -340,12 +367,12 @@ void Search::BuildClasses() {
         members_[At(class_[At(i)])].push_back(i);
     }
     for (std::int32_t i = 0; i < n_; ++i) {
-        if (source_[At(i)]->type == TileType::IMMOBILE) initCells_[At(i)].held = kImmobileBit;
+        if (source_[At(i)]->type == TileType::IMMOBILE) initCells_[At(i)].bits |= kImmobileBit;
     }
     for (std::int32_t i = 0; i < n_; ++i) {
         const PuzzleTile& tile = *source_[At(i)];
         if (tile.type != TileType::LOCKED) continue;
-        initCells_[At(i)].held = kLockedBit;
+        initCells_[At(i)].bits |= kLockedBit;
         auto [lock, fresh] =
             lockIndex.try_emplace(tile.lockGroup, static_cast<std::int32_t>(lockedOf_.size()));
         if (fresh) lockedOf_.emplace_back();
@@ -459,11 +486,11 @@ void Search::Take(std::int32_t i) {
     hash_ ^= zobrist_[At(i)];
     for (std::int32_t e = effectStart_[At(i)]; e < effectStart_[At(i) + 1]; ++e) {
         const Effect& effect = effects_[At(e)];
-        cells_[At(effect.target)].Apply(effect.kinds, -1);
+        cells_[At(effect.target)].bits -= effect.kinds;
         Refresh(effect.target);
     }
     if (class_[At(i)] >= 0) --remaining_[At(class_[At(i)])];
-    const TileType type = source_[At(i)]->type;
+    const TileType type = type_[At(i)];
     if (type == TileType::FIND) --findLeft_;
     if (type != TileType::IMMOBILE) --countedLeft_;
     trail_.push_back(i);
@@ -474,12 +501,12 @@ void Search::Put(std::int32_t i) {
     hash_ ^= zobrist_[At(i)];
     for (std::int32_t e = effectStart_[At(i)]; e < effectStart_[At(i) + 1]; ++e) {
         const Effect& effect = effects_[At(e)];
-        cells_[At(effect.target)].Apply(effect.kinds, 1);
+        cells_[At(effect.target)].bits += effect.kinds;
         Refresh(effect.target);
     }
     Refresh(i);
     if (class_[At(i)] >= 0) ++remaining_[At(class_[At(i)])];
-    const TileType type = source_[At(i)]->type;
+    const TileType type = type_[At(i)];
     if (type == TileType::FIND) ++findLeft_;
     if (type != TileType::IMMOBILE) ++countedLeft_;
 }
@@ -492,7 +519,7 @@ void Search::TakePair(std::int32_t a, std::int32_t b) {
         opened_[At(lock)] = static_cast<std::int32_t>(trail_.size());
         opens_.emplace_back(trail_.size(), lock);
         for (const std::int32_t t : lockedOf_[At(lock)]) {
-            cells_[At(t)].held &= static_cast<std::uint8_t>(~kLockedBit);
+            cells_[At(t)].bits &= ~kLockedBit;
             Refresh(t);
         }
     }
@@ -504,7 +531,7 @@ void Search::UndoTo(std::size_t mark) {
         opens_.pop_back();
         opened_[At(lock)] = -1;
         for (const std::int32_t t : lockedOf_[At(lock)]) {
-            cells_[At(t)].held |= kLockedBit;
+            cells_[At(t)].bits |= kLockedBit;
             Refresh(t);
         }
     }
@@ -645,63 +672,71 @@ bool Search::Pairable(std::int32_t c) const {
 // locked for good, waiting for themselves), a last pair with one tile over the other, two last
 // pairs crossed in a row (A B A B), chains of such waits across groups.
 bool Search::RelaxedWinnable() {
-    enum : std::uint8_t { kThere = 0, kFree = 1, kGone = 2 };
+    // Plain pointers: the loop below is most of the search's time, and through the members the
+    // compiler reloads every vector after each store.
     relaxCells_ = cells_;
     relaxState_.assign(At(n_), kGone);
     relaxReady_.assign(members_.size(), 0);  // free or gone tiles of each group
     relaxUnlockers_.assign(lockedOf_.size(), 0);
-    relaxQueue_.clear();
+    relaxQueue_.resize(At(n_));
+    Cell* const cells = relaxCells_.data();
+    std::uint8_t* const state = relaxState_.data();
+    std::int32_t* const ready = relaxReady_.data();
+    std::int32_t* const unlockers = relaxUnlockers_.data();
+    std::int32_t* const queue = relaxQueue_.data();
+    const std::int32_t* const klass = class_.data();
+    const std::int32_t* const start = effectStart_.data();
+    const Effect* const effects = effects_.data();
+    const std::int32_t* const opens = tileOpensLock_.data();
+    std::size_t queued = 0;
     for (std::size_t c = 0; c < members_.size(); ++c) {
         if (opensLock_[c] >= 0) {
-            relaxUnlockers_[At(opensLock_[c])] =
+            unlockers[opensLock_[c]] =
                 static_cast<std::int32_t>(members_[c].size()) - remaining_[c];
         }
     }
-    auto canBeFree = [&](std::int32_t t) { return relaxCells_[At(t)].Free(); };
     auto becomeFree = [&](std::int32_t t) {
-        relaxState_[At(t)] = kFree;
-        const std::int32_t c = class_[At(t)];
+        state[t] = kFree;
+        const std::int32_t c = klass[t];
         if (c < 0) {
-            relaxQueue_.push_back(t);
+            queue[queued++] = t;
             return;
         }
-        // The group's second ready tile makes every free tile of it ready to go.
-        if (++relaxReady_[At(c)] == 2) {
+        // The group's second ready tile makes every free tile of it ready to go. Each tile
+        // joins the queue once: before that second one none of the group's tiles does.
+        if (++ready[c] == 2) {
             for (const std::int32_t m : members_[At(c)]) {
-                if (relaxState_[At(m)] == kFree) relaxQueue_.push_back(m);
+                if (state[m] == kFree) queue[queued++] = m;
             }
-        } else if (relaxReady_[At(c)] > 2) {
-            relaxQueue_.push_back(t);
+        } else if (ready[c] > 2) {
+            queue[queued++] = t;
         }
     };
     for (std::size_t w = 0; w < words_; ++w) {
         for (Word bits = present_[w]; bits != 0; bits &= bits - 1)
-            relaxState_[w * 64 + At(std::countr_zero(bits))] = kThere;
+            state[w * 64 + At(std::countr_zero(bits))] = kThere;
     }
     for (std::size_t w = 0; w < words_; ++w) {
         for (Word bits = free_[w]; bits != 0; bits &= bits - 1)
             becomeFree(static_cast<std::int32_t>(w * 64 + At(std::countr_zero(bits))));
     }
     std::int32_t counted = countedLeft_, find = findLeft_;
-    while (!relaxQueue_.empty()) {
-        const std::int32_t t = relaxQueue_.back();
-        relaxQueue_.pop_back();
-        if (relaxState_[At(t)] != kFree) continue;
-        relaxState_[At(t)] = kGone;
+    while (queued > 0) {
+        const std::int32_t t = queue[--queued];
+        if (state[t] != kFree) continue;
+        state[t] = kGone;
         --counted;
-        if (source_[At(t)]->type == TileType::FIND) --find;
-        for (std::int32_t e = effectStart_[At(t)]; e < effectStart_[At(t) + 1]; ++e) {
-            const Effect& effect = effects_[At(e)];
-            const std::size_t u = At(effect.target);
-            relaxCells_[u].Apply(effect.kinds, -1);
-            if (relaxState_[u] == kThere && canBeFree(effect.target)) becomeFree(effect.target);
+        if (type_[At(t)] == TileType::FIND) --find;
+        for (std::int32_t e = start[t]; e < start[t + 1]; ++e) {
+            const std::int32_t u = effects[e].target;
+            cells[u].bits -= effects[e].kinds;
+            if (state[u] == kThere && cells[u].Free()) becomeFree(u);
         }
-        const std::int32_t c = class_[At(t)];
-        const std::int32_t lock = c >= 0 ? opensLock_[At(c)] : -1;
-        if (lock >= 0 && ++relaxUnlockers_[At(lock)] == 2) {
+        const std::int32_t lock = opens[t];
+        if (lock >= 0 && ++unlockers[lock] == 2) {
             for (const std::int32_t l : lockedOf_[At(lock)]) {
-                relaxCells_[At(l)].held &= static_cast<std::uint8_t>(~kLockedBit);
-                if (relaxState_[At(l)] == kThere && canBeFree(l)) becomeFree(l);
+                cells[l].bits &= ~kLockedBit;
+                if (state[l] == kThere && cells[l].Free()) becomeFree(l);
             }
         }
         if (findMode_ ? find == 0 : counted == 0) return true;
@@ -709,14 +744,66 @@ bool Search::RelaxedWinnable() {
     return findMode_ ? find == 0 : counted == 0;
 }
 
-// Moves are tried by the tiles they free, then by how many tiles wait for the two, then by how
-// many pairs are free afterwards. A board where that order goes wrong early tends to stay wrong
-// for a long time, so later runs differ: every other run tries the moves in a random order, and
-// the runs between follow the same order with a little noise that grows from run to run. A run
-// that ends on its budget gives way to the next. On a FIND level, the random runs try first the
-// moves whose tiles stand between the player and a FIND tile.
-std::uint64_t Search::Score(std::int32_t freed, std::int32_t pairs, std::int32_t a,
-                            std::int32_t b) const {
+// When the relaxed check refuses a board, the tiles it could not take (S) stay stuck on any board
+// that still holds all of S and, of the groups with tiles in S, no tile outside S that was gone
+// from the refused board. On such a board no tile of S can go first: its blockers in S are there,
+// so it is free at most where it was free at the end of the refused run, its lock can open only
+// through unlocking tiles in S, and its group has at most the ready tiles it had there, fewer than
+// two whenever a tile of S was free. The search meets the same stuck corner under many different
+// moves elsewhere on the board, so the last few sets answer most refusals without a run.
+constexpr std::size_t kDeadlocks = 16;
+
+bool Search::Deadlocked() {
+    relaxCached_ = false;
+    const std::size_t size = 2 * words_;
+    for (std::size_t d = 0; d * size < deadlocks_.size(); ++d) {
+        const Word* stuck = &deadlocks_[d * size];
+        const Word* gone = stuck + words_;
+        bool holds = true;
+        for (std::size_t w = 0; w < words_ && holds; ++w)
+            holds = (stuck[w] & ~present_[w]) == 0 && (gone[w] & present_[w]) == 0;
+        if (holds) {
+            relaxCached_ = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Search::RememberDeadlock() {
+    const std::size_t size = 2 * words_;
+    if (deadlocks_.size() < kDeadlocks * size) deadlocks_.resize(deadlocks_.size() + size);
+    Word* stuck = &deadlocks_[nextDeadlock_ * size];
+    Word* gone = stuck + words_;
+    nextDeadlock_ = (nextDeadlock_ + 1) % kDeadlocks;
+    std::fill(stuck, stuck + size, Word{0});
+    for (std::int32_t t = 0; t < n_; ++t) {
+        if (relaxState_[At(t)] == kGone) SetBit(stuck, t);
+    }
+    // Now the tiles that did go; the stuck ones are the present ones that did not.
+    for (std::size_t w = 0; w < words_; ++w)
+        stuck[w] = present_[w] & ~stuck[w];
+    relaxSeen_.assign(members_.size(), 0);
+    for (std::int32_t t = 0; t < n_; ++t) {
+        const std::int32_t c = class_[At(t)];
+        if (c < 0 || !TestBit(stuck, t) || relaxSeen_[At(c)]) continue;
+        relaxSeen_[At(c)] = 1;
+        for (const std::int32_t m : members_[At(c)]) {
+            if (!Present(m)) SetBit(gone, m);
+        }
+    }
+}
+
+// Moves are tried by the tiles they free, then by how much the two hold up (the tiles that wait
+// for them from above, the rest of their rows) and how many pairs are free afterwards: long rows
+// and deep stacks take many moves to open, so they are best started early. A board where that
+// order goes wrong early tends to stay wrong for a long time, so later runs differ: every other
+// run tries the moves in a random order, and the runs between follow the same order with a little
+// noise that grows over the first runs. A run that ends on its budget gives way to the next. On a
+// FIND level, the random runs try first the moves whose tiles stand between the player and a FIND
+// tile.
+std::uint64_t Search::Score(std::int32_t freed, std::int32_t reach, std::int32_t pairs,
+                            std::int32_t a, std::int32_t b) const {
     const std::uint64_t noise = SplitMix(zobrist_[At(a)] ^ (zobrist_[At(b)] << 1) ^ hash_ ^ run_);
     const std::uint64_t toward =
         findMode_ ? std::uint64_t{towardFind_[At(a)]} + towardFind_[At(b)] : 0;
@@ -724,15 +811,40 @@ std::uint64_t Search::Score(std::int32_t freed, std::int32_t pairs, std::int32_t
     const auto capped = [](std::int32_t v) {
         return static_cast<std::uint64_t>(std::clamp(v, 0, 1023));
     };
-    const std::uint64_t order =
-        (capped(freed + 4) << 20) | (capped(weight_[At(a)] + weight_[At(b)]) << 10) | capped(pairs);
-    // The noise reaches one freed tile by the 64th run.
-    return (order << 30) + (noise >> 20) * std::min<std::uint64_t>(run_, 64);
+    const std::uint64_t order = (capped(freed + 4) << 20) | (capped(reach) << 10) | capped(pairs);
+    // The noise reorders moves that free as many tiles and hold up about as much; more of it
+    // breaks up an order that works too often.
+    return (order << 30) + (noise >> 20) * std::min<std::uint64_t>(run_, 4);
+}
+
+std::int32_t Search::RowRest(std::int32_t i) {
+    if (rowRestNode_[At(i)] == nodes_) return rowRest_[At(i)];
+    if (++rowWalk_ == 0) {
+        std::fill(rowSeen_.begin(), rowSeen_.end(), 0);
+        rowWalk_ = 1;
+    }
+    std::int32_t count = 0;
+    rowStack_.assign(1, i);
+    rowSeen_[At(i)] = rowWalk_;
+    while (!rowStack_.empty()) {
+        const std::int32_t u = rowStack_.back();
+        rowStack_.pop_back();
+        for (std::int32_t e = effectStart_[At(u)]; e < sidesEnd_[At(u)]; ++e) {
+            const std::int32_t t = effects_[At(e)].target;
+            if (!Present(t) || rowSeen_[At(t)] == rowWalk_) continue;
+            rowSeen_[At(t)] = rowWalk_;
+            ++count;
+            rowStack_.push_back(t);
+        }
+    }
+    rowRestNode_[At(i)] = nodes_;
+    rowRest_[At(i)] = count;
+    return count;
 }
 
 // Appends the moves of face group c: every pair of its free tiles after which the group can
-// still be paired off, scored by the tiles the move frees, how many tiles wait for the two, and
-// the free pairs afterwards.
+// still be paired off, scored by the tiles the move frees, how much the two hold up, and the free
+// pairs afterwards.
 void Search::AddMoves(std::int32_t group) {
     const std::size_t start = CollectFree(group);
     // Free tiles that hold nothing up stay so and are alike: one of them stands for all.
@@ -758,7 +870,8 @@ void Search::AddMoves(std::int32_t group) {
             const bool pairable = Pairable(group);
             UndoTo(undo);
             if (!pairable) continue;
-            moves_.push_back({a, b, Score(freed, pairs, a, b)});
+            const std::int32_t reach = weight_[At(a)] + weight_[At(b)] + RowRest(a) + RowRest(b);
+            moves_.push_back({a, b, Score(freed, reach, pairs, a, b)});
         }
     }
     freeOf_.resize(start);
@@ -803,7 +916,8 @@ bool Search::Dfs(bool relaxedHolds) {
     // The relaxed game of the board before, without the tiles taken since, still clears this
     // board when the pair's group is gone or still has two free tiles (then it is ready to go
     // from the start): every other group keeps its tiles, and fewer tiles only free more.
-    if ((!relaxedHolds || forcedPairs_ != forced) && !RelaxedWinnable()) {
+    if ((!relaxedHolds || forcedPairs_ != forced) && (Deadlocked() || !RelaxedWinnable())) {
+        if (!relaxCached_) RememberDeadlock();
         lost_.Insert(present_.data(), hash_);
         UndoTo(mark);
         return false;

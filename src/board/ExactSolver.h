@@ -42,7 +42,8 @@ struct SolveResult {
 // counters. It takes without branching every move that cannot hurt (a free FIND tile, every
 // tile of a face group when all of them are free, a free tile's only possible partner when that
 // one is free too), remembers boards it has proven lost, tries first the moves that free the most
-// tiles, treats free tiles that hold nothing up as one, and refuses boards where a face group can
+// tiles and then those that open deep stacks and long rows, treats free tiles that hold nothing
+// up as one, and refuses boards where a face group can
 // no longer be paired off because one of its tiles has to go before another, or where even a
 // game without the pairing limit could not clear what is left.
 class ExactSolver {

@@ -69,31 +69,41 @@ float Label::ResolvedFontSize(TextRasterizer& measure) const {
 }
 
 float Label::ResolvedFontSize(TextRasterizer& measure, bool onCanvas) const {
+    return Resolve(measure, onCanvas).size;
+}
+
+Label::Resolved Label::Resolve(TextRasterizer& measure, bool onCanvas) const {
     const Rect b = box();
-    if (!autoSize || text.empty() || b.width <= 0 || b.height <= 0) return fontSize;
+    if (!autoSize || text.empty() || b.width <= 0 || b.height <= 0) return {fontSize, false};
     const float upf = onCanvas ? 1.0f : kWorldUnitsPerFontUnit;
     const float perLocal = onCanvas ? kLayoutPixelsPerCanvasUnit : kLayoutPixelsPerWorldUnit;
     const float perFont = perLocal * upf;
     const float boxW = b.width * perLocal;
     const float boxH = b.height * perLocal;
-    if (fit_.boxW == boxW && fit_.boxH == boxH && fit_.min == fontSizeMin &&
-        fit_.max == fontSizeMax && fit_.lineSpacing == lineSpacing && fit_.wordWrap == wordWrap &&
-        fit_.style == fontStyle && fit_.text == text && fit_.fonts == fonts) {
-        return fit_.result;
+    if (fit_.measure == &measure && fit_.boxW == boxW && fit_.boxH == boxH &&
+        fit_.min == fontSizeMin && fit_.max == fontSizeMax && fit_.lineSpacing == lineSpacing &&
+        fit_.wordWrap == wordWrap && fit_.style == fontStyle && fit_.text == text &&
+        fit_.fonts == fonts) {
+        return {fit_.result, fit_.fits};
     }
 
     const int wrap = wordWrap ? static_cast<int>(boxW) : 0;
     auto fits = [&](float size) {
         const int px = static_cast<int>(std::lround(size * perFont));
         const TextMetrics m = measure.MeasureText(StyleAt(px), text, wrap);
-        return static_cast<float>(m.width) <= boxW && static_cast<float>(m.height) <= boxH;
+        // A word cut in two reads as two words: a smaller size that keeps it whole fits better.
+        return !m.wordCut && static_cast<float>(m.width) <= boxW &&
+               static_cast<float>(m.height) <= boxH;
     };
     const float lo0 = std::max(0.5f, std::min(fontSizeMin, fontSizeMax));
     const float hi0 = std::max(lo0, fontSizeMax);
     float result = lo0;
+    bool fitting = true;
     if (fits(hi0)) {
         result = hi0;
-    } else if (fits(lo0)) {
+    } else if (!fits(lo0)) {
+        fitting = false;
+    } else {
         // Largest fitting size, to half a layout pixel.
         float lo = lo0, hi = hi0;
         while (hi - lo > 0.5f / perFont) {
@@ -102,9 +112,9 @@ float Label::ResolvedFontSize(TextRasterizer& measure, bool onCanvas) const {
         }
         result = lo;
     }
-    fit_ = {text,        fonts,       boxW,     boxH,      fontSizeMin,
-            fontSizeMax, lineSpacing, wordWrap, fontStyle, result};
-    return result;
+    fit_ = {&measure,    text,        fonts,    boxW,      boxH,   fontSizeMin,
+            fontSizeMax, lineSpacing, wordWrap, fontStyle, result, fitting};
+    return {result, fitting};
 }
 
 void Label::Draw(RenderContext& context) const {
@@ -114,8 +124,23 @@ void Label::Draw(RenderContext& context) const {
     const float unitScale = std::fabs(scale.y);
     if (unitScale <= 1e-6f) return;
     const bool onCanvas = context.onCanvas();
+    const Rect b = box();
+    if (context.deferTextOutOfView() && b.width > 0 && b.height > 0) {
+        // Text may run past its box; the box's own size around it is margin enough.
+        const Matrix4x4 toPixels = context.view().worldToPixels * t->localToWorldMatrix();
+        const float left = b.x - b.width, right = b.x + 2 * b.width;
+        const float bottom = b.y - b.height, top = b.y + 2 * b.height;
+        if (!context.Visible({toPixels.MultiplyPoint3x4({left, bottom, 0}),
+                              toPixels.MultiplyPoint3x4({right, bottom, 0}),
+                              toPixels.MultiplyPoint3x4({right, top, 0}),
+                              toPixels.MultiplyPoint3x4({left, top, 0})})) {
+            context.NoteDeferred();
+            return;
+        }
+    }
     const float upf = onCanvas ? 1.0f : kWorldUnitsPerFontUnit;
-    const float em = ResolvedFontSize(context.resources().rasterizer(), onCanvas) * upf;
+    const Resolved resolved = Resolve(context.resources().rasterizer(), onCanvas);
+    const float em = resolved.size * upf;
     const float pixelsPerLocal = context.view().pixelsPerUnit * unitScale;
     const int pixelSize =
         std::min(kMaxPixelSize, static_cast<int>(std::lround(em * pixelsPerLocal)));
@@ -123,14 +148,21 @@ void Label::Draw(RenderContext& context) const {
     // Local units per pixel of the picture as set.
     const float localPerPixel = em / static_cast<float>(pixelSize);
 
-    const Rect b = box();
     const int wrap = wordWrap && b.width > 0 ? static_cast<int>(b.width / localPerPixel) : 0;
     const RenderResources::TextTexture texture =
         context.resources().Text(StyleAt(pixelSize), text, wrap, RasterAlignment(alignment));
     if (texture.width <= 0 || texture.height <= 0) return;
 
-    const float w = static_cast<float>(texture.width) * localPerPixel;
-    const float h = static_cast<float>(texture.height) * localPerPixel;
+    float w = static_cast<float>(texture.width) * localPerPixel;
+    float h = static_cast<float>(texture.height) * localPerPixel;
+    if (resolved.fits) {
+        // Glyph advances are rounded to whole pixels at the size drawn, which is not the size
+        // measured: text that fits its box as measured may come out a few percent wider or
+        // taller, and is drawn that much smaller instead of spilling.
+        const float shrink = std::min({1.0f, b.width / w, b.height / h});
+        w *= shrink;
+        h *= shrink;
+    }
     float x0 = b.x;
     if (alignment == HorizontalAlignment::Center) x0 = b.x + (b.width - w) * 0.5f;
     if (alignment == HorizontalAlignment::Right) x0 = b.x + b.width - w;

@@ -59,14 +59,24 @@ class Label final : public Cloneable<Label, Renderer> {
     void Draw(RenderContext& context) const override;
 
   private:
-    // What the last auto-size result was measured for.
+    struct Resolved {
+        float size = 0;
+        // Auto-sized and fitting its box at that size, as measured at the layout resolution.
+        bool fits = false;
+    };
+    Resolved Resolve(TextRasterizer& measure, bool onCanvas) const;
+
+    // What the last auto-size result was measured for, and by which rasterizer: another one
+    // (a headless one beside the real one) measures other widths.
     struct Fit {
+        const TextRasterizer* measure = nullptr;
         std::string text;
         std::vector<FontFace> fonts;
         float boxW = -1, boxH = -1, min = 0, max = 0, lineSpacing = 0;
         bool wordWrap = false;
         FontStyle style = FontStyle::Normal;
         float result = 0;
+        bool fits = false;
     };
     mutable Fit fit_;
 };

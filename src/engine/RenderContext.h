@@ -107,8 +107,20 @@ class RenderContext {
     const std::vector<Quad>& quads() const { return quads_; }
     void Clear();
 
-  private:
+    // Whether any of the pixels' rectangle lies in the camera's part of the drawable.
     bool Visible(const std::array<Vector3, 4>& pixels) const;
+
+    // Set for a scene's first frame: text out of view waits for the next frame (and says so
+    // through NoteDeferred), so that the first frame shows sooner.
+    void SetDeferTextOutOfView(bool defer) {
+        deferTextOutOfView_ = defer;
+        deferred_ = 0;
+    }
+    bool deferTextOutOfView() const { return deferTextOutOfView_; }
+    void NoteDeferred() { ++deferred_; }
+    int deferred() const { return deferred_; }
+
+  private:
     // Points a quad that shows a sprite page much smaller than its pixels at the page's
     // half-size copy.
     void UseHalfTextureWhenShrunk(Quad& quad);
@@ -122,6 +134,8 @@ class RenderContext {
     bool onCanvas_ = false;
     bool itemOpen_ = false;
     bool itemDropped_ = false;
+    bool deferTextOutOfView_ = false;
+    int deferred_ = 0;
     std::vector<Item> items_;
     std::vector<Quad> quads_;
 };

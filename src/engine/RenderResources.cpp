@@ -50,6 +50,7 @@ TextureHandle RenderResources::PageTexture(int page) {
     if (pages_.size() <= static_cast<std::size_t>(page))
         pages_.resize(static_cast<std::size_t>(page) + 1);
     PageRecord& p = pages_[static_cast<std::size_t>(page)];
+    p.lastUsed = frame_;
     const int version = sprites_.PageVersion(page);
     if (p.texture && p.version == version) return p.texture;
     const Image* pixels = sprites_.Page(page);
@@ -155,6 +156,29 @@ void RenderResources::FollowDevice() {
     derived_.clear();
 }
 
+std::size_t RenderResources::pageTextureCount() const {
+    std::size_t count = 0;
+    for (const PageRecord& p : pages_) {
+        if (p.texture) ++count;
+    }
+    return count;
+}
+
+void RenderResources::SceneChanged() {
+    sceneStart_ = frame_;
+    releaseDue_ = frame_ + kSceneSettleFrames;
+}
+
+void RenderResources::ReleasePagesUnusedSince(std::uint64_t frame) {
+    for (PageRecord& p : pages_) {
+        if (!p.texture || p.lastUsed >= frame) continue;
+        pageOfTexture_.erase(p.texture.id);
+        device_.DestroyTexture(p.texture);
+        device_.DestroyTexture(p.half.texture);
+        p = PageRecord{};
+    }
+}
+
 void RenderResources::EndFrame() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
@@ -180,6 +204,10 @@ void RenderResources::EndFrame() {
     // Pages made again for a derived picture stay while it is being made (a burning tile asks
     // every few frames), then go.
     if (frame_ % kKeepFrames == 0) sprites_.ReleaseUnusedPixels();
+    if (releaseDue_ != 0 && frame_ >= releaseDue_) {
+        ReleasePagesUnusedSince(sceneStart_);
+        releaseDue_ = 0;
+    }
     ++frame_;
 }
 

@@ -19,7 +19,9 @@ class SpriteCollections;
 // again when the page changes; the registry then lets go of pages it can make again), one per piece
 // of text set at one size, and pictures derived from others (a burned tile face). Text and derived
 // pictures that no frame used for a while are released, so labels that count up every frame do not
-// pile up textures.
+// pile up textures. Page textures live as long as the scene that draws them: a while after another
+// scene comes, the pages it has not drawn are released (the last scene's art), and uploaded again
+// from their pages when a scene draws them, so one scene's art does not stay beside the next's.
 class RenderResources {
   public:
     struct TextTexture {
@@ -60,10 +62,17 @@ class RenderResources {
     // made anew. Called before each frame is drawn.
     void FollowDevice();
 
-    // Ends a frame: releases text and derived textures unused for kKeepFrames frames.
+    // Ends a frame: releases text and derived textures unused for kKeepFrames frames, and the
+    // page textures a new scene has not drawn in its first kSceneSettleFrames frames.
     void EndFrame();
     static constexpr int kKeepFrames = 90;
+    // Another scene is shown from this frame on. The frames it waits for let the old scene's
+    // fade out finish and the new one show all it shows at first; art it shows later (a panel)
+    // is uploaded as it was the first time.
+    void SceneChanged();
+    static constexpr int kSceneSettleFrames = 30;
 
+    std::size_t pageTextureCount() const;
     std::size_t textTextureCount() const { return texts_.size(); }
     std::size_t derivedTextureCount() const { return derived_.size(); }
 
@@ -73,6 +82,7 @@ class RenderResources {
         int version = 0;
         HalfTexture half;
         int halfVersion = 0;
+        std::uint64_t lastUsed = 0;  // frame
     };
     struct CachedText {
         TextTexture texture;
@@ -91,7 +101,11 @@ class RenderResources {
     std::unordered_map<std::string, CachedText> texts_;
     std::unordered_map<std::string, CachedDerived> derived_;
     std::vector<int> uploaded_;  // pages uploaded this frame
+    void ReleasePagesUnusedSince(std::uint64_t frame);
+
     std::uint64_t frame_ = 1;
+    std::uint64_t sceneStart_ = 0;  // frame the shown scene came in
+    std::uint64_t releaseDue_ = 0;  // frame its unused pages go; 0: none pending
     int deviceGeneration_ = 0;
 };
 

@@ -88,7 +88,13 @@ void SceneRenderer::Collect(GameObject& object, Canvas* canvas) {
 
 void SceneRenderer::Render(World& world, RenderList& list) {
     resources_.FollowDevice();
+    if (world.sceneLoads() != sceneLoads_) {
+        sceneLoads_ = world.sceneLoads();
+        resources_.SceneChanged();
+    }
     stats_ = {};
+    context_.SetDeferTextOutOfView(world.activeScene() != lastScene_);
+    lastScene_ = world.activeScene();
     entries_.clear();
     canvases_.clear();
     cameras_.clear();
@@ -188,6 +194,8 @@ void SceneRenderer::Render(World& world, RenderList& list) {
     lastFrame_ = {stats_.blurs == 0 ? serial_ : 0, list.ClearColor(), screen.width(),
                   screen.height()};
     resources_.EndFrame();
+    // The text left out comes with the next frame, even on a still screen.
+    if (context_.deferred() > 0) world.WakeWithin(0);
 }
 
 bool SceneRenderer::DrawnOver::FollowedBy(std::uint64_t next, Color nextClear,

@@ -1,5 +1,7 @@
 #include "engine/TextLayout.h"
 
+#include "engine/TextRasterizer.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -9,8 +11,13 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// Spaces that keep the words either side on one line (French puts one before ":" and "!").
+bool IsNoBreakSpace(char32_t c) {
+    return c == 0x00A0 || c == 0x202F || c == 0x2007;
+}
+
 bool IsSpace(char32_t c) {
-    return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x00A0;
+    return c == U' ' || c == U'\t' || c == 0x3000 || IsNoBreakSpace(c);
 }
 
 // Marks that belong to the character before them and should not start a run of their own.
@@ -38,7 +45,7 @@ bool NoBreakAfter(char32_t c) {
 }
 
 bool BreakAllowedBetween(char32_t a, char32_t b) {
-    if (IsSpace(b) || IsAttaching(b)) return false;
+    if (IsSpace(b) || IsAttaching(b) || IsNoBreakSpace(a)) return false;
     if (IsSpace(a)) return true;
     if (!IsCjk(a) && !IsCjk(b)) return false;
     return !NoBreakBefore(b) && !NoBreakAfter(a);
@@ -60,6 +67,7 @@ class ParagraphLayout {
         while (lineStart < last) {
             const std::size_t lineEnd = FitLine(lineStart, last);
             out.push_back(MakeLine(lineStart, lineEnd));
+            out.back().cutInWord = lineEnd < NextBreak(lineStart, last);
             lineStart = lineEnd;
             // Spaces where a line broke belong to neither line.
             while (lineStart < last && IsSpace(chars_[lineStart].codePoint))
@@ -228,6 +236,18 @@ std::vector<TextLine> LayoutText(std::string_view utf8, int wrapWidth, const Tex
         start = i + 1;
     }
     return lines;
+}
+
+TextMetrics MetricsOfLines(const std::vector<TextLine>& lines, int lineHeight) {
+    TextMetrics m;
+    m.lineHeight = lineHeight;
+    m.lineCount = static_cast<int>(lines.size());
+    m.height = m.lineCount * lineHeight;
+    for (const TextLine& line : lines) {
+        m.width = std::max(m.width, line.width);
+        m.wordCut = m.wordCut || line.cutInWord;
+    }
+    return m;
 }
 
 }  // namespace engine

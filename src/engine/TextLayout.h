@@ -30,6 +30,9 @@ struct TextRun {
 struct TextLine {
     std::vector<TextRun> runs;
     int width = 0;  // without trailing spaces
+    // The line ends inside a word that was wider than the whole line and so was cut between
+    // characters.
+    bool cutInWord = false;
 };
 
 // One decoded character: its code point (U+FFFD for a broken sequence) and its bytes.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/TextLayout.h"
 
 namespace engine {
 
@@ -28,11 +29,15 @@ struct TextStyle {
 enum class TextAlignment : std::uint8_t { Left, Center, Right };
 
 struct TextMetrics {
-    int width = 0;       // the widest line, in pixels
-    int height = 0;      // lineCount * lineHeight
-    int lineCount = 0;   // 0 for empty text
-    int lineHeight = 0;  // distance between baselines
+    int width = 0;         // the widest line, in pixels
+    int height = 0;        // lineCount * lineHeight
+    int lineCount = 0;     // 0 for empty text
+    int lineHeight = 0;    // distance between baselines
+    bool wordCut = false;  // a word wider than the wrap width was cut between characters
 };
+
+// The metrics of lines laid out by LayoutText, each lineHeight pixels apart.
+TextMetrics MetricsOfLines(const std::vector<TextLine>& lines, int lineHeight);
 
 // Turns UTF-8 text into pixels. Text breaks at "\n" and, when wrapWidth > 0, before a word that
 // would pass wrapWidth pixels (between any two CJK characters too; a word wider than the line is

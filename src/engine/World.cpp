@@ -529,6 +529,7 @@ void World::SwitchScene(int index, const std::string& name, const SceneManager::
     BusyScope busy(*this);
     DestroyScene(*active_);
     active_ = std::make_unique<Scene>(index, name);
+    ++sceneLoads_;
     CreationBatch batch(*this);
     if (builder) {
         try {

@@ -129,6 +129,9 @@ class World {
     }
 
     Scene* activeScene() const { return active_.get(); }
+    // Grows each time a scene is loaded, so whoever follows the shown scene sees every change
+    // (a new scene may reuse an old one's address).
+    int sceneLoads() const { return sceneLoads_; }
     Scene& persistentScene() { return persistent_; }
 
     // --- frame ---
@@ -260,6 +263,7 @@ class World {
     RoutineScheduler routines_;
     SceneManager scenes_;
     std::unique_ptr<Scene> active_;
+    int sceneLoads_ = 0;
     Scene persistent_;
 
     std::vector<Component*> registry_;  // creation order; nullptr where one was destroyed

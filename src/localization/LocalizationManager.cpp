@@ -103,3 +103,7 @@ std::string LocalizationManager::GetText(std::string_view ID) {
     // keys, so that screens still say what they are for.
     return std::string(ID);
 }
+
+std::string LocalizationManager::GetLabel(std::string_view ID) {
+    return GetText(ID) + (_currentLanguage == "fr" ? "\u00a0:" : ":");
+}

@@ -37,6 +37,9 @@ class LocalizationManager {
     // The text of `ID` in the current language, with every backslash-n turned into a line
     // break. Loads the texts (in English) if init has not run yet.
     std::string GetText(std::string_view ID);
+    // The text of `ID` as a label before what it names ("Goal:", "Score:"): with the colon the
+    // language writes, in French after a no-break space, so a line never breaks before it.
+    std::string GetLabel(std::string_view ID);
     // The code of the language in use; "en" until init.
     const std::string& GetLanguage() const { return _currentLanguage; }
 

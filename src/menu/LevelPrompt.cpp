@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "audio/AM.h"
@@ -73,12 +74,12 @@ void LevelPrompt::ResetStuff() {
         wholePanel->transform()->SetLocalPosition(kPanelRest);
         wholePanel->SetActive(false);
     }
-    if (goalPanel) goalPanel->transform()->SetLocalPosition(kGoalRest);
+    if (goalPanel) goalPanel->transform()->SetLocalPosition(places.goalRest);
     if (shopPanel) {
-        shopPanel->transform()->SetLocalPosition(kShopRest);
+        shopPanel->transform()->SetLocalPosition(places.shopRest);
         shopPanel->transform()->SetLocalScale({kShopRestScaleX, 1, 1});
     }
-    if (coinChest) coinChest->transform()->SetLocalPosition(kChestRest);
+    if (coinChest) coinChest->transform()->SetLocalPosition(places.chestRest);
     for (engine::GameObject* button : {btnPlay, btnClose}) {
         if (button) button->transform()->SetLocalScale({0, 0, 0});
     }
@@ -163,10 +164,10 @@ void LevelPrompt::Show() {
 
 void LevelPrompt::ShowParts() {
     if (!goalPanel || !shopPanel || !coinChest) return;
-    engine::DOLocalMoveX(*goalPanel->transform(), kGoalShownX, 0.3f);
+    engine::DOLocalMove(*goalPanel->transform(), places.goalShown, 0.3f);
     engine::DOScaleX(*shopPanel->transform(), 1, 0.15f).SetDelay(0.05f);
-    engine::DOLocalMoveX(*coinChest->transform(), kChestShownX, 0.3f);
-    engine::DOLocalMoveX(*shopPanel->transform(), kShopShownX, 0.3f).OnComplete([this] {
+    engine::DOLocalMove(*coinChest->transform(), places.chestShown, 0.3f);
+    engine::DOLocalMove(*shopPanel->transform(), places.shopShown, 0.3f).OnComplete([this] {
         ShowButtons();
     });
 }
@@ -189,12 +190,25 @@ void LevelPrompt::Hide() {
     if (!btnPlay || !btnClose || !goalPanel || !shopPanel || !coinChest) return;
     engine::DOScale(*btnClose->transform(), 0, 0.2f);
     engine::DOScale(*btnPlay->transform(), 0, 0.2f).SetDelay(0.1f);
-    engine::DOLocalMoveX(*coinChest->transform(), kChestRest.x, 0.4f);
-    engine::DOLocalMoveX(*goalPanel->transform(), kGoalRest.x, 0.3f);
+    engine::DOLocalMove(*coinChest->transform(), places.chestRest, 0.4f);
+    engine::DOLocalMove(*goalPanel->transform(), places.goalRest, 0.3f);
     engine::DOScaleX(*shopPanel->transform(), kShopRestScaleX, 0.15f).SetDelay(0.05f);
-    engine::DOLocalMoveX(*shopPanel->transform(), kShopRest.x, 0.3f).OnComplete([this] {
+    engine::DOLocalMove(*shopPanel->transform(), places.shopRest, 0.3f).OnComplete([this] {
         HideWhole();
     });
+}
+
+bool LevelPrompt::PlaceParts() {
+    const bool atRest = wholePanel == nullptr || !wholePanel->activeSelf();
+    if (!atRest && !visible) return false;
+    const std::pair<engine::GameObject*, engine::Vector3> parts[] = {
+        {goalPanel, atRest ? places.goalRest : places.goalShown},
+        {shopPanel, atRest ? places.shopRest : places.shopShown},
+        {coinChest, atRest ? places.chestRest : places.chestShown}};
+    for (const auto& [part, at] : parts) {
+        if (part) part->transform()->SetLocalPosition(at);
+    }
+    return true;
 }
 
 void LevelPrompt::HideWhole() {

@@ -82,6 +82,14 @@ class LevelPrompt final : public engine::Cloneable<LevelPrompt> {
     std::array<engine::Label*, kToolCount> toolPrices{};
     engine::Label* txtToolsShop = nullptr;
     engine::Label* txtPlay = nullptr;
+    // Where the goal, the shop and the coins rest and where they come to when shown (the
+    // constants above; a tall window's layout stacks them instead).
+    struct Places {
+        engine::Vector3 goalRest, goalShown, shopRest, shopShown, chestRest, chestShown;
+    };
+    Places places{kGoalRest,  {kGoalShownX, kGoalRest.y, kGoalRest.z},
+                  kShopRest,  {kShopShownX, kShopRest.y, kShopRest.z},
+                  kChestRest, {kChestShownX, kChestRest.y, kChestRest.z}};
     bool startHidden = true;
     // Fully shown (the back key reads it).
     bool visible = false;
@@ -99,6 +107,9 @@ class LevelPrompt final : public engine::Cloneable<LevelPrompt> {
     void BuyShuffle() { Buy(kShuffle); }
     void BuyDragon() { Buy(kDragon); }
     void Buy(Tool tool);
+    // The goal, the shop and the coins where the prompt's state has them (at rest or shown);
+    // false while the prompt moves, when the motion's own ends stand.
+    bool PlaceParts();
     // Counts the label down from oldValue to finalValue over `time` seconds of frames.
     engine::Routine CountText(engine::Label* label, int oldValue, int finalValue, float time);
 

@@ -47,7 +47,7 @@ std::vector<LevelSelectionButton*> MenuDesktopInput::OpenButtonsOnPage() const {
             if (button->locked || collider == nullptr || !collider->enabled() ||
                 !button->gameObject()->activeInHierarchy())
                 continue;
-            if (std::fabs(MenuManager::PageOf(button->levelID) - scroll->currentPosition) < 0.01f)
+            if (std::fabs(menu->MapPositionOf(button->levelID) - scroll->currentPosition) < 0.01f)
                 open.push_back(button);
         }
     }

@@ -21,6 +21,7 @@
 #include "menu/LevelPanel.h"
 #include "menu/LevelPrompt.h"
 #include "menu/MenuCalls.h"
+#include "menu/MenuLayout.h"
 #include "menu/MenuLessons.h"
 #include "menu/ParallaxScrolling.h"
 
@@ -40,8 +41,13 @@ float MenuManager::PageOf(std::int32_t levelID) {
     return kPage3;
 }
 
+float MenuManager::MapPositionOf(std::int32_t levelID) const {
+    return layout != nullptr ? layout->MapPositionOf(levelID) : PageOf(levelID);
+}
+
 void MenuManager::RemapLinks(const engine::CloneMap& map) {
     map.Remap(scroll);
+    map.Remap(layout);
     map.Remap(levelPanels);
     map.Remap(levelPrompt);
     map.Remap(cam1);
@@ -116,9 +122,9 @@ void MenuManager::SharedSetUp() {
 void MenuManager::SetInstructionTexts() {
     const std::pair<engine::Label*, std::string> texts[] = {
         {txtInstructionsTitle, GetText("INSTRUCTIONS_TITLE")},
-        {txtGoal, GetText("GOAL") + ":"},
+        {txtGoal, LocalizationManager::i().GetLabel("GOAL")},
         {txtInstructions, GetText("INSTRUCTIONS")},
-        {txtTools, GetText("INSTR_TOOLS") + ":"},
+        {txtTools, LocalizationManager::i().GetLabel("INSTR_TOOLS")},
         {txtInstrUndo, GetText("INSTR_UNDO")},
         {txtInstrShuffle, GetText("INSTR_SHUFFLE")},
         {txtInstrHint, GetText("INSTR_HINT")},
@@ -171,7 +177,10 @@ engine::Routine MenuManager::InitMainMenuFromGame() {
     SetActive(secondScreenBlocker, false);
 
     float page = PageOf(L);
-    if (unlockLevel && X::i) {
+    if (layout != nullptr && layout->tall()) {
+        // A tall window shows one set: the one where the unlock plays, else the level's own.
+        page = layout->MapPositionOf(unlockLevel && X::i ? X::i->GetSave().lastUnlockedLevel : L);
+    } else if (unlockLevel && X::i) {
         // A set that opens a new page is shown on that page.
         const std::int32_t last = X::i->GetSave().lastUnlockedLevel;
         if (last == 28) {
@@ -246,7 +255,7 @@ void MenuManager::ShowGameComplete() {
 void MenuManager::OnPlayClicked() {
     SetActive(fullscreenBlocker, true);
     if (AM::i) AM::i->PlaySound(S::PLAY, 1);
-    const float target = X::i ? PageOf(X::i->GetSave().lastUnlockedLevel) : kPage1;
+    const float target = MapPositionOf(X::i ? X::i->GetSave().lastUnlockedLevel : 1);
     if (scroll) {
         scroll->MoveToPosition(target, kMoveSeconds, [this] {
             SetActive(fullscreenBlocker, false);
@@ -446,7 +455,8 @@ void MenuManager::MovePage(int direction) {
     if (!scroll || !scroll->enabled() || scroll->move || direction == 0) return;
     if (fullscreenBlocker && fullscreenBlocker->activeSelf()) return;
     if (levelPrompt && levelPrompt->visible) return;
-    const float positions[] = {kHome, kPage1, kPage2, kPage3};
+    const std::vector<float> positions =
+        layout != nullptr ? layout->MapStops() : std::vector<float>{kHome, kPage1, kPage2, kPage3};
     constexpr float kSlack = 0.01f;
     const float current = scroll->currentPosition;
     std::optional<float> target;
@@ -470,7 +480,7 @@ void MenuManager::MovePage(int direction) {
     }
     PlayButtonSound();
     SetActive(fullscreenBlocker, true);
-    const bool fromHome = current < kPage1 - kSlack;
+    const bool fromHome = current < positions[1] - kSlack;
     scroll->MoveToPosition(*target, fromHome ? kMoveSeconds : kPageMoveSeconds, [this, fromHome] {
         SetActive(fullscreenBlocker, false);
         if (fromHome) MapReached();

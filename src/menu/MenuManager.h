@@ -19,6 +19,7 @@ class Sprite;
 
 class LevelPanel;
 class LevelPrompt;
+class MenuLayout;
 class MenuLessons;
 class ParallaxScrolling;
 
@@ -63,9 +64,14 @@ class MenuManager final : public engine::Cloneable<MenuManager>, public LevelOpe
     // The map position of the page holding level `levelID`: the first page for ids up to 27,
     // the second up to 45, the third above (ids past the last level stay on it).
     static float PageOf(std::int32_t levelID);
+    // Where the map shows level `levelID` in the window's layout: its page, or in a tall window
+    // its set.
+    float MapPositionOf(std::int32_t levelID) const;
 
     // --- scene settings ---
     ParallaxScrolling* scroll = nullptr;
+    // The layout for the window's shape; the wide one as built when not set.
+    MenuLayout* layout = nullptr;
     PuzzleLevelFileHandler fileHandler;
     std::vector<LevelPanel*> levelPanels;
     LevelPrompt* levelPrompt = nullptr;

@@ -18,6 +18,7 @@
 #include "menu/LevelSelectionButton.h"
 #include "menu/MenuButton.h"
 #include "menu/MenuDesktopInput.h"
+#include "menu/MenuLayout.h"
 #include "menu/MenuManager.h"
 #include "menu/ParallaxScrolling.h"
 #include "menu/PreviewFade.h"
@@ -65,6 +66,8 @@ constexpr int kLessonRing = 1, kLessonArrow = 2, kLessonDim = 3, kLessonHole = 4
 // One map page is as wide as the page pictures; the views fit a page's three level sets.
 constexpr float kPageWidth = 19.2f;
 constexpr Vector2 kViewContent{18.6f, 10};
+// A tall window's view fits one level set across, and the stacked home screen and panels.
+constexpr Vector2 kTallViewContent{6.4f, 11.4f};
 // The panels' world lies this far above the strip, out of the moving camera's sight.
 constexpr float kUiHeight = 100;
 // The layer of everything under the UI object, which only the static camera draws.
@@ -154,6 +157,17 @@ engine::Label* Text(World& world, GameObject* parent, const std::string& name,
     return label;
 }
 
+// The part's place in a tall window (see MenuLayout); the rest stays as built.
+void TallAt(MenuLayout& layout, GameObject* part, Vector2 at, float scale = 0) {
+    MenuLayout::Tall tall;
+    tall.position = Vector3{at.x, at.y, part->transform()->localPosition().z};
+    if (scale > 0) tall.scale = Vector3{scale, scale, 1};
+    layout.Add(part, tall);
+}
+void TallAt(MenuLayout& layout, engine::Component* part, Vector2 at, float scale = 0) {
+    TallAt(layout, part->gameObject(), at, scale);
+}
+
 // A tap area on `o` that runs `onClick`; `graphic` darkens while pressed.
 MenuButton* Clickable(GameObject* o, Vector2 size, engine::Sprite* graphic,
                       std::function<void()> onClick) {
@@ -212,6 +226,7 @@ engine::Camera* MakeCamera(World& world, GameObject* parent, const std::string& 
     auto* fit = o->AddComponent<ViewFit>();
     fit->camera = camera;
     fit->content = kViewContent;
+    fit->tallContent = kTallViewContent;
     return camera;
 }
 
@@ -246,11 +261,19 @@ void BuildHome(World& world, MenuManager& menu) {
     // The ground goes on below the picture for tall windows, as wide as the picture.
     Tint(world, home, "Ground", {0, -15.3f, 10}, {19.44f, 20}, Hex(0x245E37));
 
-    Sliced(world, home, "Plaque", kHomeArt, kTitlePlaque, {0, 3.35f, 0.2f}, {620, 170});
-    Text(world, home, "Title", "Mahjong", {0, 3.35f, 0}, {5.6f, 1.4f}, 11, kGoldText, true);
+    MenuLayout& layout = *menu.layout;
+    // A tall window stacks the home screen's controls down the middle.
+    constexpr float kTallTitleY = 2.05f, kTallPlayY = 0.1f, kTallRowY = -1.55f;
+    TallAt(layout,
+           Sliced(world, home, "Plaque", kHomeArt, kTitlePlaque, {0, 3.35f, 0.2f}, {620, 170}),
+           {0, kTallTitleY}, 0.92f);
+    TallAt(layout,
+           Text(world, home, "Title", "Mahjong", {0, 3.35f, 0}, {5.6f, 1.4f}, 11, kGoldText, true),
+           {0, kTallTitleY}, 0.92f);
 
     engine::Sprite* play = Picture(world, home, "Play", kButtonArt, kBigPlay, {0, 1.15f, 0}, 1.25f);
     Clickable(play->gameObject(), {3, 1.3f}, play, [&menu] { menu.OnPlayClicked(); });
+    TallAt(layout, play, {0, kTallPlayY});
 
     engine::Sprite* info =
         Picture(world, home, "Info", kButtonArt, kInfoButton, {-1.8f, -0.75f, 0});
@@ -263,6 +286,9 @@ void BuildHome(World& world, MenuManager& menu) {
         Picture(world, home, "Music", kSwitchArt, MenuManager::kMusicOn, {1.8f, -0.75f, 0}, 1.05f);
     Clickable(menu.sprMusic->gameObject(), {1.1f, 1.1f}, menu.sprMusic,
               [&menu] { menu.OnMusicClicked(); });
+    TallAt(layout, info, {-1.8f, kTallRowY});
+    TallAt(layout, menu.sprSound, {0, kTallRowY});
+    TallAt(layout, menu.sprMusic, {1.8f, kTallRowY});
 
     // The tile-theme switch: the preview of the theme in use between two arrows.
     GameObject* tiles = Object(world, home, "Tiles", {0, -3.05f, 0});
@@ -280,12 +306,17 @@ void BuildHome(World& world, MenuManager& menu) {
     engine::Sprite* right =
         Picture(world, tiles, "Right", kHomeArt, kThemeRight, {3.35f, 0, -0.1f});
     Clickable(right->gameObject(), {1.1f, 1.1f}, right, [&menu] { menu.TilesetRightClicked(); });
+    // Smaller, with the arrows drawn in, so the switch fits the narrow view.
+    TallAt(layout, tiles, {0, -3.9f}, 0.8f);
+    TallAt(layout, left, {-3.3f, 0});
+    TallAt(layout, right, {3.3f, 0});
 
     GameObject* chest = Object(world, home, "Chest", {-6.6f, 3.2f, 0});
     Picture(world, chest, "Picture", kHomeArt, kChest, {0, 0.25f, 0});
     Sliced(world, chest, "Plate", kHomeArt, kCoinsPlate, {0, -0.75f, 0.05f}, {220, 70});
     menu.txtChestCoins =
         Text(world, chest, "Coins", "0", {0, -0.75f, -0.05f}, {1.8f, 0.5f}, 4.2f, kGoldText, true);
+    TallAt(layout, chest, {0, 4.15f});
 
     // In front of the home screen's controls while the map is shown.
     menu.firstScreenBlocker =
@@ -413,20 +444,44 @@ void BuildLevelMap(World& world, MenuManager& menu) {
 void BuildInstructions(World& world, GameObject* ui, MenuManager& menu) {
     GameObject* panel = Object(world, ui, "InfoPanel", MenuManager::kInfoRest);
     menu.infoPanel = panel;
-    Sliced(world, panel, "Back", kPanelArt, kBigPanel, {0, 0, 0.2f}, {1560, 880});
-    Sliced(world, panel, "Ribbon", kPanelArt, kTitleRibbon, {0, 4.05f, 0}, {620, 90});
+    // A tall window has the goal's plate above the tools' plate, the panel scaled to fit.
+    MenuLayout& layout = *menu.layout;
+    layout.Add(panel, {.scale = Vector3{0.66f, 0.66f, 1}});
+    constexpr float kTallTopY = 7.9f;
+    // The plates' places: wide left and right, tall top and bottom; their contents follow.
+    constexpr Vector2 kGoalShift{3.75f, 3.95f}, kToolsShift{-3.75f, -3.45f};
+    const auto column = [&layout](GameObject* part, Vector2 shift) {
+        const Vector3 at = part->transform()->localPosition();
+        TallAt(layout, part, {at.x + shift.x, at.y + shift.y});
+    };
+    engine::SlicedSprite* back =
+        Sliced(world, panel, "Back", kPanelArt, kBigPanel, {0, 0, 0.2f}, {1560, 880});
+    layout.Add(back->gameObject(), {.dimensions = Vector2{780, 1660}});
+    TallAt(layout,
+           Sliced(world, panel, "Ribbon", kPanelArt, kTitleRibbon, {0, 4.05f, 0}, {620, 90}),
+           {0, kTallTopY});
     menu.txtInstructionsTitle = Text(world, panel, "Title", "", {0, 4.1f, -0.1f}, {5.4f, 0.62f},
                                      4.6f, Color::white(), true);
+    TallAt(layout, menu.txtInstructionsTitle, {0, kTallTopY + 0.05f});
 
-    Sliced(world, panel, "GoalPlate", kPanelArt, kInnerPlate, {-3.75f, -0.35f, 0.1f}, {700, 700});
+    column(Sliced(world, panel, "GoalPlate", kPanelArt, kInnerPlate, {-3.75f, -0.35f, 0.1f},
+                  {700, 700})
+               ->gameObject(),
+           kGoalShift);
     menu.txtGoal =
         Text(world, panel, "Goal", "", {-3.75f, 2.45f, 0}, {6.4f, 0.6f}, 4.4f, kInk, true);
+    column(menu.txtGoal->gameObject(), kGoalShift);
     menu.txtInstructions =
         Text(world, panel, "Instructions", "", {-3.75f, -0.6f, 0}, {6.4f, 5.2f}, 3.3f, kInk);
+    column(menu.txtInstructions->gameObject(), kGoalShift);
 
-    Sliced(world, panel, "ToolsPlate", kPanelArt, kInnerPlate, {3.75f, -0.35f, 0.1f}, {700, 700});
+    column(Sliced(world, panel, "ToolsPlate", kPanelArt, kInnerPlate, {3.75f, -0.35f, 0.1f},
+                  {700, 700})
+               ->gameObject(),
+           kToolsShift);
     menu.txtTools =
         Text(world, panel, "Tools", "", {3.75f, 2.45f, 0}, {6.4f, 0.6f}, 4.4f, kInk, true);
+    column(menu.txtTools->gameObject(), kToolsShift);
     struct Line {
         const char* name;
         int icon;
@@ -438,11 +493,14 @@ void BuildInstructions(World& world, GameObject* ui, MenuManager& menu) {
         {"Smoke", 55, &MenuManager::txtInstrSmoke}, {"Luck", 25, &MenuManager::txtInstrLuck}};
     float y = 1.65f;
     for (const Line& line : lines) {
-        Picture(world, panel, std::string(line.name) + "Icon", kToolArt, line.icon, {0.95f, y, 0},
-                0.62f);
+        column(Picture(world, panel, std::string(line.name) + "Icon", kToolArt, line.icon,
+                       {0.95f, y, 0}, 0.62f)
+                   ->gameObject(),
+               kToolsShift);
         engine::Label* label =
             Text(world, panel, line.name, "", {4.2f, y, 0}, {5.2f, 0.72f}, 2.6f, kInk);
         label->alignment = engine::HorizontalAlignment::Left;
+        column(label->gameObject(), kToolsShift);
         menu.*line.label = label;
         y -= 0.8f;
     }
@@ -454,11 +512,14 @@ void BuildInstructions(World& world, GameObject* ui, MenuManager& menu) {
     engine::Sprite* close =
         Picture(world, panel, "Close", kButtonArt, kCloseButton, {7.45f, 4.0f, -0.3f}, 0.9f);
     Clickable(close->gameObject(), {1.1f, 1.1f}, close, [&menu] { menu.InfoClosed(); });
+    // Larger, so that the scaled-down panel's close button stays big enough for a finger.
+    TallAt(layout, close, {3.55f, kTallTopY - 0.15f}, 1.2f);
 }
 
 void BuildGameComplete(World& world, GameObject* ui, MenuManager& menu) {
     GameObject* panel = Object(world, ui, "GameComplete", MenuManager::kGameCompleteRest);
     menu.gameComplete = panel;
+    menu.layout->Add(panel, {.scale = Vector3{0.55f, 0.55f, 1}});
     Sliced(world, panel, "Back", kPanelArt, kGameCompletePanel, {0, 0, 0.2f}, {1100, 720});
     Picture(world, panel, "Trophy", kPanelArt, kTrophy, {0, 1.6f, 0});
     menu.txtGameComplete =
@@ -466,6 +527,7 @@ void BuildGameComplete(World& world, GameObject* ui, MenuManager& menu) {
     engine::Sprite* close =
         Picture(world, panel, "Close", kButtonArt, kCloseButton, {5.15f, 3.25f, -0.3f}, 0.9f);
     Clickable(close->gameObject(), {1.1f, 1.1f}, close, [&menu] { menu.GameCompleteClosed(); });
+    TallAt(*menu.layout, close, {4.7f, 3.0f}, 1.45f);
 
     // Behind the panel, in front of the overlay: the stars rain around the panel.
     menu.psGameComplete = Particles(world, ui, "GameCompleteParticles", {0, 1, -11},
@@ -495,18 +557,40 @@ void BuildPrompt(World& world, GameObject* ui, MenuManager& menu, GameObject* bl
 
     GameObject* whole = Object(world, root, "Panel", LevelPrompt::kPanelRest);
     prompt->wholePanel = whole;
+    // A tall window has the goal above the shop, the coins and the play button below, all a
+    // little smaller; the parts come apart upwards and downwards.
+    MenuLayout& layout = *menu.layout;
+    layout.prompt = prompt;
+    layout.Add(whole, {.scale = Vector3{0.74f, 0.74f, 1}});
+    constexpr float kTallRestY = 0.75f, kTallBottomY = -6.2f;
+    layout.tallPrompt = {{0, kTallRestY, LevelPrompt::kGoalRest.z},
+                         {0, 3.8f, LevelPrompt::kGoalRest.z},
+                         {0, kTallRestY, LevelPrompt::kShopRest.z},
+                         {0, -2.15f, LevelPrompt::kShopRest.z},
+                         {LevelPrompt::kChestRest.x, kTallBottomY, LevelPrompt::kChestRest.z},
+                         {-2.3f, kTallBottomY, LevelPrompt::kChestRest.z}};
 
     GameObject* goal = Object(world, whole, "Goal", LevelPrompt::kGoalRest);
     prompt->goalPanel = goal;
-    Sliced(world, goal, "Back", kPromptArt, kGoalPanel, {0, 0, 0}, {560, 620});
-    Sliced(world, goal, "Ribbon", kPromptArt, kLevelRibbon, {0, 2.95f, -0.1f}, {440, 90});
+    // Shorter in a tall window, with its contents drawn together.
+    layout.Add(
+        Sliced(world, goal, "Back", kPromptArt, kGoalPanel, {0, 0, 0}, {560, 620})->gameObject(),
+        {.dimensions = Vector2{560, 500}});
+    TallAt(layout,
+           Sliced(world, goal, "Ribbon", kPromptArt, kLevelRibbon, {0, 2.95f, -0.1f}, {440, 90}),
+           {0, 2.35f});
     prompt->txtLevelId =
         Text(world, goal, "Level", "", {0, 3.0f, -0.2f}, {3.8f, 0.62f}, 5, Color::white(), true);
+    TallAt(layout, prompt->txtLevelId, {0, 2.4f});
     prompt->sprCoinBig = Picture(world, goal, "Medal", kGoalArt, 6, {0, 1.2f, -0.1f});
+    TallAt(layout, prompt->sprCoinBig, {0, 0.8f});
     prompt->txtGoalTitle =
         Text(world, goal, "GoalTitle", "", {0, -0.2f, -0.1f}, {4.6f, 0.55f}, 4.2f, kInk, true);
+    TallAt(layout, prompt->txtGoalTitle, {0, -0.5f});
     prompt->txtGoal =
         Text(world, goal, "GoalText", "", {0, -1.55f, -0.1f}, {4.7f, 2.0f}, 3.4f, kInk);
+    layout.Add(prompt->txtGoal->gameObject(),
+               {.position = Vector3{0, -1.55f, -0.1f}, .box = Vector2{4.7f, 1.55f}});
 
     GameObject* shop = Object(world, whole, "Shop", LevelPrompt::kShopRest);
     shop->transform()->SetLocalScale({LevelPrompt::kShopRestScaleX, 1, 1});
@@ -575,11 +659,13 @@ void BuildPrompt(World& world, GameObject* ui, MenuManager& menu, GameObject* bl
                            Color::white(), true);
     Clickable(playButton, {3.2f, 0.96f}, playBack, [&menu] { menu.PlayLevel(); });
     prompt->btnPlay = playButton;
+    TallAt(layout, playButton, {1.3f, kTallBottomY - 0.15f});
 
     engine::Sprite* close = Picture(world, whole, "Close", kButtonArt, kCloseButton,
                                     {LevelPrompt::kShopShownX + 3.75f, 3.0f, -1.5f}, 0.9f);
     Clickable(close->gameObject(), {1.1f, 1.1f}, close, [&menu] { menu.HideLevelPrompt(); });
     prompt->btnClose = close->gameObject();
+    TallAt(layout, close, {2.75f, 6.3f});
 }
 
 // The offer to continue a level left unfinished: a question with two buttons over a tint that
@@ -595,22 +681,28 @@ void BuildResumeOffer(World& world, GameObject* ui, MenuManager& menu) {
     engine::Sprite* tint =
         Tint(world, panel, "Overlay", {0, 0, 0.5f}, {kCover, kCover}, {0, 0.09f, 0.02f, 0.7f});
     tint->gameObject()->AddComponent<engine::BoxCollider>()->size = {1, 1, 0};
-    Sliced(world, panel, "Back", kPromptArt, kGoalPanel, {0, 0, 0}, {900, 440});
+    // A tall window has the question above the two answers, one under the other.
+    MenuLayout& layout = *menu.layout;
+    layout.Add(
+        Sliced(world, panel, "Back", kPromptArt, kGoalPanel, {0, 0, 0}, {900, 440})->gameObject(),
+        {.dimensions = Vector2{600, 560}});
     engine::Label* question =
         Text(world, panel, "Question", "", {0, 0.85f, -0.1f}, {7.6f, 1.7f}, 4.6f, kInk, true);
     question->wordWrap = true;
     offer->txtQuestion = question;
+    layout.Add(question->gameObject(),
+               {.position = Vector3{0, 1.35f, -0.1f}, .box = Vector2{5.4f, 2.2f}});
     struct Choice {
         const char* name;
-        float x;
+        float x, tallY;
         engine::Label* ResumeOffer::*caption;
         engine::GameObject* ResumeOffer::*object;
         void (ResumeOffer::*click)();
     };
-    const Choice choices[] = {{"Continue", -2, &ResumeOffer::txtContinue, &ResumeOffer::btnContinue,
-                               &ResumeOffer::ContinueClicked},
-                              {"Discard", 2, &ResumeOffer::txtDiscard, &ResumeOffer::btnDiscard,
-                               &ResumeOffer::DiscardClicked}};
+    const Choice choices[] = {{"Continue", -2, -0.55f, &ResumeOffer::txtContinue,
+                               &ResumeOffer::btnContinue, &ResumeOffer::ContinueClicked},
+                              {"Discard", 2, -1.85f, &ResumeOffer::txtDiscard,
+                               &ResumeOffer::btnDiscard, &ResumeOffer::DiscardClicked}};
     for (const Choice& choice : choices) {
         GameObject* button = Object(world, panel, choice.name, {choice.x, -1.25f, -0.2f});
         auto* back = button->AddComponent<engine::SlicedSprite>();
@@ -622,6 +714,11 @@ void BuildResumeOffer(World& world, GameObject* ui, MenuManager& menu) {
         const auto click = choice.click;
         Clickable(button, {3.2f, 0.96f}, back, [offer, click] { (offer->*click)(); });
         offer->*choice.object = button;
+        // One under the other there is room for wider buttons, and for long words on them.
+        layout.Add(button, {.position = Vector3{0, choice.tallY, -0.2f},
+                            .dimensions = Vector2{440, 96},
+                            .tapArea = Vector3{4.4f, 0.96f, 0.1f}});
+        layout.Add((offer->*choice.caption)->gameObject(), {.box = Vector2{3.9f, 0.6f}});
     }
     // The keyboard's ring, as on the map.
     engine::Sprite* ring = Picture(world, root, "FocusRing", kLevelArt, kLevelFocusRing, {});
@@ -679,10 +776,16 @@ void BuildLessons(World& world, GameObject* ui, MenuManager& menu) {
     anchor->offset = {0, 1.15f};
     GameObject* panel = Object(world, bottom, "Panel", TutorialMenu::kPanelRest);
     tutorial->panel = panel;
-    Sliced(world, panel, "Back", kLessonArt, kLessonPanel, {0, 0, 0.1f}, {1000, 180});
+    engine::SlicedSprite* back =
+        Sliced(world, panel, "Back", kLessonArt, kLessonPanel, {0, 0, 0.1f}, {1000, 180});
     engine::Label* text = Text(world, panel, "Text", "", {0, 0, 0}, {9.4f, 1.4f}, 3.6f, kInk);
     text->wordWrap = true;
     tutorial->txtPanel = text;
+    // A tall window's panel is narrower and taller, and still hidden below the view at rest.
+    MenuLayout& layout = *menu.layout;
+    layout.Add(bottom, {.anchorOffset = Vector2{0, 1.25f}});
+    layout.Add(back->gameObject(), {.dimensions = Vector2{600, 250}});
+    layout.Add(text->gameObject(), {.box = Vector2{5.6f, 2.1f}});
 
     if (!menu.levelPanels.empty()) {
         const std::vector<LevelSelectionButton*>& first = menu.levelPanels[0]->levels;
@@ -743,6 +846,11 @@ void BuildMenuScene(World& world, const MenuSceneOptions& options) {
     auto* menu = managers->AddComponent<MenuManager>();
     auto* scroll = managers->AddComponent<ParallaxScrolling>();
     menu->scroll = scroll;
+    auto* layout = managers->AddComponent<MenuLayout>();
+    layout->menu = menu;
+    layout->scroll = scroll;
+    layout->camera = moving;
+    menu->layout = layout;
     menu->cam1 = moving;
     menu->cam2 = fixed;
     menu->selectedLevel = options.selectedLevel;

@@ -100,8 +100,8 @@ void ParallaxScrolling::HandleTouch() {
         const float x = cam ? cam->localPosition().x : currentPosition;
         if (x <= kHome) {
             Place(kHome);
-        } else if (x >= kMapEnd) {
-            Place(kMapEnd);
+        } else if (x >= mapEnd) {
+            Place(mapEnd);
         }
         currentPosition = cam ? cam->localPosition().x : currentPosition;
     } else if (touch.phase == engine::TouchPhase::Ended) {
@@ -112,7 +112,7 @@ void ParallaxScrolling::HandleTouch() {
 
 void ParallaxScrolling::Release() {
     const float p = currentPosition;
-    if (p >= kMapStart) {
+    if (p >= mapStart) {
         // The finger's last step: the release's own movement, or else the step of the frame
         // just before, since a finger usually lifts where its last move left it.
         inertia = GetWorldPosition().x - touchPosition.x;
@@ -125,11 +125,11 @@ void ParallaxScrolling::Release() {
     TOUCH_ENABLED = false;
     bool toMap = false;
     if (swipeLeft) {
-        toMap = p > kSnapToHome;
+        toMap = p > snapToHome;
     } else {
-        toMap = p >= kSnapToMap;
+        toMap = p >= snapToMap;
     }
-    MoveToPosition(toMap ? kMapStart : kHome, kSnapSeconds, [this, toMap] {
+    MoveToPosition(toMap ? mapStart : kHome, kSnapSeconds, [this, toMap] {
         TOUCH_ENABLED = true;
         const std::function<void()>& reached = toMap ? dragLeftComplete : dragRightComplete;
         if (reached) reached();
@@ -149,11 +149,11 @@ void ParallaxScrolling::Glide() {
         if (inertia > -kInertiaCutoff + kRounding) inertia = 0;
     }
     const float x = cam ? cam->localPosition().x : currentPosition;
-    if (x <= kMapStart) {
-        Place(kMapStart);
+    if (x <= mapStart) {
+        Place(mapStart);
         inertia = 0;
-    } else if (x >= kMapEnd) {
-        Place(kMapEnd);
+    } else if (x >= mapEnd) {
+        Place(mapEnd);
         inertia = 0;
     }
     currentPosition = cam ? cam->localPosition().x : currentPosition;

@@ -40,6 +40,14 @@ class ParallaxScrolling final : public engine::Cloneable<ParallaxScrolling> {
     engine::Transform* secondLayer = nullptr;
     engine::Transform* thirdLayer = nullptr;
 
+    // The stretch of the map the camera may rest on, and where a release between home and the
+    // map snaps (the constants above; a tall window's narrower view moves set by set, from the
+    // first set to the last, so its layout sets them).
+    float mapStart = kMapStart;
+    float mapEnd = kMapEnd;
+    float snapToMap = kSnapToMap;
+    float snapToHome = kSnapToHome;
+
     float currentPosition = 0;
     float desiredPosition = 0;
     float previousPosition = 0;

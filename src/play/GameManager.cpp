@@ -73,7 +73,7 @@ void GameManager::Start() {
     scoreBonus = 0;
     scoreOverSession.clear();
     if (txtScoreTitle != nullptr)
-        txtScoreTitle->SetText(LocalizationManager::i().GetText("SCORE") + ":");
+        txtScoreTitle->SetText(LocalizationManager::i().GetLabel("SCORE"));
     if (objToolBlocker != nullptr) objToolBlocker->SetActive(false);
     if (selectedLevel == -1) {
         // Nothing to load: the board stays empty and play never starts.

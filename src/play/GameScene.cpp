@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assets/art/ArtCatalog.h"
+#include "assets/art/FocusRingArt.h"
 #include "assets/art/TileArt.h"
 #include "engine/Animator.h"
 #include "engine/BlurEffect.h"
@@ -265,12 +266,16 @@ void BuildBoard(const Builder& b, GameManager& gm, GameHudLayout& layout) {
     focus->lift = kBlockDepth * 0.5f + 0.04f;
     ring->SetEnabled(false);
     gm.focusRing = focus;
-    // The same ring on the panels' buttons, drawn with the HUD.
-    engine::Sprite* panelRing =
-        b.Picture("PanelFocusRing", nullptr, kHudLayer,
-                  art::TileGroupName(art::TileTheme::Classic).c_str(), art::tilepiece::kFocusRing);
+    // On the panels' buttons, drawn with the HUD, the focus follows the button's shape: rounded
+    // brackets round its circle (or either side of a text switch), in the tiles' theme.
+    engine::SlicedSprite* panelRing = b.Sliced(
+        "PanelFocusRing", nullptr, kHudLayer, art::TileGroupName(art::TileTheme::Classic).c_str(),
+        art::tilepiece::kButtonFocusRing,
+        {static_cast<float>(art::kButtonRingSize), static_cast<float>(art::kButtonRingSize)});
     auto* panelFocus = panelRing->gameObject()->AddComponent<FocusRing>();
     panelFocus->ring = panelRing;
+    panelFocus->outlinePixels = static_cast<float>(art::kButtonRingSize);
+    panelFocus->outlineMargin = static_cast<float>(art::kButtonRingMargin);
     panelFocus->lift = 0.2f;
     panelRing->SetEnabled(false);
     gm.panelFocusRing = panelFocus;

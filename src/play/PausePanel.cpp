@@ -38,7 +38,7 @@ void PausePanel::ResetStuff() {
     if (leftPanel != nullptr) leftPanel->SetLocalPosition({kLeftRestX, 0, 0});
     LocalizationManager& texts = LocalizationManager::i();
     if (txtTitle != nullptr) txtTitle->SetText(texts.GetText("GAME_PAUSED"));
-    if (txtGoalTitle != nullptr) txtGoalTitle->SetText(texts.GetText("GOAL") + ":");
+    if (txtGoalTitle != nullptr) txtGoalTitle->SetText(texts.GetLabel("GOAL"));
     if (txtPlay != nullptr) txtPlay->SetText(texts.GetText("PLAY"));
     for (engine::Transform* b : {btnPlay, btnRestart, btnMenu, btnQuit}) {
         if (b != nullptr) b->SetLocalScale({0, 0, 0});
@@ -80,7 +80,7 @@ void PausePanel::SetDeal(std::optional<std::uint32_t> seed) {
 void PausePanel::SetDeadEndSwitch(bool on) {
     if (txtDeadEndSwitch == nullptr) return;
     LocalizationManager& texts = LocalizationManager::i();
-    txtDeadEndSwitch->SetText(texts.GetText("DEAD_END_SWITCH") + ": " +
+    txtDeadEndSwitch->SetText(texts.GetLabel("DEAD_END_SWITCH") + " " +
                               texts.GetText(on ? "SWITCH_ON" : "SWITCH_OFF"));
 }
 

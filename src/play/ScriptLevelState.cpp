@@ -5,6 +5,7 @@
 
 #include "play/GameManager.h"
 #include "play/SavedLevel.h"
+#include "play/ScriptSupport.h"
 
 namespace {
 
@@ -34,7 +35,10 @@ ScriptValue LevelStateValue(const GameManager& gm) {
         scissors.push_back(V::Number(id));
     for (float p : s.scoreOverSession)
         points.push_back(V::Number(p));
-    const auto count = [&s](int id) { return V::Number(s.tools[static_cast<std::size_t>(id)]); };
+    std::vector<std::pair<std::string, V>> tools;
+    for (int id = 0; id < script::kToolCount; ++id)
+        tools.emplace_back(script::kToolNames[id],
+                           V::Number(s.tools[static_cast<std::size_t>(id)]));
     return V::Object({
         {"level", V::Number(s.levelID)},
         {"seed", V::Number(s.dealSeed)},
@@ -43,12 +47,7 @@ ScriptValue LevelStateValue(const GameManager& gm) {
         {"remaining", V::Number(s.remainingTiles)},
         {"elapsed", V::Number(s.timeFromStart)},
         {"clockBits", V::Text(std::to_string(std::bit_cast<std::uint32_t>(s.timeFromStart)))},
-        {"tools", V::Object({{"undo", count(GameManager::kUndo)},
-                             {"shuffle", count(GameManager::kShuffle)},
-                             {"hint", count(GameManager::kHint)},
-                             {"dragon", count(GameManager::kDragon)},
-                             {"smoke", count(GameManager::kSmoke)},
-                             {"luck", count(GameManager::kLuck)}})},
+        {"tools", V::Object(std::move(tools))},
         {"board", V::List(std::move(board))},
         {"undo", V::List(std::move(undo))},
         {"move", V::List(std::move(move))},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/ScriptRunner.h"
+#include "play/ScriptValue.h"
 
 class GameManager;
 

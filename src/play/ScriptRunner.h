@@ -3,42 +3,20 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "board/PuzzleOperations.h"
+#include "play/ScriptValue.h"
 
 namespace engine {
 class GameObject;
 class SceneHarness;
 }  // namespace engine
 class GameManager;
+class PuzzleTileView;
 struct GameOptions;
-
-// A value of the game's state as a script sees it (and prints it, as JSON).
-struct ScriptValue {
-    enum class Kind { Null, Bool, Number, Text, List, Object };
-    Kind kind = Kind::Null;
-    bool flag = false;
-    double number = 0;
-    std::string text;
-    std::vector<ScriptValue> items;
-    std::vector<std::pair<std::string, ScriptValue>> fields;  // in order
-
-    static ScriptValue Null() { return {}; }
-    static ScriptValue Bool(bool b);
-    static ScriptValue Number(double n);
-    static ScriptValue Text(std::string s);
-    static ScriptValue List(std::vector<ScriptValue> items);
-    static ScriptValue Object(std::vector<std::pair<std::string, ScriptValue>> fields);
-
-    // The field at a dotted path ("tools.hint"), or nothing.
-    const ScriptValue* Find(const std::string& path) const;
-    std::string Json() const;
-};
 
 // Plays a script of commands against the real scenes, one command a line ("#" starts a
 // comment):
@@ -92,28 +70,86 @@ class ScriptRunner {
     ScriptValue State() const;
 
   private:
-    struct Line;
+    // A line of the script as read: its number in the file, its text, its words.
+    struct Line {
+        int number = 0;
+        std::string text;
+        std::vector<std::string> words;
+        // Word `i` as a number, or rounded to a whole one (the parser has checked it is one).
+        double Number(std::size_t i) const;
+        std::int32_t Whole(std::size_t i) const;
+    };
+    // A command: the words it takes, checked when the script is read, and the member that runs
+    // it. The table of them is the parser's (ScriptRunnerParser.cpp).
+    struct Command {
+        const char* name;
+        bool (*takes)(const std::vector<std::string>& words, std::string& error);
+        bool (ScriptRunner::*run)(const Line& line, std::string& error);
+    };
+    static const Command* FindCommand(const std::string& name);
     bool Parse(const std::string& text, int number, Line& line, std::string& error) const;
     bool Execute(const Line& line, std::string& error);
+    GameManager* Manager() const;
+    // The game scene's manager; null, with `error` set to `none`, when no game scene is open.
+    GameManager* ManagerFor(std::string& error, const char* none = "no game scene") const;
+
+    // Setup, time and output (ScriptRunner.cpp).
     bool Boot(std::string& error);
     bool OpenLevel(std::int32_t level, std::string& error);
-    bool Set(const std::string& key, const std::string& value, std::string& error);
+    bool OnStart(const Line& line, std::string& error);
+    bool OnSeed(const Line& line, std::string& error);
+    bool OnLevel(const Line& line, std::string& error);
+    bool OnSet(const Line& line, std::string& error);
+    bool OnReloadTools(const Line& line, std::string& error);
+    bool OnReload(const Line& line, std::string& error);
+    bool OnWait(const Line& line, std::string& error);
+    bool OnWaitReady(const Line& line, std::string& error);
+    bool OnWaitSolver(const Line& line, std::string& error);
+    bool OnLevelState(const Line& line, std::string& error);
+    bool OnScreenshot(const Line& line, std::string& error);
+
+    // Taps, keys and gestures (ScriptRunnerInput.cpp).
     // What a tap on the object would meet first instead of it, if anything.
     const engine::GameObject* CoverOf(const engine::GameObject& object) const;
+    // The board's tile at the place, come to rest; null with `error` when there is none.
+    PuzzleTileView* RestingTile(std::int32_t row, std::int32_t column, std::int32_t layer,
+                                std::string& error);
     bool TapTile(std::int32_t row, std::int32_t column, std::int32_t layer, std::string& error);
+    bool Key(const std::string& name, std::string& error);
+    bool OnTap(const Line& line, std::string& error);
+    bool OnTapFace(const Line& line, std::string& error);
+    bool OnTapMove(const Line& line, std::string& error);
+    bool OnTapObject(const Line& line, std::string& error);
+    bool OnPress(const Line& line, std::string& error);  // right-click and hold
+    bool OnKey(const Line& line, std::string& error);
+    bool OnApp(const Line& line, std::string& error);
+    bool OnDrag(const Line& line, std::string& error);
+    bool OnPinch(const Line& line, std::string& error);
+    bool OnWheel(const Line& line, std::string& error);
+
+    // Playing whole orders of moves (ScriptRunnerPlay.cpp).
     // The dealt removal order, by taps or (`byKeys`) by the keyboard alone: arrows to the first
     // tile of a move, Tab to its pair, Enter on each.
     bool PlayMoves(std::optional<int> count, bool byKeys, std::string& error);
     bool KeyTapTile(std::int32_t row, std::int32_t column, std::int32_t layer, bool pairing,
                     std::string& error);
-    bool PlaySolved(std::string& error);
     // Taps the moves of `order` from `next` on (all, or `count` of them), advancing `next`.
     bool PlayOrder(GameManager* gm, const Solution& order, std::size_t& next,
                    std::optional<int> count, bool byKeys, std::string& error);
-    bool PlayFree(int count, std::string& error);
-    bool Key(const std::string& name, std::string& error);
-    bool Expect(const Line& line, std::string& error);
-    GameManager* Manager() const;
+    bool OnPlayMoves(const Line& line, std::string& error);
+    bool OnPlaySolution(const Line& line, std::string& error);
+    bool OnKeyMoves(const Line& line, std::string& error);
+    bool OnKeySolution(const Line& line, std::string& error);
+    bool OnPlaySolved(const Line& line, std::string& error);
+    bool OnPlayFree(const Line& line, std::string& error);
+
+    // The tools and the bottom panel's answers (ScriptRunnerTools.cpp).
+    bool OnTool(const Line& line, std::string& error);
+    bool OnAnswer(const Line& line, std::string& error);
+
+    // The state report and its checks (ScriptRunnerState.cpp).
+    bool OnState(const Line& line, std::string& error);
+    bool OnExpect(const Line& line, std::string& error);
 
     engine::SceneHarness& harness_;
     GameOptions& options_;

@@ -41,6 +41,15 @@ void TutorialMenu::RemapLinks(const engine::CloneMap& map) {
     map.Remap(firstLevel);
     map.Remap(secondLevel);
     map.Remap(thirdLevel);
+    map.Remap(target_);
+}
+
+void TutorialMenu::LateUpdate() {
+    const engine::Screen& screen = world()->screen();
+    if (!tutorialActive_ || target_ == nullptr ||
+        (screen.width() == placedWidth_ && screen.height() == placedHeight_))
+        return;
+    PlaceRingOver(*target_);
 }
 
 void TutorialMenu::ShowFirstLevelTutorial(std::function<void()> onComplete) {
@@ -58,6 +67,7 @@ void TutorialMenu::ShowThirdLevelTutorial(std::function<void()> onComplete) {
 void TutorialMenu::ShowLesson(engine::GameObject* target, const char* textKey, bool X::*seen,
                               std::function<void()> onComplete) {
     tutorialActive_ = true;
+    target_ = target;
     if (target != nullptr) PlaceRingOver(*target);
     engine::Transform* arrowTr = arrow != nullptr ? arrow->transform() : nullptr;
     if (arrowTr != nullptr) {
@@ -103,6 +113,8 @@ void TutorialMenu::ShowLesson(engine::GameObject* target, const char* textKey, b
 // the screen, seen through the fixed camera that draws the lesson.
 void TutorialMenu::PlaceRingOver(const engine::GameObject& target) {
     if (circle == nullptr || _camMoving == nullptr || _camStatic == nullptr) return;
+    placedWidth_ = world()->screen().width();
+    placedHeight_ = world()->screen().height();
     const Vector3 screen = _camMoving->WorldToScreenPoint(target.transform()->position());
     const Vector3 world = _camStatic->ScreenToWorldPoint({screen.x, screen.y, screen.z});
     engine::Transform* ring = circle->transform();

@@ -60,6 +60,8 @@ class TutorialMenu final : public engine::Cloneable<TutorialMenu>, public MenuLe
     // The rest state is set when the object first comes on, which is the moment the menu
     // controller is about to show a lesson: a later start step would undo the show.
     void Awake() override;
+    // A window that changes shape under a lesson moves the button on screen: the ring follows.
+    void LateUpdate() override;
     void RemapLinks(const engine::CloneMap& map) override;
 
   private:
@@ -69,4 +71,7 @@ class TutorialMenu final : public engine::Cloneable<TutorialMenu>, public MenuLe
     void StartArrowMotion();
 
     bool tutorialActive_ = false;
+    // The button the ring was placed over, and the screen it was placed on.
+    engine::GameObject* target_ = nullptr;
+    int placedWidth_ = 0, placedHeight_ = 0;
 };

@@ -23,10 +23,20 @@ engine::ClickTarget* ControlOf(const engine::GameObject& button) {
     return button.GetComponentInChildren<engine::ClickTarget>();
 }
 
-// The ring sits on the control itself: its scale is the button's size on the screen.
-engine::Transform* RingTarget(engine::GameObject& button) {
-    auto* control = dynamic_cast<engine::Component*>(ControlOf(button));
-    return control != nullptr ? control->transform() : button.transform();
+// The ring sits on the control itself, round the box a tap can hit (a round button's circle, a
+// text switch's line); on a control without one, at the control's own scale.
+void ShowRingOn(FocusRing& ring, engine::GameObject* button) {
+    if (button == nullptr) {
+        ring.Hide();
+        return;
+    }
+    auto* control = dynamic_cast<engine::Component*>(ControlOf(*button));
+    engine::Transform* target = control != nullptr ? control->transform() : button->transform();
+    const auto* box = target->gameObject()->GetComponent<engine::BoxCollider>();
+    if (box != nullptr)
+        ring.ShowAround(target, box->size.xy());
+    else
+        ring.Show(target);
 }
 
 bool Usable(const engine::GameObject* button) {
@@ -73,7 +83,7 @@ bool PanelKeys::Step(engine::World& world, const PanelButtons& panel, FocusRing*
         focused_ = Usable(at(panel.defaultIndex)) ? at(panel.defaultIndex)
                    : usable.empty()               ? nullptr
                                                   : usable.front();
-        if (ring != nullptr) ring->Show(shown_ && focused_ ? RingTarget(*focused_) : nullptr);
+        if (ring != nullptr) ShowRingOn(*ring, shown_ ? focused_ : nullptr);
     }
     if (input.GetKeyDown(KeyCode::Escape)) {
         engine::GameObject* cancel = at(panel.cancelIndex);
@@ -95,7 +105,7 @@ bool PanelKeys::Step(engine::World& world, const PanelButtons& panel, FocusRing*
             focused_ = usable[static_cast<std::size_t>(((here + step) % count + count) % count)];
         }
         shown_ = true;
-        if (ring != nullptr) ring->Show(RingTarget(*focused_));
+        if (ring != nullptr) ShowRingOn(*ring, focused_);
         return true;
     }
     PressAsTap(world, *focused_);

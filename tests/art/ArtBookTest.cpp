@@ -195,11 +195,14 @@ TEST_F(TileFaces, SpecialPiecesStandApartFromFaces) {
 }
 
 // The keyboard focus must never hide the tile it marks, and must not read as the warm
-// selection: a cool outline with a clear middle, in both themes and on the map.
+// selection: a cool outline with a clear middle, in both themes (on tiles and on panel
+// buttons) and on the map.
 TEST_F(TileFaces, TheFocusRingsAreCoolOutlinesWithAClearMiddle) {
     std::vector<std::pair<std::string, int>> rings;
-    for (TileTheme theme : art::kTileThemes)
+    for (TileTheme theme : art::kTileThemes) {
         rings.emplace_back(art::TileGroupName(theme), art::tilepiece::kFocusRing);
+        rings.emplace_back(art::TileGroupName(theme), art::tilepiece::kButtonFocusRing);
+    }
     rings.emplace_back("menu.level", 10);
     for (const auto& [group, number] : rings) {
         SCOPED_TRACE(group);

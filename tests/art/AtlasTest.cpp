@@ -56,6 +56,36 @@ TEST(ShelfPacker, PlacesEveryPictureWithoutOverlap) {
     }
 }
 
+// The atlas is texture memory: a few large pictures must not leave a whole column empty beside
+// them (a map's pages with the small pieces of the same group once filled two thirds of their
+// atlas), and no side may pass the width limit while another layout keeps within it.
+TEST(ShelfPacker, LeavesLittleRoomEmptyAndKeepsWithinTheLimit) {
+    const std::vector<PictureSize> smallPieces{{285, 63}, {180, 180}, {105, 120}, {83, 83}};
+    struct Case {
+        const char* name;
+        std::vector<PictureSize> large;
+        int maxWidth;
+        double minFill;
+    };
+    const std::vector<Case> cases{
+        {"five map pages", std::vector<PictureSize>(5, {720, 375}), 4096, 0.85},
+        {"the same pages on a dense screen", std::vector<PictureSize>(5, {1920, 1000}), 4096, 0.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PictureSize> sizes = c.large;
+        sizes.insert(sizes.end(), smallPieces.begin(), smallPieces.end());
+        const auto packing = PackShelves(sizes, 2, c.maxWidth);
+        ExpectSound(packing, sizes, 2);
+        double area = 0;
+        for (const PictureSize& s : sizes)
+            area += (s.width + 4.0) * (s.height + 4.0);
+        EXPECT_GE(area / (static_cast<double>(packing.width) * packing.height), c.minFill);
+        EXPECT_LE(packing.width, c.maxWidth);
+        EXPECT_LE(packing.height, c.maxWidth);
+    }
+}
+
 TEST(ShelfPacker, EdgeCases) {
     EXPECT_TRUE(PackShelves(std::vector<PictureSize>{}).rects.empty());
     // A picture wider than the width limit still fits: the atlas grows to hold it.

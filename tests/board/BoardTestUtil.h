@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/Random.h"
 #include "board/PuzzleLevel.h"
+#include "board/PuzzleLevelFileHandler.h"
 #include "board/PuzzleOperations.h"
 
 // Readable tiles in test failures.
@@ -158,5 +162,18 @@ inline std::string PlaySolution(PuzzleLevel& level, const std::vector<PuzzleTile
     }
     return {};
 }
+
+#ifdef MAHJONG_CONTENT_DIR
+// A level the game ships, as the game reads it; empty when it cannot be read or parsed.
+inline std::optional<PuzzleLevel> ShippedLevel(int id) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%03d.xml", id);
+    const auto path = std::filesystem::path(MAHJONG_CONTENT_DIR) / "Puzzles" / name;
+    std::string reason;
+    const auto text = PuzzleLevelFileHandler::ReadLevelFile(path, reason);
+    if (!text) return std::nullopt;
+    return PuzzleLevelFileHandler::ParseXML(*text, path.string(), nullptr);
+}
+#endif
 
 }  // namespace boardtest

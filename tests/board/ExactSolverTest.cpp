@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -374,6 +377,30 @@ TEST(ExactSolverTest, SolvesTheGeneratorsDealsOfTheFullLayout) {
         EXPECT_EQ(result.order.size(), 144u);
     }
     EXPECT_LE(unknown, 2);
+}
+
+// The largest levels, with their obstacles, locks and long rows, make the search go deep and meet
+// the same stuck corners again under many different moves; a shortcut that refuses a board too
+// eagerly shows here as a deal called lost, though every deal can be cleared.
+TEST(ExactSolverTest, NeverRefusesTheGeneratorsDealsOfTheLargestLevels) {
+    engine::ScopedLogCapture quiet;
+    for (const int id : {62, 63}) {
+        SCOPED_TRACE(id);
+        const std::optional<PuzzleLevel> layout = boardtest::ShippedLevel(id);
+        ASSERT_TRUE(layout);
+        boardtest::SeedAll(11);
+        int solved = 0;
+        for (int k = 0; k < 300; ++k) {
+            PuzzleLevel board = *layout;
+            if (!PuzzleOperations::GenerateSolvablePuzzle(board, false)) continue;
+            const SolveResult result = ExactSolver::Solve(board);
+            ASSERT_NE(result.verdict, SolveVerdict::Unsolvable) << "deal " << k;
+            if (result.verdict != SolveVerdict::Solvable) continue;
+            ExpectWinningOrder(board, result);
+            ++solved;
+        }
+        EXPECT_GT(solved, 270);
+    }
 }
 
 TEST(ExactSolverTest, BudgetAndCancelAnswerUnknown) {

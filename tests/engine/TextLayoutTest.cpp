@@ -59,11 +59,36 @@ TEST(TextLayoutTest, LinesBreakAtNewlinesAndWhereTheyWouldPassTheWidth) {
         {"東南西北", 25, {"東南", "西北"}},      // CJK breaks between characters
         {"東南。西", 25, {"東", "南。", "西"}},  // but never before a closing mark
         {"ab東cd", 35, {"ab東", "cd"}},          // and between CJK and Latin
+        // A no-break space (French, before a colon) holds the words either side together.
+        {"Le temps\u00a0: 01:30", 85, {"Le", "temps\u00a0:", "01:30"}},
+        {"Le temps\u202f: 01:30", 85, {"Le", "temps\u202f:", "01:30"}},
+        {"Le temps : 01:30", 85, {"Le temps", ": 01:30"}},  // a plain one does not
     };
     FakeMeasure measure;
     for (const Case& c : cases) {
         EXPECT_EQ(Texts(c.text, LayoutText(c.text, c.wrap, measure)), c.lines)
             << '"' << c.text << "\" wrapped at " << c.wrap;
+    }
+}
+
+TEST(TextLayoutTest, ALineEndingInsideAWordSaysSo) {
+    struct Case {
+        const char* text;
+        int wrap;
+        std::vector<bool> cut;
+    };
+    const Case cases[] = {
+        {"aaa bbb ccc", 64, {false, false, false}},
+        {"ab abcdefgh", 30, {false, true, true, false}},
+        {"x", 3, {false}},  // one character too wide is not a cut
+        {"東南西北", 25, {false, false}},
+    };
+    FakeMeasure measure;
+    for (const Case& c : cases) {
+        std::vector<bool> cut;
+        for (const TextLine& line : LayoutText(c.text, c.wrap, measure))
+            cut.push_back(line.cutInWord);
+        EXPECT_EQ(cut, c.cut) << '"' << c.text << "\" wrapped at " << c.wrap;
     }
 }
 

@@ -698,7 +698,12 @@ std::vector<Assembly> Assemblies() {
     all.push_back(
         {"result score", [](const Lookup& t) { return t("RES_SCORE") + " 12345"; }, {"12345"}});
     for (const std::string& key : kColonAppendedKeys) {
-        all.push_back({key + " title", [=](const Lookup& t) { return t(key) + ":"; }, {}});
+        // As LocalizationManager::GetLabel writes them.
+        all.push_back({key + " title",
+                       [=](const Lookup& t) {
+                           return t(key) + (t("lang_id") == "fr" ? std::string(kNbsp) : "") + ":";
+                       },
+                       {}});
     }
     return all;
 }
@@ -714,6 +719,14 @@ TEST_F(LStringsResourceTest, AssembledSentencesReadCorrectlyInEveryLanguage) {
             EXPECT_EQ(s.find(kPlaceholder), std::string::npos) << "placeholder left";
             const auto first = FirstLetter(Decode(s));
             EXPECT_TRUE(first && IsUpper(*first)) << "does not start with a capital";
+            if (lang == "fr") {
+                const std::u32string u = Decode(ReplaceAll(s, kSampleTime, ""));
+                for (std::size_t i = 0; i < u.size(); ++i) {
+                    if (std::u32string_view(U"!?:;").find(u[i]) != std::u32string_view::npos) {
+                        EXPECT_TRUE(i > 0 && u[i - 1] == 0xA0) << "no no-break space before it";
+                    }
+                }
+            }
             for (const auto& value : assembly.values) {
                 ASSERT_EQ(Count(s, value), 1u) << value;
                 const std::size_t at = s.find(value);

@@ -99,6 +99,20 @@ TEST_F(LocalizationManagerTest, KeysMatchExactly) {
     EXPECT_EQ(texts.GetText("lang_id"), "de");
 }
 
+// A label before its value takes the colon its language writes: French sets it off with a
+// no-break space, so that the colon never starts a line of its own.
+TEST_F(LocalizationManagerTest, LabelsEndInTheirLanguagesColon) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"English", "Goal:"},     {"German", "Ziel:"},         {"French", "Objectif\u00a0:"},
+        {"Spanish", "Objetivo:"}, {"Portuguese", "Objetivo:"}, {"Italian", "Obiettivo:"},
+    };
+    for (const auto& [language, label] : cases) {
+        LocalizationManager texts;
+        texts.init(language);
+        EXPECT_EQ(texts.GetLabel(LString::GOAL), label) << language;
+    }
+}
+
 TEST_F(LocalizationManagerTest, LineBreaksLanguageGapsDuplicatesAndMissingKeys) {
     engine::Resources::SetRoot(Fixture("small"));
     LocalizationManager texts;

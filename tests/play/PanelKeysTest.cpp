@@ -4,6 +4,10 @@
 #include <string>
 
 #include "PlayTestSupport.h"
+#include "assets/art/ArtCatalog.h"
+#include "assets/art/FocusRingArt.h"
+#include "engine/BoxCollider.h"
+#include "engine/Sprite.h"
 #include "engine/Transform.h"
 #include "play/NoMovesPanel.h"
 #include "play/PausePanel.h"
@@ -75,6 +79,38 @@ TEST_F(PanelKeysTest, TabAndArrowsWalkTheRingRoundThePauseButtonsAndEnterPresses
     EXPECT_FALSE(gm.pauseOpen()) << "Enter did not play on from the pause panel";
     EXPECT_FALSE(gm.panelFocusRing->shown()) << "the ring outlived its panel";
     EXPECT_TRUE(gm.GAME_RUNNING);
+}
+
+// On a panel the ring is not the tile's: it stands round the box a tap on the focused control
+// can hit (a round button's circle, the text switch's line), in the tiles' theme.
+TEST_F(PanelKeysTest, TheRingOnAPanelFitsTheFocusedControlInTheTilesTheme) {
+    for (const bool classic : {true, false}) {
+        SCOPED_TRACE(classic ? "classic" : "lacquer");
+        app().classicTileset = classic;
+        GameManager& gm = Paused();
+        auto* picture = dynamic_cast<engine::SlicedSprite*>(gm.panelFocusRing->ring);
+        ASSERT_NE(picture, nullptr) << "the panel ring cannot fit a control's shape";
+        const std::pair<KeyCode, const char*> walk[] = {{KeyCode::Tab, "btnPlay"},
+                                                        {KeyCode::LeftArrow, "DeadEndSwitch"}};
+        for (const auto& [key, name] : walk) {
+            Press(key);
+            ASSERT_EQ(Focus(gm), name);
+            const engine::Transform* control = gm.panelFocusRing->target();
+            const auto* box = control->gameObject()->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            const engine::Vector3 at = control->lossyScale();
+            const engine::Vector3 ring = picture->transform()->lossyScale();
+            const float margin = static_cast<float>(art::kButtonRingMargin);
+            EXPECT_NEAR((picture->dimensions.x - 2 * margin) / 100 * ring.x, box->size.x * at.x,
+                        1e-3f)
+                << name;
+            EXPECT_NEAR((picture->dimensions.y - 2 * margin) / 100 * ring.y, box->size.y * at.y,
+                        1e-3f)
+                << name;
+            EXPECT_EQ(picture->collection, gm.BoardTiles().front()->symbolSprite->collection);
+            EXPECT_EQ(picture->spriteId, art::tilepiece::kButtonFocusRing);
+        }
+    }
 }
 
 TEST_F(PanelKeysTest, AKeyPressIsTakenByTheBlockerInFrontAsATapWouldBe) {

@@ -26,6 +26,7 @@
 #include "play/PlayTestSupport.h"
 #include "results/WonPanel.h"
 #include "scenes/HeadlessScript.h"
+#include "support/SceneTest.h"
 #include "ui/SimpleAnimationPositionSprite.h"
 
 namespace {
@@ -67,14 +68,8 @@ std::vector<engine::SlicedSprite*> Pictures(engine::Transform* part) {
 class WindowShapeLayoutTest : public playtest::GameSceneFixture,
                               public ::testing::WithParamInterface<Window> {
   protected:
-    WindowShapeLayoutTest() : GameSceneFixture(Screen(GetParam())) {}
-    static engine::SceneHarness::Options Screen(Window w) {
-        engine::SceneHarness::Options o;
-        o.screenWidth = w.width;
-        o.screenHeight = w.height;
-        o.windowSized = true;
-        return o;
-    }
+    WindowShapeLayoutTest()
+        : GameSceneFixture(scenetest::WindowOf(GetParam().width, GetParam().height)) {}
 
     Box LastMoveBox(const GameManager& gm) {
         auto* frame = dynamic_cast<engine::SlicedSprite*>(gm.sprLastMove);

@@ -28,7 +28,7 @@ class LabelTest : public rendertest::RenderFixture {
         const int px = static_cast<int>(std::lround(size * 20));
         const int wrap = label.wordWrap ? static_cast<int>(label.size.x * 200) : 0;
         const engine::TextMetrics m = text.MeasureText(label.StyleAt(px), label.text, wrap);
-        return m.width <= label.size.x * 200 && m.height <= label.size.y * 200;
+        return !m.wordCut && m.width <= label.size.x * 200 && m.height <= label.size.y * 200;
     }
 };
 
@@ -50,6 +50,8 @@ TEST_F(LabelTest, AutoSizeFindsTheLargestSizeThatFits) {
         {"fits at the largest size", "A", {10, 10}, false, 20, 20},
         // Wrapped onto two lines it can grow past the one-line size.
         {"wrapping helps", "ABCDE ABCDE", {4, 2}, true, 6.0f, 12.0f},
+        // Cut in two, the word would fit two lines at size 8; kept whole it is one line at 6.7.
+        {"a word is never cut to grow", "ABCDEFGHIJ", {4, 2}, true, 6.6f, 6.75f},
         {"nothing fits: the smallest size",
          "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
          {0.1f, 0.1f},
@@ -161,3 +163,25 @@ TEST_F(LabelTest, LineBreaksAndWrappingMakeMoreLines) {
 }
 
 }  // namespace
+
+TEST_F(LabelTest, AScenesFirstFrameLeavesTextOutOfViewForTheNext) {
+    // The camera shows x from -5 to 5; the second label stands well to the right of it.
+    Label* shown = AddLabel("Shown", {2, 1});
+    Label* away = AddLabel("Away", {2, 1});
+    away->transform()->SetLocalPosition({9, 0, 0});
+    // Right of the view, but its box's own width around it reaches in: text may run past a box.
+    Label* edge = AddLabel("Edge", {2, 1});
+    edge->transform()->SetLocalPosition({6.5f, 0, 0});
+    for (Label* l : {shown, away, edge})
+        l->fontSize = 5;
+
+    Render();
+    EXPECT_EQ(text.RasterizeCount(), 2);
+    EXPECT_NE(text.LastText(), "Away");
+    EXPECT_EQ(world().TakeWake(), std::optional<double>(0)) << "the next frame must come";
+
+    Render();
+    EXPECT_EQ(text.RasterizeCount(), 3);
+    EXPECT_EQ(text.LastText(), "Away");
+    EXPECT_EQ(world().TakeWake(), std::nullopt);
+}

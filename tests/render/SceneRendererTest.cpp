@@ -5,6 +5,7 @@
 
 #include "base/PlatformLog.h"
 #include "engine/BlurEffect.h"
+#include "engine/RenderResources.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteAtlasBuilder.h"
 #include "engine/World.h"
@@ -449,6 +450,72 @@ TEST_F(SceneRendererTest, RegistryDropsFramesOutsideTheirPage) {
     EXPECT_EQ(registry.FindFrame("c", 3), nullptr);
     EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_TRUE(log.Contains("frame 2 lies outside its page \"small\""));
+}
+
+// A scene's art leaves with it: a while after the next scene comes (not at once, while the
+// change fades over it), the page textures only the last scene drew are gone from the device,
+// and they come back with their pixels when that scene is shown again: read again from their
+// source where the registry let go of them, uploaded from the registry's copy where not.
+TEST_F(SceneRendererTest, ASceneChangeReleasesTheLastScenesPagesAndTheyComeBackIntact) {
+    const engine::Image menuPixels(8, 8, {10, 200, 30, 255});
+    int madeAgain = 0;
+    engine::SpriteCollections& registry = renderer.collections();
+    const int menuPage = registry.RegisterPage("menu art", menuPixels, [&] {
+        ++madeAgain;
+        return menuPixels;
+    });
+    engine::SpriteFrame menuFrame;
+    menuFrame.id = 1;
+    menuFrame.page = menuPage;
+    menuFrame.source = {0, 0, 8, 8};
+    menuFrame.size = {8, 8};
+    frames["test"].push_back(menuFrame);
+    registry.RegisterCollection("test", frames["test"]);
+    const engine::Color32 levelColour{40, 50, 220, 255};
+    AddFrame("test", 2, 6, 6, 100, 0, levelColour);  // no source: the registry keeps its pixels
+
+    for (const int frame : {1, 2}) {
+        harness.RegisterScene(frame, [this, frame](engine::World&) {
+            AddCamera();
+            AddSprite("Picture", frame, {0, 0, 0});
+        });
+    }
+    auto shown = [this] {
+        const std::vector<rendertest::DrawnQuad> quads = Quads(Render());
+        return quads.size() == 1 ? quads[0].texture : engine::TextureHandle{};
+    };
+    const int settle = engine::RenderResources::kSceneSettleFrames;
+
+    harness.LoadScene(1);
+    harness.StepFrames(2);
+    const engine::TextureHandle menu = shown();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(registry.HoldsPixels(menuPage)) << "the texture holds them";
+
+    harness.LoadScene(2);
+    harness.StepFrames(2);
+    const engine::TextureHandle level = shown();
+    ASSERT_TRUE(level);
+    EXPECT_NE(device.Texture(menu), nullptr) << "kept while the change fades";
+    harness.StepFrames(settle);
+    EXPECT_EQ(device.Texture(menu), nullptr) << "the menu's art went";
+    EXPECT_NE(device.Texture(level), nullptr);
+    EXPECT_EQ(renderer.resources().pageTextureCount(), 1u);
+
+    harness.LoadScene(1);
+    harness.StepFrames(settle + 2);
+    const engine::TextureHandle menuAgain = shown();
+    ASSERT_TRUE(menuAgain);
+    ASSERT_NE(device.Texture(menuAgain), nullptr);
+    EXPECT_EQ(device.Texture(menuAgain)->pixels.rgba, menuPixels.rgba);
+    EXPECT_EQ(madeAgain, 1) << "read again from its source, once";
+    EXPECT_EQ(device.Texture(level), nullptr) << "the level's art went in turn";
+
+    harness.LoadScene(2);
+    harness.StepFrames(2);
+    const engine::TextureHandle levelAgain = shown();
+    ASSERT_TRUE(levelAgain);
+    EXPECT_EQ(device.Texture(levelAgain)->pixels.rgba, engine::Image(6, 6, levelColour).rgba);
 }
 
 }  // namespace

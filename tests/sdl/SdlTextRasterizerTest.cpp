@@ -113,6 +113,25 @@ TEST_F(SdlTextRasterizerTest, ManySizesInTurnGiveTheSameResultsAsOne) {
     EXPECT_EQ(again.height, first.height);
 }
 
+TEST_F(SdlTextRasterizerTest, SizesTakenInAnyOrderMeasureAndDrawAsAtFirstUse) {
+    // One open font serves every size of its file: going back to a size after several others
+    // must set the text as a rasterizer that never saw another size does.
+    const std::string sample = "Wäg 東";
+    const int order[] = {20, 48, 20, 33, 71, 48, 90, 20, 33, 71, 20};
+    for (const int size : order) {
+        SCOPED_TRACE(size);
+        engine::TextStyle s = style;
+        s.pixelSize = size;
+        engine::SdlTextRasterizer fresh;
+        const engine::TextMetrics expected = fresh.MeasureText(s, sample, 0);
+        const engine::TextMetrics got = text.MeasureText(s, sample, 0);
+        EXPECT_EQ(got.width, expected.width);
+        EXPECT_EQ(got.lineHeight, expected.lineHeight);
+        EXPECT_EQ(text.Rasterize(s, sample, 0, TextAlignment::Left).rgba,
+                  fresh.Rasterize(s, sample, 0, TextAlignment::Left).rgba);
+    }
+}
+
 TEST_F(SdlTextRasterizerTest, AMissingFontIsReportedOnceAndTheOthersCarryOn) {
     engine::TextStyle broken = style;
     broken.faces.insert(broken.faces.begin(), {"/nonexistent/Gone.ttf", 0});

@@ -13,6 +13,16 @@
 
 namespace scenetest {
 
+// A screen that stands for a desktop or browser window of this size, which the game cannot
+// resize.
+inline engine::SceneHarness::Options WindowOf(int width, int height) {
+    engine::SceneHarness::Options o;
+    o.screenWidth = width;
+    o.screenHeight = height;
+    o.windowSized = true;
+    return o;
+}
+
 // Fails the running test once for every error the harness's world reported that the test did
 // not expect (SceneHarness::ExpectError), and once for every expected error that never came.
 inline void CheckErrors(const engine::SceneHarness& harness) {

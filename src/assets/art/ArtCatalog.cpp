@@ -52,6 +52,12 @@ void AddTileGroups(std::vector<ArtGroup>& groups) {
             [theme](cairo_t* cr, PaintContext&) { PaintTileLock(cr, theme, true); });
         add(tilepiece::kFocusRing, "focus ring", kFocusRingWidth, kFocusRingHeight,
             [theme](cairo_t* cr, PaintContext&) { PaintFocusRing(cr, theme); });
+        // Drawn with the HUD, at its scale: no finer detail than the panels'.
+        constexpr double kSlice = kButtonRingSlice;
+        AddPiece(group, tilepiece::kButtonFocusRing, "button focus ring", kButtonRingSize,
+                 kButtonRingSize,
+                 [theme](cairo_t* cr, PaintContext&) { PaintButtonFocusRing(cr, theme); },
+                 {kSlice, kSlice, kSlice, kSlice});
         static constexpr struct {
             BlockPart part;
             const char* label;

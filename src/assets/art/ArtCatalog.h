@@ -66,6 +66,8 @@ inline constexpr int kLock = 7;
 inline constexpr int kLockShackle = 8;
 // The keyboard focus: a ring around a whole tile, in the theme's own colours.
 inline constexpr int kFocusRing = 9;
+// The same focus on a panel's button (a round one, or sliced, a wider one), in the theme's colours.
+inline constexpr int kButtonFocusRing = 30;
 inline constexpr int kNozniceLeft = 10;   // + group 0..5
 inline constexpr int kNozniceRight = 20;  // + group 0..5
 // Face-sized block parts (BlockPart order): front, back, immobile, plinth, glow, shadow.

@@ -36,27 +36,13 @@ ShelfPacking PackShelves(const std::vector<engine::Image>& pictures, int padding
     return PackShelves(sizes, padding, maxWidth);
 }
 
-ShelfPacking PackShelves(const std::vector<PictureSize>& sizes, int padding, int maxWidth) {
+namespace {
+
+// Shelves of the given width, tallest pictures first.
+ShelfPacking ShelvesOfWidth(const std::vector<PictureSize>& sizes,
+                            const std::vector<std::size_t>& order, int padding, int width) {
     ShelfPacking out;
     out.rects.resize(sizes.size());
-    if (sizes.empty()) return out;
-    padding = std::max(0, padding);
-    double area = 0;
-    int widest = 0;
-    for (const PictureSize& s : sizes) {
-        const int w = std::max(0, s.width) + 2 * padding, h = std::max(0, s.height) + 2 * padding;
-        area += static_cast<double>(w) * h;
-        widest = std::max(widest, w);
-    }
-    // Shelves waste some room, so aim a little wider than the square root of the area.
-    const int target = static_cast<int>(std::ceil(std::sqrt(area) * 1.08));
-    const int width = std::max(widest, std::min(maxWidth, target));
-
-    std::vector<std::size_t> order(sizes.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return sizes[a].height > sizes[b].height;
-    });
     int x = 0, y = 0, shelf = 0, used = 0;
     for (std::size_t i : order) {
         const int w = std::max(0, sizes[i].width) + 2 * padding;
@@ -75,6 +61,50 @@ ShelfPacking PackShelves(const std::vector<PictureSize>& sizes, int padding, int
     out.width = std::max(1, used);
     out.height = std::max(1, y + shelf);
     return out;
+}
+
+}  // namespace
+
+ShelfPacking PackShelves(const std::vector<PictureSize>& sizes, int padding, int maxWidth) {
+    if (sizes.empty()) return {};
+    padding = std::max(0, padding);
+    double area = 0;
+    int widest = 0;
+    for (const PictureSize& s : sizes) {
+        const int w = std::max(0, s.width) + 2 * padding, h = std::max(0, s.height) + 2 * padding;
+        area += static_cast<double>(w) * h;
+        widest = std::max(widest, w);
+    }
+    std::vector<std::size_t> order(sizes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return sizes[a].height > sizes[b].height;
+    });
+
+    // Shelves waste some room, so aim a little wider than the square root of the area; then
+    // try other widths up to twice that, as a few large pictures can leave a whole column
+    // empty beside them at one width and none at another. The texture is that area of memory,
+    // so the smallest wins, the squarer of equals; no side beyond maxWidth where avoidable.
+    const int target = static_cast<int>(std::ceil(std::sqrt(area) * 1.08));
+    const int low = widest;
+    const int high = std::max(low, std::min(maxWidth, 2 * target));
+    ShelfPacking best =
+        ShelvesOfWidth(sizes, order, padding, std::max(low, std::min(maxWidth, target)));
+    const auto better = [maxWidth](const ShelfPacking& a, const ShelfPacking& b) {
+        const bool aFits = a.height <= maxWidth, bFits = b.height <= maxWidth;
+        if (aFits != bFits) return aFits;
+        const double areaA = static_cast<double>(a.width) * a.height;
+        const double areaB = static_cast<double>(b.width) * b.height;
+        if (areaA != areaB) return areaA < areaB;
+        return std::abs(a.width - a.height) < std::abs(b.width - b.height);
+    };
+    constexpr int kWidthsTried = 256;
+    const int step = std::max(1, (high - low) / kWidthsTried);
+    for (int width = low; width <= high; width += step) {
+        ShelfPacking candidate = ShelvesOfWidth(sizes, order, padding, width);
+        if (better(candidate, best)) best = std::move(candidate);
+    }
+    return best;
 }
 
 void ExtrudeEdges(engine::Image& atlas, const std::vector<PixelRect>& rects, int padding) {

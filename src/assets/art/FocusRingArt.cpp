@@ -68,6 +68,39 @@ void PaintFocusRing(cairo_t* cr, TileTheme theme) {
     Stroke(cr, 4, ink.ticks);
 }
 
+void PaintButtonFocusRing(cairo_t* cr, TileTheme theme) {
+    const RingInk ink = InkFor(theme);
+    const double c = kButtonRingSize / 2;
+    // A little air between the button's edge and the band; the band's outer edge stays inside
+    // the picture.
+    constexpr double kGap = 3, kRim = 11;
+    const double r = c - kButtonRingMargin + kGap + kRim / 2;
+    // Each bracket spans this far either side of the horizontal.
+    constexpr double kSpan = 46 * M_PI / 180;
+    auto brackets = [&](double radius, double width, const Rgb& colour) {
+        for (double middle : {0.0, M_PI}) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, c, c, radius, middle - kSpan, middle + kSpan);
+        }
+        Stroke(cr, width, colour);
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    brackets(r, kRim, ink.rim);
+    brackets(r, 7.5, ink.ring);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    brackets(r - 4, 1.5, ink.inner);
+    // A bright tick at each bracket's ends, as the tile ring's corner brackets.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double middle : {0.0, M_PI}) {
+        for (double end : {-kSpan, kSpan}) {
+            const double a = middle + end;
+            cairo_move_to(cr, c + std::cos(a) * (r - 2), c + std::sin(a) * (r - 2));
+            cairo_line_to(cr, c + std::cos(a) * (r + 2), c + std::sin(a) * (r + 2));
+        }
+    }
+    Stroke(cr, 4, ink.ticks);
+}
+
 void PaintRoundFocusRing(cairo_t* cr, double diameter) {
     // The level map is drawn in warm golds, so its focus takes the classic tiles' azure.
     const RingInk ink = InkFor(TileTheme::Classic);

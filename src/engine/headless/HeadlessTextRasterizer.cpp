@@ -59,15 +59,9 @@ void HeadlessTextRasterizer::CheckFaces(const TextStyle& style) {
 TextMetrics HeadlessTextRasterizer::MeasureText(const TextStyle& style, std::string_view utf8,
                                                 int wrapWidth) {
     CheckFaces(style);
-    TextMetrics m;
-    if (style.pixelSize <= 0) return m;
-    const std::vector<TextLine> lines = LayoutText(utf8, wrapWidth, FixedMeasure(style.pixelSize));
-    m.lineHeight = LineHeight(style);
-    m.lineCount = static_cast<int>(lines.size());
-    m.height = m.lineCount * m.lineHeight;
-    for (const TextLine& line : lines)
-        m.width = std::max(m.width, line.width);
-    return m;
+    if (style.pixelSize <= 0) return {};
+    return MetricsOfLines(LayoutText(utf8, wrapWidth, FixedMeasure(style.pixelSize)),
+                          LineHeight(style));
 }
 
 Image HeadlessTextRasterizer::Rasterize(const TextStyle& style, std::string_view utf8,

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/PlatformLog.h"
@@ -16,37 +17,6 @@
 namespace engine {
 
 namespace {
-
-// A style's faces opened at its size; faces that failed to open are left out.
-class OpenStyle final : public TextMeasure {
-  public:
-    std::vector<TTF_Font*> fonts;
-
-    int FaceCount() const override { return static_cast<int>(fonts.size()); }
-    bool HasGlyph(int face, char32_t c) const override {
-        return TTF_GlyphIsProvided32(fonts[static_cast<std::size_t>(face)], c) != 0;
-    }
-    int Width(int face, std::string_view utf8) const override {
-        int w = 0, h = 0;
-        const std::string text(utf8);
-        if (TTF_SizeUTF8(fonts[static_cast<std::size_t>(face)], text.c_str(), &w, &h) != 0)
-            return 0;
-        return w;
-    }
-
-    int LineHeight(float spacing) const {
-        int skip = 0;
-        for (TTF_Font* f : fonts)
-            skip = std::max(skip, TTF_FontLineSkip(f));
-        return std::max(1, static_cast<int>(std::lround(skip * spacing)));
-    }
-    int Ascent() const {
-        int a = 0;
-        for (TTF_Font* f : fonts)
-            a = std::max(a, TTF_FontAscent(f));
-        return a;
-    }
-};
 
 // Lays `glyphs` (ARGB8888 coverage) over the white canvas at (x, y): alpha "over" alpha.
 void Composite(Image& canvas, SDL_Surface* glyphs, int x, int y) {
@@ -80,57 +50,135 @@ void Composite(Image& canvas, SDL_Surface* glyphs, int x, int y) {
     if (converted != nullptr) SDL_FreeSurface(converted);
 }
 
-}  // namespace
+// One font file (and face) opened once. SDL_ttf sets one size per open font, and a size change
+// drops the glyphs it has cached, so a few instances stay open at the sizes used last: fitting a
+// label measures at one size and draws at another, and each keeps its glyphs.
+class FontFile {
+  public:
+    static constexpr std::size_t kInstances = 3;
 
-// Sizes tried while fitting a label to its box would pile up fonts; past this many open fonts
-// the cache starts over.
-constexpr std::size_t kMaxOpenFonts = 48;
+    FontFile(const FontFace& face, TTF_Font* first, int size) : face_(face) {
+        instances_.push_back({first, size, ++clock_});
+    }
+    ~FontFile() {
+        for (const Instance& i : instances_)
+            TTF_CloseFont(i.font);
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+
+    // Any instance: which characters a face has does not depend on the size.
+    TTF_Font* AnySize() const { return instances_.front().font; }
+
+    // The font at `size`; valid until the next call.
+    TTF_Font* At(int size) {
+        Instance* oldest = &instances_.front();
+        for (Instance& i : instances_) {
+            if (i.size == size) {
+                i.used = ++clock_;
+                return i.font;
+            }
+            if (i.used < oldest->used) oldest = &i;
+        }
+        if (instances_.size() < kInstances) {
+            // Opening costs more than a size change, but keeps the other sizes' glyphs.
+            if (TTF_Font* font = TTF_OpenFontIndex(face_.path.c_str(), size, face_.faceIndex)) {
+                instances_.push_back({font, size, ++clock_});
+                return font;
+            }
+        }
+        if (TTF_SetFontSize(oldest->font, size) == 0) oldest->size = size;
+        oldest->used = ++clock_;
+        return oldest->font;
+    }
+
+    struct Metrics {
+        int ascent = 0;
+        int lineSkip = 0;
+    };
+    // Remembered per size, so that a face no character of a text uses is not set to its size
+    // only for its line height.
+    Metrics MetricsAt(int size) {
+        if (const auto it = metrics_.find(size); it != metrics_.end()) return it->second;
+        TTF_Font* font = At(size);
+        const Metrics m{TTF_FontAscent(font), TTF_FontLineSkip(font)};
+        return metrics_.emplace(size, m).first->second;
+    }
+
+  private:
+    struct Instance {
+        TTF_Font* font = nullptr;
+        int size = 0;
+        std::uint64_t used = 0;
+    };
+    FontFace face_;
+    std::vector<Instance> instances_;
+    std::map<int, Metrics> metrics_;
+    std::uint64_t clock_ = 0;
+};
+
+// A style's faces that could be opened, set at its size as each is used.
+class OpenStyle final : public TextMeasure {
+  public:
+    std::vector<FontFile*> files;
+    int size = 0;
+
+    int FaceCount() const override { return static_cast<int>(files.size()); }
+    bool HasGlyph(int face, char32_t c) const override {
+        return TTF_GlyphIsProvided32(files[static_cast<std::size_t>(face)]->AnySize(), c) != 0;
+    }
+    int Width(int face, std::string_view utf8) const override {
+        int w = 0, h = 0;
+        const std::string text(utf8);
+        if (TTF_SizeUTF8(Font(face), text.c_str(), &w, &h) != 0) return 0;
+        return w;
+    }
+    TTF_Font* Font(int face) const { return files[static_cast<std::size_t>(face)]->At(size); }
+    int Ascent(int face) const {
+        return files[static_cast<std::size_t>(face)]->MetricsAt(size).ascent;
+    }
+
+    int LineHeight(float spacing) const {
+        int skip = 0;
+        for (FontFile* f : files)
+            skip = std::max(skip, f->MetricsAt(size).lineSkip);
+        return std::max(1, static_cast<int>(std::lround(skip * spacing)));
+    }
+    int Ascent() const {
+        int a = 0;
+        for (FontFile* f : files)
+            a = std::max(a, f->MetricsAt(size).ascent);
+        return a;
+    }
+};
+
+}  // namespace
 
 struct SdlTextRasterizer::Impl {
     bool ready = false;
-    // nullptr marks a font that failed to open, so it is reported once only.
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    // nullptr marks a file that failed to open, so it is reported once only.
+    std::map<std::pair<std::string, int>, std::unique_ptr<FontFile>> files;
 
-    TTF_Font* Font(const FontFace& face, int size) {
-        const auto key = std::make_tuple(face.path, face.faceIndex, size);
-        const auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
+    FontFile* File(const FontFace& face, int size) {
+        const auto key = std::make_pair(face.path, face.faceIndex);
+        if (const auto it = files.find(key); it != files.end()) return it->second.get();
         TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), size, face.faceIndex);
         if (font == nullptr) {
-            const bool reported = std::any_of(fonts.begin(), fonts.end(), [&](const auto& kv) {
-                return std::get<0>(kv.first) == face.path &&
-                       std::get<1>(kv.first) == face.faceIndex && kv.second == nullptr;
-            });
-            if (!reported) {
-                PlatformLog::Write("Font file " + face.path + " (face " +
-                                   std::to_string(face.faceIndex) +
-                                   ") cannot be opened: " + TTF_GetError());
-            }
+            PlatformLog::Write("Font file " + face.path + " (face " +
+                               std::to_string(face.faceIndex) +
+                               ") cannot be opened: " + TTF_GetError());
+            files.emplace(key, nullptr);
+            return nullptr;
         }
-        fonts.emplace(key, font);
-        return font;
-    }
-
-    // Keeps the failures, so they stay reported once.
-    void CloseOpenFonts() {
-        for (auto it = fonts.begin(); it != fonts.end();) {
-            if (it->second != nullptr) {
-                TTF_CloseFont(it->second);
-                it = fonts.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        return files.emplace(key, std::make_unique<FontFile>(face, font, size)).first->second.get();
     }
 
     OpenStyle Open(const TextStyle& style) {
         OpenStyle open;
         if (!ready || style.pixelSize <= 0) return open;
-        // Only here, before any face of the style is taken: closing fonts later would pull
-        // them from under the faces already opened.
-        if (fonts.size() + style.faces.size() > kMaxOpenFonts) CloseOpenFonts();
+        open.size = style.pixelSize;
         for (const FontFace& face : style.faces) {
-            if (TTF_Font* f = Font(face, style.pixelSize)) open.fonts.push_back(f);
+            if (FontFile* f = File(face, style.pixelSize)) open.files.push_back(f);
         }
         return open;
     }
@@ -142,30 +190,21 @@ SdlTextRasterizer::SdlTextRasterizer() : impl_(std::make_unique<Impl>()) {
 }
 
 SdlTextRasterizer::~SdlTextRasterizer() {
-    for (auto& [key, font] : impl_->fonts) {
-        if (font != nullptr) TTF_CloseFont(font);
-    }
+    impl_->files.clear();
     if (impl_->ready) TTF_Quit();
 }
 
 TextMetrics SdlTextRasterizer::MeasureText(const TextStyle& style, std::string_view utf8,
                                            int wrapWidth) {
-    TextMetrics m;
     const OpenStyle open = impl_->Open(style);
-    if (open.fonts.empty()) return m;
-    const std::vector<TextLine> lines = LayoutText(utf8, wrapWidth, open);
-    m.lineHeight = open.LineHeight(style.lineSpacing);
-    m.lineCount = static_cast<int>(lines.size());
-    m.height = m.lineCount * m.lineHeight;
-    for (const TextLine& line : lines)
-        m.width = std::max(m.width, line.width);
-    return m;
+    if (open.files.empty()) return {};
+    return MetricsOfLines(LayoutText(utf8, wrapWidth, open), open.LineHeight(style.lineSpacing));
 }
 
 Image SdlTextRasterizer::Rasterize(const TextStyle& style, std::string_view utf8, int wrapWidth,
                                    TextAlignment alignment) {
     const OpenStyle open = impl_->Open(style);
-    if (open.fonts.empty()) return {};
+    if (open.files.empty()) return {};
     const std::vector<TextLine> lines = LayoutText(utf8, wrapWidth, open);
     int width = 0;
     for (const TextLine& line : lines)
@@ -185,11 +224,10 @@ Image SdlTextRasterizer::Rasterize(const TextStyle& style, std::string_view utf8
         if (alignment == TextAlignment::Right) x0 = width - line.width;
         const int top = static_cast<int>(i) * lineHeight;
         for (const TextRun& run : line.runs) {
-            TTF_Font* font = open.fonts[static_cast<std::size_t>(run.face)];
             const std::string text(utf8.substr(run.begin, run.end - run.begin));
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(open.Font(run.face), text.c_str(), white);
             if (glyphs == nullptr) continue;  // only spaces, or nothing drawable
-            Composite(canvas, glyphs, x0 + run.x, top + ascent - TTF_FontAscent(font));
+            Composite(canvas, glyphs, x0 + run.x, top + ascent - open.Ascent(run.face));
             SDL_FreeSurface(glyphs);
         }
     }

@@ -6,8 +6,9 @@
 
 namespace engine {
 
-// TextRasterizer with SDL2_ttf (shaped by HarfBuzz). Fonts are opened once per file, face and
-// size and kept while the rasterizer lives. Works without a window.
+// TextRasterizer with SDL2_ttf (shaped by HarfBuzz). Each font file (and face) is opened once and
+// set to the size asked for, keeping a few sizes ready; fonts stay open while the rasterizer
+// lives. Works without a window.
 class SdlTextRasterizer final : public TextRasterizer {
   public:
     SdlTextRasterizer();

@@ -129,16 +129,9 @@ std::string WebTextRasterizer::CssFont(const TextStyle& style) {
 
 TextMetrics WebTextRasterizer::MeasureText(const TextStyle& style, std::string_view utf8,
                                            int wrapWidth) {
-    TextMetrics m;
-    if (style.pixelSize <= 0) return m;
+    if (style.pixelSize <= 0) return {};
     const SetFont font = Use(style);
-    const std::vector<TextLine> lines = LayoutText(utf8, wrapWidth, CanvasMeasure{});
-    m.lineHeight = font.lineHeight;
-    m.lineCount = static_cast<int>(lines.size());
-    m.height = m.lineCount * m.lineHeight;
-    for (const TextLine& line : lines)
-        m.width = std::max(m.width, line.width);
-    return m;
+    return MetricsOfLines(LayoutText(utf8, wrapWidth, CanvasMeasure{}), font.lineHeight);
 }
 
 Image WebTextRasterizer::Rasterize(const TextStyle& style, std::string_view utf8, int wrapWidth,
