@@ -158,19 +158,20 @@ void BuildLeftPanel(const Parts& p, GameObject* whole, WonPanel& panel, GameMana
     animator->clips = MedalClips();
     panel.animCoinBig = animator;
 
-    panel.txtMedal = p.Text("txtMedal", left, {0, -0.3f, 0}, {4.4f, 0.6f}, 4.8f,
+    panel.txtMedal = p.Text("txtMedal", left, {0, -0.2f, 0}, {4.4f, 0.6f}, 4.8f,
                             HorizontalAlignment::Center, kGoldText);
     panel.txtMedal->fontStyle = engine::FontStyle::Bold;
-    panel.txtTime = p.Text("txtTime", left, {0, -0.9f, 0}, {4.4f, 0.5f}, 3.8f,
+    panel.txtTime = p.Text("txtTime", left, {0, -0.8f, 0}, {4.4f, 0.5f}, 3.8f,
                            HorizontalAlignment::Center, Color::white());
-    panel.txtScore = p.Text("txtScore", left, {0, -1.42f, 0}, {4.4f, 0.5f}, 3.8f,
+    panel.txtScore = p.Text("txtScore", left, {0, -1.3f, 0}, {4.4f, 0.5f}, 3.8f,
                             HorizontalAlignment::Center, Color::white());
 
-    panel.btnRestart = p.Button("btnRestart", left, "ui.buttons", 3, {-1.1f, -2.35f, -0.1f}, 0.9f,
+    // The buttons and the caption under Next stand clear of the plate's bottom border.
+    panel.btnRestart = p.Button("btnRestart", left, "ui.buttons", 3, {-1.1f, -2.2f, -0.1f}, 0.9f,
                                 [&gm] { gm.OnRestartClicked(); });
-    panel.btnNext = p.Button("btnNext", left, "ui.buttons", 5, {1.1f, -2.35f, -0.1f}, 0.9f,
+    panel.btnNext = p.Button("btnNext", left, "ui.buttons", 5, {1.1f, -2.2f, -0.1f}, 0.9f,
                              [&gm] { gm.OnNextClicked(); });
-    panel.txtNext = p.Text("txtNext", panel.btnNext, {0, -0.62f, 0}, {1.6f, 0.34f}, 2.6f,
+    panel.txtNext = p.Text("txtNext", panel.btnNext, {0, -0.58f, 0}, {1.6f, 0.34f}, 2.6f,
                            HorizontalAlignment::Center, Color::white());
     panel.txtNext->text = texts.GetText("NEXT");
 }

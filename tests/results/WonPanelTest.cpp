@@ -148,6 +148,38 @@ TEST_F(WonPanelTest, EachTierIsPaidOnceWhenItsMedalIsFirstReached) {
     }
 }
 
+// Every text of the left plate, the caption under Next included, keeps clear of the plate's
+// gold border (about a tenth of a unit in from its edge) with room to spare.
+TEST_F(WonPanelTest, TheLeftPlatesTextsKeepClearOfItsBorder) {
+    GameManager& gm = OpenFixed(AwardLevel());
+    Tap(gm, 0, 0, 0);
+    Tap(gm, 0, 0, 2);
+    WonPanel& panel = *gm.gameWon;
+    ASSERT_TRUE(harness.StepUntil([&panel] { return panel.result.has_value(); }, 4));
+    ASSERT_TRUE(harness.StepUntil([&panel] { return !panel.fullscreenBlocker->activeSelf(); }, 4));
+    ASSERT_EQ(panel.btnNext->transform()->localScale().y, 1) << "the buttons are in";
+    const engine::Transform* background = panel.leftPanel->transform()->Find("Background");
+    ASSERT_NE(background, nullptr);
+    const auto* plate = background->gameObject()->GetComponent<engine::SlicedSprite>();
+    ASSERT_NE(plate, nullptr);
+    const engine::Vector3 at = background->position(), scale = background->lossyScale();
+    const float halfW = plate->dimensions.x / 200 * scale.x;
+    const float halfH = plate->dimensions.y / 200 * scale.y;
+    constexpr float kClear = 0.3f;
+    for (const engine::Label* label :
+         {panel.txtMedal, panel.txtTime, panel.txtScore, panel.txtNext}) {
+        ASSERT_NE(label, nullptr);
+        const engine::Rect b = label->box();
+        const engine::Matrix4x4 m = label->transform()->localToWorldMatrix();
+        const engine::Vector3 low = m.MultiplyPoint3x4({b.x, b.y, 0});
+        const engine::Vector3 high = m.MultiplyPoint3x4({b.x + b.width, b.y + b.height, 0});
+        const std::string name = label->gameObject()->name();
+        EXPECT_GE(low.y, at.y - halfH + kClear) << name << " runs into the bottom border";
+        EXPECT_GE(low.x, at.x - halfW + kClear - 0.01f) << name;
+        EXPECT_LE(high.x, at.x + halfW - kClear + 0.01f) << name;
+    }
+}
+
 TEST_F(WonPanelTest, TheTimeShowsMinutesAndSecondsOfTheWin) {
     WonPanel& panel = Panel();
     panel.SetLevelInformations(AwardLevel(), OneSave(2, 0, 0, 0), 125.7f, 0);
