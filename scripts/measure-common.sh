@@ -144,7 +144,13 @@ memory_of() {
 
 # CPU time of every thread of a process so far, in nanoseconds.
 cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{s += $1} END {printf "%d\n", s}'
+    cat /proc/"$1"/task/*/schedstat 2> /dev/null | sum_ns
+}
+
+# The sum of the first numbers of the lines on standard input, in whole nanoseconds. Not with
+# awk's %d, which some awks clamp to 2^31 - 1: a program past 2.1 s of CPU read as still.
+sum_ns() {
+    awk '{s += $1} END {printf "%.0f\n", s}'
 }
 
 # The median of the numbers on standard input.

@@ -29,3 +29,10 @@ endwhile()
 # must succeed and reach every tile.
 add_test(NAME ShippedLevelsPassTheLevelCheck
   COMMAND mahjong-levels check ${MAHJONG_CONTENT_DIR}/Puzzles --deals 1000 --seed 1)
+
+# The idle measurement sums threads' CPU nanoseconds past 2^31 without clamping them.
+add_test(NAME MeasuringSumsCpuTimePastTwoSeconds
+  COMMAND bash -c "source scripts/measure-common.sh && printf '3000000000 1 1\\n2147483648 1 1\\n' | sum_ns"
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(MeasuringSumsCpuTimePastTwoSeconds PROPERTIES
+  PASS_REGULAR_EXPRESSION "^5147483648\n$")

@@ -4,6 +4,25 @@
 
 namespace engine {
 
+namespace {
+
+// Whether the list follows the one shown last and says where it differs, within the share of
+// the frame that is worth drawing in parts.
+bool SmallChangeFromLast(const RenderList& list, const BaseLayerState& state, PixelSize size,
+                         const std::optional<std::vector<PixelRect>>& changed,
+                         std::uint64_t since) {
+    const bool shown = state.lastShown && state.last != nullptr;
+    const bool follows = shown && list.Serial() != 0 && since <= state.last->Serial() &&
+                         state.last->Serial() < list.Serial();
+    if (!follows || !changed) return false;
+    double area = 0;
+    for (const PixelRect& r : *changed)
+        area += static_cast<double>(r.width) * r.height;
+    return area <= kBaseRedrawShare * static_cast<double>(size.width) * size.height;
+}
+
+}  // namespace
+
 BaseLayerAction PlanBaseLayer(const RenderList& list, const BaseLayerState& state, PixelSize size) {
     const std::size_t count = list.BaseCommandCount();
     const auto& commands = list.Commands();
@@ -17,16 +36,18 @@ BaseLayerAction PlanBaseLayer(const RenderList& list, const BaseLayerState& stat
     if (shown && list.SameBaseLayer(*state.last)) {
         return state.ready ? BaseLayerAction::Keep : BaseLayerAction::Whole;
     }
-    const std::optional<std::vector<PixelRect>>& changed = list.BaseChanged();
-    const bool follows = shown && list.Serial() != 0 && list.Serial() == state.last->Serial() + 1;
-    if (!follows || !changed) return BaseLayerAction::None;
-    double area = 0;
-    for (const PixelRect& r : *changed)
-        area += static_cast<double>(r.width) * r.height;
-    if (area > kBaseRedrawShare * static_cast<double>(size.width) * size.height) {
+    if (!SmallChangeFromLast(list, state, size, list.BaseChanged(), list.Serial() - 1)) {
         return BaseLayerAction::None;
     }
     return state.ready ? BaseLayerAction::Parts : BaseLayerAction::Whole;
+}
+
+KeptFrameAction PlanKeptFrame(const RenderList& list, const BaseLayerState& state, PixelSize size) {
+    if (list.HasBlur() || size.width <= 0 || size.height <= 0 ||
+        !SmallChangeFromLast(list, state, size, list.FrameChanged(), list.FrameChangeSince())) {
+        return KeptFrameAction::Direct;
+    }
+    return state.ready ? KeptFrameAction::Parts : KeptFrameAction::Whole;
 }
 
 bool BaseLayerUses(const RenderList& list, TextureHandle texture) {

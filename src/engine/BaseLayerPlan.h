@@ -32,6 +32,17 @@ inline constexpr double kBaseRedrawShare = 0.4;
 // yet); anything else, a blur within the base included, keeps nothing.
 BaseLayerAction PlanBaseLayer(const RenderList& list, const BaseLayerState& state, PixelSize size);
 
+// What a device that keeps the whole last frame's pixels in a target does with the next list:
+// draw it straight to the window and keep nothing, draw all of it into the target, or draw
+// only the parts that changed into the target; from the target it shows only those parts.
+enum class KeptFrameAction : std::uint8_t { Direct, Whole, Parts };
+
+// A frame goes through the kept picture when it directly follows the one shown last and
+// differs from it only in parts that cover at most kBaseRedrawShare of the frame (a clock
+// ticking over a still board); whole the first time, when nothing is kept yet. Anything else,
+// a blur included, goes straight to the window.
+KeptFrameAction PlanKeptFrame(const RenderList& list, const BaseLayerState& state, PixelSize size);
+
 // Whether the base layer of `list` draws with this texture: a kept picture of it shows the
 // texture's old pixels once the texture changes.
 bool BaseLayerUses(const RenderList& list, TextureHandle texture);

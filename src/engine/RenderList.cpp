@@ -36,6 +36,13 @@ void RenderList::Reset(Color clearColor) {
     baseCommands_ = baseVertices_ = baseIndices_ = 0;
     serial_ = 0;
     baseChanged_.reset();
+    frameChanged_.reset();
+    frameChangeSince_ = 0;
+}
+
+bool RenderList::Uses(TextureHandle texture) const {
+    return std::any_of(commands_.begin(), commands_.end(),
+                       [texture](const DrawCommand& c) { return c.texture == texture; });
 }
 
 void RenderList::EndBaseLayer() {

@@ -115,6 +115,17 @@ class RenderList {
     }
     std::uint64_t Serial() const { return serial_; }
     const std::optional<std::vector<PixelRect>>& BaseChanged() const { return baseChanged_; }
+    // The same for the whole frame: it differs only inside these rectangles from each frame of
+    // serials `since` to Serial() - 1 (frames that all look the same), so a device that kept
+    // one of them need only draw and show these parts.
+    void SetFrameChange(std::uint64_t since, std::optional<std::vector<PixelRect>> changed) {
+        frameChangeSince_ = since;
+        frameChanged_ = std::move(changed);
+    }
+    const std::optional<std::vector<PixelRect>>& FrameChanged() const { return frameChanged_; }
+    std::uint64_t FrameChangeSince() const { return frameChangeSince_; }
+    // Whether any command of the list draws with the texture.
+    bool Uses(TextureHandle texture) const;
 
     const std::vector<Vertex>& Vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
@@ -136,6 +147,8 @@ class RenderList {
     std::size_t baseIndices_ = 0;
     std::uint64_t serial_ = 0;
     std::optional<std::vector<PixelRect>> baseChanged_;
+    std::optional<std::vector<PixelRect>> frameChanged_;
+    std::uint64_t frameChangeSince_ = 0;
 };
 
 }  // namespace engine

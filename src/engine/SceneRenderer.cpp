@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <tuple>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -139,6 +140,7 @@ void SceneRenderer::Render(World& world, RenderList& list) {
     };
 
     ++serial_;
+    frameDrawn_.clear();
     bool first = true;
     bool based = false;
     for (const Camera* camera : cameras) {
@@ -155,15 +157,12 @@ void SceneRenderer::Render(World& world, RenderList& list) {
         recordDrawn_ = false;
         if (base) {
             list.EndBaseLayer();
-            const bool follows =
-                lastDrawnSerial_ + 1 == serial_ && list.ClearColor() == lastClear_ &&
-                screen.width() == lastScreenWidth_ && screen.height() == lastScreenHeight_;
-            list.SetBaseChange(serial_, follows ? std::optional(BaseChange(screen)) : std::nullopt);
+            const bool follows = lastBase_.FollowedBy(serial_, list.ClearColor(), screen);
+            list.SetBaseChange(serial_, follows
+                                            ? std::optional(ChangeRects(drawn_, lastDrawn_, screen))
+                                            : std::nullopt);
             std::swap(drawn_, lastDrawn_);
-            lastDrawnSerial_ = serial_;
-            lastClear_ = list.ClearColor();
-            lastScreenWidth_ = screen.width();
-            lastScreenHeight_ = screen.height();
+            lastBase_ = {serial_, list.ClearColor(), screen.width(), screen.height()};
             based = true;
         }
         first = false;
@@ -176,22 +175,64 @@ void SceneRenderer::Render(World& world, RenderList& list) {
     }
     pushLoose();
     list.SetClip(std::nullopt);
-    if (!based) lastDrawnSerial_ = 0;
+    if (!based) lastBase_.serial = 0;
+    if (!based) list.SetBaseChange(serial_, std::nullopt);
+    const bool frameFollows =
+        stats_.blurs == 0 && lastFrame_.FollowedBy(serial_, list.ClearColor(), screen);
+    if (frameFollows) {
+        std::vector<PixelRect> changed = ChangeRects(frameDrawn_, lastFrameDrawn_, screen);
+        // Frames that a loop at rest made but did not show look like the one before them, so
+        // the change holds from the first of a run of such frames on.
+        const bool same = changed.empty();
+        list.SetFrameChange(sameSince_, std::move(changed));
+        if (!same) sameSince_ = serial_;
+    } else {
+        list.SetFrameChange(serial_, std::nullopt);
+        sameSince_ = serial_;
+    }
+    std::swap(frameDrawn_, lastFrameDrawn_);
+    lastFrame_ = {stats_.blurs == 0 ? serial_ : 0, list.ClearColor(), screen.width(),
+                  screen.height()};
     resources_.EndFrame();
     // The text left out comes with the next frame, even on a still screen.
     if (context_.deferred() > 0) world.WakeWithin(0);
 }
 
+bool SceneRenderer::DrawnOver::FollowedBy(std::uint64_t next, Color nextClear,
+                                          const Screen& screen) const {
+    return serial != 0 && serial + 1 == next && nextClear == clear && screen.width() == width &&
+           screen.height() == height;
+}
+
+namespace {
+
+struct Hash {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    void Mix(std::uint64_t v) {
+        h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+    }
+    void Mix(const std::optional<PixelRect>& clip) {
+        Mix(clip.has_value());
+        if (!clip) return;
+        for (int v : {clip->x, clip->y, clip->width, clip->height})
+            Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)));
+    }
+};
+
+}  // namespace
+
 SceneRenderer::DrawnItem SceneRenderer::Describe(const RenderContext::Item& item,
-                                                 const std::vector<RenderContext::Quad>& quads) {
+                                                 const std::vector<RenderContext::Quad>& quads,
+                                                 const Camera& camera,
+                                                 const std::optional<PixelRect>& clip) {
     DrawnItem d;
     d.owner = item.owner;
     d.part = item.part;
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    auto mix = [&h](std::uint64_t v) {
-        h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 29;
-    };
+    d.camera = &camera;
+    Hash hash;
+    hash.Mix(clip);
+    auto mix = [&hash](std::uint64_t v) { hash.Mix(v); };
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool any = false;
     for (std::uint32_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q) {
@@ -215,7 +256,7 @@ SceneRenderer::DrawnItem SceneRenderer::Describe(const RenderContext::Item& item
             maxY = std::max(maxY, v.position.y);
         }
     }
-    d.hash = h;
+    d.hash = hash.h;
     d.bounds = {minX, minY, maxX - minX, maxY - minY};
     return d;
 }
@@ -247,16 +288,23 @@ std::vector<std::size_t> SceneRenderer::MovedInOrder(
     return moved;
 }
 
-std::vector<PixelRect> SceneRenderer::BaseChange(const Screen& screen) const {
+std::vector<PixelRect> SceneRenderer::ChangeRects(const std::vector<DrawnItem>& drawn,
+                                                  const std::vector<DrawnItem>& lastDrawn,
+                                                  const Screen& screen) {
+    using Key = std::tuple<const void*, int, const Camera*>;
     struct KeyHash {
-        std::size_t operator()(const std::pair<const void*, int>& k) const {
-            return std::hash<const void*>()(k.first) * 31u + static_cast<std::size_t>(k.second);
+        std::size_t operator()(const Key& k) const {
+            return (std::hash<const void*>()(std::get<0>(k)) * 31u +
+                    static_cast<std::size_t>(std::get<1>(k))) *
+                       31u +
+                   std::hash<const void*>()(std::get<2>(k));
         }
     };
-    std::unordered_map<std::pair<const void*, int>, std::size_t, KeyHash> before;
-    before.reserve(lastDrawn_.size());
-    for (std::size_t i = 0; i < lastDrawn_.size(); ++i)
-        before.emplace(std::make_pair(lastDrawn_[i].owner, lastDrawn_[i].part), i);
+    auto keyOf = [](const DrawnItem& d) { return Key{d.owner, d.part, d.camera}; };
+    std::unordered_map<Key, std::size_t, KeyHash> before;
+    before.reserve(lastDrawn.size());
+    for (std::size_t i = 0; i < lastDrawn.size(); ++i)
+        before.emplace(keyOf(lastDrawn[i]), i);
 
     // Whole pixels around each change, one more for the edges' smoothing, within the screen;
     // a rectangle joins one it overlaps or that it barely enlarges.
@@ -293,30 +341,30 @@ std::vector<PixelRect> SceneRenderer::BaseChange(const Screen& screen) const {
 
     // Items of both frames, in this frame's order, with their place in the last one.
     std::vector<std::pair<std::size_t, std::size_t>> common;  // (this frame, last frame)
-    std::vector<bool> kept(lastDrawn_.size(), false);
-    for (std::size_t i = 0; i < drawn_.size(); ++i) {
-        const DrawnItem& item = drawn_[i];
-        const auto it = before.find({item.owner, item.part});
+    std::vector<bool> kept(lastDrawn.size(), false);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const DrawnItem& item = drawn[i];
+        const auto it = before.find(keyOf(item));
         if (it == before.end()) {
             add(item.bounds);
             continue;
         }
         kept[it->second] = true;
         common.emplace_back(i, it->second);
-        const DrawnItem& old = lastDrawn_[it->second];
+        const DrawnItem& old = lastDrawn[it->second];
         if (old.hash != item.hash) {
             add(old.bounds);
             add(item.bounds);
         }
     }
-    for (std::size_t j = 0; j < lastDrawn_.size(); ++j)
-        if (!kept[j]) add(lastDrawn_[j].bounds);
+    for (std::size_t j = 0; j < lastDrawn.size(); ++j)
+        if (!kept[j]) add(lastDrawn[j].bounds);
     // What covers what changes only around items that moved in the drawing order (a turning
     // tile passing another in depth): the longest run of items that kept their order stays,
     // the others are drawn again where they were and where they are.
     for (std::size_t k : MovedInOrder(common)) {
-        add(lastDrawn_[common[k].second].bounds);
-        add(drawn_[common[k].first].bounds);
+        add(lastDrawn[common[k].second].bounds);
+        add(drawn[common[k].first].bounds);
     }
     // Too many: join the two that grow least by it.
     while (rects.size() > kMaxChangeRects) {
@@ -347,12 +395,20 @@ void SceneRenderer::DrawCamera(World& world, const Camera& camera, RenderList& l
     const bool fullScreen = view.pixels.x <= 0 && view.pixels.y <= 0 &&
                             view.pixels.width >= screen.width() &&
                             view.pixels.height >= screen.height();
-    list.SetClip(fullScreen ? std::nullopt : std::optional<PixelRect>(view.pixels));
+    const std::optional<PixelRect> clip =
+        fullScreen ? std::nullopt : std::optional<PixelRect>(view.pixels);
+    list.SetClip(clip);
     if (camera.clearColor && !(first && fullScreen)) {
-        list.PushRect(
-            {static_cast<float>(view.pixels.x), static_cast<float>(view.pixels.y),
-             static_cast<float>(view.pixels.width), static_cast<float>(view.pixels.height)},
-            ToColor32(camera.backgroundColor));
+        const Rect area{static_cast<float>(view.pixels.x), static_cast<float>(view.pixels.y),
+                        static_cast<float>(view.pixels.width),
+                        static_cast<float>(view.pixels.height)};
+        const Color32 colour = ToColor32(camera.backgroundColor);
+        list.PushRect(area, colour);
+        Hash hash;
+        hash.Mix(clip);
+        hash.Mix(std::uint64_t{colour.r} | std::uint64_t{colour.g} << 8 |
+                 std::uint64_t{colour.b} << 16 | std::uint64_t{colour.a} << 24);
+        frameDrawn_.push_back({&camera, -1, &camera, hash.h, area});
     }
 
     const Canvas* ownCanvas = nullptr;
@@ -397,7 +453,9 @@ void SceneRenderer::DrawCamera(World& world, const Camera& camera, RenderList& l
             list.PushQuad(quads[q].texture, quads[q].blend, quads[q].vertices);
             ++stats_.quads;
         }
-        if (recordDrawn_) drawn_.push_back(Describe(item, quads));
+        const DrawnItem drawn = Describe(item, quads, camera, clip);
+        if (recordDrawn_) drawn_.push_back(drawn);
+        frameDrawn_.push_back(drawn);
     }
 }
 

@@ -68,21 +68,24 @@ class SceneRenderer {
     };
     enum class Kind : std::uint8_t { Other, Renderer, Canvas, Camera, Blur, Animator };
 
-    // What a component is, found by dynamic_cast once per type and remembered.
-    // One drawn item of the base layer, as the next frame compares it.
+    // One drawn item, as the next frame compares it.
     struct DrawnItem {
         const void* owner = nullptr;
         int part = 0;
-        std::uint64_t hash = 0;  // of its quads: textures, blending, corners, colours, uvs
+        const Camera* camera = nullptr;  // the one it was drawn through
+        std::uint64_t hash = 0;  // of its quads (textures, blending, corners, colours, uvs), clip
         Rect bounds;             // in drawable pixels
     };
 
+    // What a component is, found by dynamic_cast once per type and remembered.
     Kind KindOf(const Component& component);
     void Collect(GameObject& object, Canvas* canvas);
     void DrawCamera(World& world, const Camera& camera, RenderList& list, bool first);
-    // Where the base layer just drawn (drawn_) differs from the last frame's (lastDrawn_): a
-    // few rectangles around the changes (none when nothing changed).
-    std::vector<PixelRect> BaseChange(const Screen& screen) const;
+    // Where the items drawn now differ from the ones drawn `before`: a few rectangles around
+    // the changes (none when nothing changed).
+    static std::vector<PixelRect> ChangeRects(const std::vector<DrawnItem>& now,
+                                              const std::vector<DrawnItem>& before,
+                                              const Screen& screen);
     // At most this many: changes far apart get rectangles of their own rather than one
     // rectangle over the space between them.
     static constexpr std::size_t kMaxChangeRects = 4;
@@ -91,7 +94,8 @@ class SceneRenderer {
     static std::vector<std::size_t> MovedInOrder(
         const std::vector<std::pair<std::size_t, std::size_t>>& common);
     static DrawnItem Describe(const RenderContext::Item& item,
-                              const std::vector<RenderContext::Quad>& quads);
+                              const std::vector<RenderContext::Quad>& quads, const Camera& camera,
+                              const std::optional<PixelRect>& clip);
 
     SpriteCollections collections_;
     RenderResources resources_;
@@ -110,11 +114,22 @@ class SceneRenderer {
     std::uint64_t serial_ = 0;
     int sceneLoads_ = 0;        // the world's, at the last frame
     bool recordDrawn_ = false;  // while drawing the base layer's camera
-    std::vector<DrawnItem> drawn_, lastDrawn_;
-    std::uint64_t lastDrawnSerial_ = 0;
-    Color lastClear_;
-    int lastScreenWidth_ = 0;
-    int lastScreenHeight_ = 0;
+    // What the items of a frame were drawn over: the next frame compares with it only when
+    // it directly follows and has the same.
+    struct DrawnOver {
+        std::uint64_t serial = 0;  // 0: nothing to compare with
+        Color clear;
+        int width = 0;
+        int height = 0;
+        bool FollowedBy(std::uint64_t next, Color nextClear, const Screen& screen) const;
+    };
+    std::vector<DrawnItem> drawn_, lastDrawn_;  // the base layer's items
+    DrawnOver lastBase_;
+    // Every camera's items and clears, for where the whole frame changed. A frame with a blur
+    // is compared with nothing: the blur changes pixels that no item accounts for.
+    std::vector<DrawnItem> frameDrawn_, lastFrameDrawn_;
+    DrawnOver lastFrame_;
+    std::uint64_t sameSince_ = 0;  // the first of the frames that look like the last one
 };
 
 }  // namespace engine

@@ -296,7 +296,11 @@ void World::UpdateLife(Component& c) {
 }
 
 bool World::Steppable(const Component& c) const {
-    return c.onEnabled_ && !c.pendingDestroy_ && !c.dying_ && !c.gameObject_->pendingDestroy();
+    // An object is pending only under one in pendingObjects_ (or while it is being destroyed,
+    // when its components are no longer stepped): with none pending, the walk up its parents
+    // for every component of every step can be spared.
+    return c.onEnabled_ && !c.pendingDestroy_ && !c.dying_ &&
+           (pendingObjects_.empty() || !c.gameObject_->pendingDestroy());
 }
 
 RoutineHandle World::StartRoutine(Component& owner, Routine routine) {

@@ -498,8 +498,9 @@ class GameManager final : public engine::Cloneable<GameManager> {
     bool ResumeSavedBoard();
     void PlaceResumedTile(const PuzzleTile& tile, engine::Transform* area);
     bool LevelCleared() const;
-    // The last state written (or resumed), its clock left out; empty until play is ready.
-    std::string keptState_;
+    // The last state written (or resumed), its clock left out; none until play is ready.
+    // Compared as a record: encoding it at every step cost a resting level more than drawing.
+    std::optional<SavedLevel> keptState_;
     bool keptDropped_ = false;
     // Running play time the lucky charm has been at work, for its rest to be kept.
     float luckPlayed_ = 0;

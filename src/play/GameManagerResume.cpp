@@ -30,12 +30,12 @@ using A = PuzzleTileAnimation;
 
 // The state without what changes as time passes (the clock and the bonus window, which closes
 // on its own), to tell a change of the board, score or tools from time passing.
-std::string WithoutClock(SavedLevel state) {
+SavedLevel WithoutClock(SavedLevel state) {
     state.timeFromStart = 0;
     state.scoreBonus = 0;
     state.scoreBonusTime = 0;
     state.luckLeft = 0;
-    return state.Encode();
+    return state;
 }
 
 std::tuple<std::int32_t, std::int32_t, std::int32_t> Place(const PuzzleTile& t) {
@@ -107,13 +107,13 @@ void GameManager::KeepLevelState() {
         return;
     }
     if (TUTORIAL_ACTIVE || UI_LOCK || SHUFFLE_ACTIVE || _dragonBreath || RemovalInFlight()) return;
-    if (keptState_.empty()) {
+    if (!keptState_) {
         // The fresh deal is nothing to continue; the first change is.
         if (!INPUT_LOCK) keptState_ = WithoutClock(CaptureLevelState());
         return;
     }
     SavedLevel state = CaptureLevelState();
-    std::string key = WithoutClock(state);
+    SavedLevel key = WithoutClock(state);
     if (key == keptState_) return;
     keptState_ = std::move(key);
     if (options != nullptr && options->levelStateKept) options->levelStateKept(*this, false);

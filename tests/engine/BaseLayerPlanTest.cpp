@@ -106,6 +106,56 @@ TEST(BaseLayerPlanTest, KeepsRedrawsOrDropsTheBaseAsTheFramesGo) {
     }
 }
 
+TEST(BaseLayerPlanTest,
+     AFrameGoesThroughTheKeptPictureOnlyWhenItChangedInSmallPartsSinceTheShownOne) {
+    using engine::KeptFrameAction;
+    const std::vector<PixelRect> small{{0, 0, 20, 20}};
+    const std::vector<PixelRect> large{{0, 0, 100, 50}};
+    struct Case {
+        const char* what;
+        std::uint64_t lastSerial;
+        bool lastShown;
+        bool ready;
+        std::uint64_t serial;
+        std::uint64_t since;
+        std::optional<std::vector<PixelRect>> changed;
+        bool blur;
+        KeptFrameAction expected;
+    };
+    const Case cases[] = {
+        {"right after the kept frame", 4, true, true, 5, 4, small, false, KeptFrameAction::Parts},
+        {"nothing kept yet: drawn whole into the picture", 4, true, false, 5, 4, small, false,
+         KeptFrameAction::Whole},
+        {"frames made but not shown in between looked the same", 4, true, true, 7, 3, small, false,
+         KeptFrameAction::Parts},
+        {"nothing changed at all", 4, true, true, 5, 4, std::vector<PixelRect>{}, false,
+         KeptFrameAction::Parts},
+        {"the shown frame is older than the change knows", 2, true, true, 7, 3, small, false,
+         KeptFrameAction::Direct},
+        {"the shown frame is not older than the list", 7, true, true, 7, 3, small, false,
+         KeptFrameAction::Direct},
+        {"nothing shown yet", 4, false, true, 5, 4, small, false, KeptFrameAction::Direct},
+        {"where it changed is unknown", 4, true, true, 5, 4, std::nullopt, false,
+         KeptFrameAction::Direct},
+        {"a change over most of the frame", 4, true, true, 5, 4, large, false,
+         KeptFrameAction::Direct},
+        {"a blur reads what lies under it everywhere", 4, true, true, 5, 4, small, true,
+         KeptFrameAction::Direct},
+        {"no serials at all", 0, true, true, 0, 0, small, false, KeptFrameAction::Direct},
+    };
+    for (const Case& c : cases) {
+        RenderList last = Make({.serial = c.lastSerial});
+        RenderList next = Make({.boardX = 5, .serial = c.serial});
+        if (c.blur) next.PushBlur(1);
+        next.SetFrameChange(c.since, c.changed);
+        EXPECT_EQ(engine::PlanKeptFrame(next, {&last, c.lastShown, c.ready}, kSize), c.expected)
+            << c.what;
+    }
+    const RenderList list = Make({});
+    EXPECT_EQ(engine::PlanKeptFrame(list, {&list, true, true}, PixelSize{0, 100}),
+              KeptFrameAction::Direct);
+}
+
 TEST(BaseLayerPlanTest, NoDrawableKeepsNothing) {
     const RenderList list = Make({});
     EXPECT_EQ(engine::PlanBaseLayer(list, {&list, true, true}, PixelSize{0, 100}),

@@ -159,6 +159,74 @@ TEST_F(SceneRendererTest, TheBaseLayerTellsWhereItChangedSinceTheLastFrame) {
     }
 }
 
+TEST_F(SceneRendererTest, TheWholeFrameTellsWhereItChangedAndSinceWhichFrame) {
+    using Rects = std::vector<engine::PixelRect>;
+    engine::Camera* board = AddCamera("Board", 0, ~(1 << 5));
+    engine::Camera* hud = AddCamera("Hud", 1, 1 << 5);
+    hud->clearColor = false;
+    AddFrame("test", 0, 100, 100);
+    engine::Sprite* tile = AddSprite("tile", 0, {-3, 0, 0});
+    engine::Sprite* label = AddSprite("label", 0, {0, 3, 0}, 5);
+
+    EXPECT_FALSE(Render().FrameChanged()) << "the first frame has nothing to compare with";
+    const std::uint64_t first = list.Serial();
+    // Frames a loop at rest makes without showing them: the change holds since the first.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Render().FrameChanged(), Rects{});
+        EXPECT_EQ(list.FrameChangeSince(), first);
+    }
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::optional<Rects> frame;
+        std::optional<Rects> base;
+    };
+    const Step steps[] = {
+        {"the label on the top camera moves",
+         [&] {
+             label->transform()->SetLocalPosition({1, 3, 0});
+         },
+         Rects{{449, 149, 202, 102}}, Rects{}},
+        {"a tile of the board changes colour",
+         [&] {
+             tile->color = {1, 0, 0, 1};
+         },
+         Rects{{149, 449, 102, 102}}, Rects{{149, 449, 102, 102}}},
+        {"the top camera starts clearing its area",
+         [&] {
+             hud->clearColor = true;
+             hud->backgroundColor = {0, 0, 1, 1};
+         },
+         Rects{{0, 0, 1000, 1000}}, Rects{}},
+        {"it clears in another colour",
+         [&] {
+             hud->backgroundColor = {0, 1, 0, 1};
+         },
+         Rects{{0, 0, 1000, 1000}}, Rects{}},
+        {"it stops", [&] { hud->clearColor = false; }, Rects{{0, 0, 1000, 1000}}, Rects{}},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = list.Serial();
+        step.change();
+        Render();
+        EXPECT_EQ(list.FrameChanged(), step.frame) << step.what;
+        EXPECT_EQ(list.BaseChanged(), step.base) << step.what;
+        EXPECT_EQ(Render().FrameChanged(), Rects{}) << step.what;
+        EXPECT_EQ(list.FrameChangeSince(), before + 1) << "the changed frame starts a new run";
+    }
+
+    // A blur changes pixels no item accounts for: neither its frame nor the next one is known.
+    auto* blur = hud->gameObject()->AddComponent<engine::BlurEffect>();
+    blur->strength = 2;
+    EXPECT_FALSE(Render().FrameChanged());
+    blur->SetEnabled(false);
+    EXPECT_FALSE(Render().FrameChanged());
+    EXPECT_EQ(Render().FrameChanged(), Rects{});
+    board->backgroundColor = {1, 1, 0, 1};
+    EXPECT_FALSE(Render().FrameChanged()) << "the background behind everything changed";
+}
+
 TEST_F(SceneRendererTest, CameraOnPartOfTheScreenClipsAndMaps) {
     engine::Camera* c = AddCamera();
     c->rect = {0.5f, 0, 0.5f, 0.5f};  // lower-right quarter

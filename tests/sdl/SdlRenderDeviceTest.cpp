@@ -267,6 +267,90 @@ TEST_F(SdlRenderDeviceTest, ABaseLayerChangedInPartIsDrawnAgainThere) {
     Device().DestroyTexture(board);
 }
 
+TEST_F(SdlRenderDeviceTest, AFrameDrawnInPartsLooksAsIfDrawnWhole) {
+    // A board (its own layer, with a piece on it) under a HUD: a textured badge that stays and
+    // a half-transparent piece that moves over the board. Each list says where it differs
+    // from the one before; the frames are drawn in parts where the device can, then all again
+    // from scratch, and must look the same.
+    using Rects = std::vector<engine::PixelRect>;
+    const auto board = Checker(engine::TextureFilter::Nearest);
+    const auto badge = Checker(engine::TextureFilter::Nearest);
+    ASSERT_TRUE(board && badge);
+    const std::vector<std::uint8_t> checker{255, 0, 0,   255, 0,   255, 0,   255,
+                                            0,   0, 255, 255, 255, 255, 255, 255};
+    const std::vector<std::uint8_t> allWhite(16, 255);
+    struct Step {
+        const char* what;
+        float boardPieceX;
+        float hudPieceX;
+        std::optional<Rects> changed;
+        bool baseChanged = false;
+        bool whitenBadge = false;  // new pixels for the badge before the frame
+        bool jump = false;         // a list that does not follow the one before
+        bool read = true;
+    };
+    const Step steps[] = {
+        {"the first frame", 10, 10, std::nullopt, false, false, false, false},
+        {"the HUD piece moves: drawn whole into the kept picture", 10, 30, Rects{{9, 149, 42, 22}}},
+        {"and again: drawn in part", 10, 50, Rects{{29, 149, 42, 22}}},
+        {"the board's piece moves", 40, 50, Rects{{9, 19, 52, 22}}, true},
+        {"nothing changed", 40, 50, Rects{}},
+        {"the badge's pixels change", 40, 70, Rects{{49, 149, 42, 22}}, false, true},
+        {"a list that does not follow", 40, 90, Rects{{69, 149, 42, 22}}, false, false, true},
+        {"in part again", 60, 110, Rects{{39, 19, 42, 22}, {89, 149, 42, 22}}, true},
+    };
+    auto run = [&](bool inParts) {
+        EXPECT_TRUE(Device().UpdateTexture(badge, checker));
+        std::vector<engine::Image> shown;
+        std::uint64_t serial = inParts ? 100 : 1000;
+        for (const Step& step : steps) {
+            if (step.whitenBadge) {
+                EXPECT_TRUE(Device().UpdateTexture(badge, allWhite));
+            }
+            serial += step.jump ? 5 : 1;
+            list.Reset(engine::Color(0, 0, 0));
+            list.PushQuad(board, BlendMode::Alpha, {Vector2{0, 0}, {200, 0}, {200, 200}, {0, 200}});
+            list.PushRect({step.boardPieceX, 20, 20, 20}, kBlack);
+            list.EndBaseLayer();
+            list.PushQuad(badge, BlendMode::Alpha,
+                          {Vector2{220, 20}, {300, 20}, {300, 100}, {220, 100}});
+            list.PushRect({step.hudPieceX, 150, 20, 20}, {0, 255, 0, 128});
+            if (inParts) {
+                list.SetBaseChange(serial, step.baseChanged ? step.changed : Rects{});
+                list.SetFrameChange(serial - 1, step.changed);
+            }
+            Device().Submit(list);
+            if (step.read) shown.push_back(Device().ReadPixels());
+        }
+        return shown;
+    };
+    const std::vector<engine::Image> parts = run(true);
+    const std::vector<engine::Image> whole = run(false);
+    ASSERT_EQ(parts.size(), whole.size());
+    std::size_t read = 0;
+    for (const Step& step : steps) {
+        if (!step.read) continue;
+        const engine::Image& a = parts[read];
+        const engine::Image& b = whole[read];
+        ++read;
+        ASSERT_EQ(a.rgba.size(), b.rgba.size());
+        int differing = 0;
+        for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+            differing += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] ||
+                         a.rgba[i + 2] != b.rgba[i + 2];
+        EXPECT_EQ(differing, 0) << step.what;
+    }
+    // And both look as they should at the end.
+    const engine::Image& last = parts.back();
+    EXPECT_TRUE(Near(last.At(120, 160), {128, 255, 128, 255}, 3)) << Text(last.At(120, 160));
+    EXPECT_TRUE(Near(last.At(95, 160), kBlue)) << "where the HUD piece was";
+    EXPECT_TRUE(Near(last.At(70, 30), kBlack));
+    EXPECT_TRUE(Near(last.At(45, 30), kRed)) << "where the board's piece was";
+    EXPECT_TRUE(Near(last.At(230, 30), kWhite)) << "the badge's new pixels";
+    Device().DestroyTexture(board);
+    Device().DestroyTexture(badge);
+}
+
 TEST_F(SdlRenderDeviceTest, ReadingBeforeTheFirstFrameGivesABlankPicture) {
     const engine::Image img = Device().ReadPixels();
     EXPECT_EQ(img.width, 320);

@@ -271,6 +271,7 @@ struct SdlPlatform::Impl {
                 break;
             }
             case SDL_WINDOWEVENT_EXPOSED:
+                renderer->WindowExposed();
                 out.emplace_back(WindowEvent{WindowEventKind::Exposed});
                 break;
             case SDL_WINDOWEVENT_CLOSE:

@@ -76,6 +76,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Window* window, SDL_Renderer* renderer)
         maxTextureWidth_ = info.max_texture_width;
         maxTextureHeight_ = info.max_texture_height;
     }
+    // SDL leaves its context current on the window.
+    if (driver_ == "opengl") partCopy_ = WindowPartCopy::ForCurrentContext();
     premultipliedBlend_ = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -96,6 +98,7 @@ void SdlRenderDevice::ReleaseTargets() {
     if (frame_ != nullptr) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
     frameWidth_ = frameHeight_ = 0;
+    frameKept_ = false;
 }
 
 void SdlRenderDevice::ReleaseBaseLayer() {
@@ -143,7 +146,8 @@ bool SdlRenderDevice::UpdateTexture(TextureHandle texture, std::span<const std::
         return false;
     }
     if (BaseLayerUses(last_, texture))
-        baseReady_ = false;  // the kept base layer shows the old pixels
+        baseReady_ = false;                        // the kept base layer shows the old pixels
+    if (last_.Uses(texture)) LastFrameOutdated();  // and so do the kept frame and the window
     return SDL_UpdateTexture(record.texture, nullptr, rgba.data(), record.width * 4) == 0;
 }
 
@@ -153,6 +157,7 @@ void SdlRenderDevice::DestroyTexture(TextureHandle texture) {
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
     if (BaseLayerUses(last_, texture)) baseReady_ = false;
+    if (last_.Uses(texture)) LastFrameOutdated();
 }
 
 PixelSize SdlRenderDevice::TextureSize(TextureHandle texture) const {
@@ -368,6 +373,79 @@ void SdlRenderDevice::DrawBaseLayer(const RenderList& list, PixelSize size,
     baseReady_ = true;
 }
 
+void SdlRenderDevice::DrawFrameParts(const RenderList& list, const std::vector<PixelRect>& parts,
+                                     SDL_Texture* target) {
+    SDL_SetRenderTarget(renderer_, target);
+    currentClip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool fromBase = baseReady_ && base_ != nullptr;
+    const std::size_t first = fromBase ? list.BaseCommandCount() : 0;
+    const Color32 clear = ToColor32(list.ClearColor());
+    for (const PixelRect& part : parts) {
+        if (part.width <= 0 || part.height <= 0) continue;
+        limit_ = part;
+        ApplyClip(std::nullopt);
+        const SDL_Rect r = ToSdl(part);
+        // What lies under everything there: the kept base layer, else the clear colour.
+        if (fromBase) {
+            SDL_RenderCopy(renderer_, base_, &r, &r);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &r);
+        }
+        DrawCommands(list, first, list.Commands().size(), target);
+        limit_.reset();
+    }
+    currentClip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderDevice::ShowKeptFrame(const std::vector<PixelRect>& parts, PixelSize size) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    currentClip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (windowShown_) {
+        if (parts.empty()) return;  // the window shows this picture already
+        if (partCopy_.Available()) {
+            // Into the back buffer only where it changed, and only that to the window.
+            for (const PixelRect& part : parts) {
+                const SDL_Rect r = ToSdl(part);
+                SDL_RenderCopy(renderer_, frame_, &r, &r);
+            }
+            SDL_RenderFlush(renderer_);
+            if (partCopy_.Copy(parts, size.height)) return;
+        }
+    }
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    Present();
+}
+
+void SdlRenderDevice::ShowBackBuffer(const std::vector<PixelRect>& parts, PixelSize size) {
+    SDL_RenderFlush(renderer_);
+    // A window that may not show the last frame gets all of the new one.
+    const std::vector<PixelRect> whole{{0, 0, size.width, size.height}};
+    const std::vector<PixelRect>& shown = windowShown_ ? parts : whole;
+    if (shown.empty()) return;
+    if (partCopy_.Copy(shown, size.height)) {
+        windowShown_ = true;
+        return;
+    }
+    Present();
+}
+
+void SdlRenderDevice::LastFrameOutdated() {
+    frameKept_ = false;
+    backKept_ = false;
+    windowShown_ = false;
+}
+
+void SdlRenderDevice::Present() {
+    SDL_RenderPresent(renderer_);
+    windowShown_ = true;
+    backKept_ = false;  // a swapped back buffer holds nothing known
+}
+
 void SdlRenderDevice::Render(const RenderList& list, SDL_Texture* target) {
     SDL_SetRenderTarget(renderer_, target);
     currentClip_.reset();
@@ -391,34 +469,70 @@ void SdlRenderDevice::Submit(const RenderList& list) {
     // which saves a full-screen copy per frame.
     const PixelSize size = DrawableSize();
     PrepareBaseLayer(list, size);
+    // Where parts of the window's buffer can be shown alone, the buffer itself keeps the frame
+    // (it is never swapped while it does); elsewhere frame_ does.
+    const bool inWindow = partCopy_.Available();
+    const bool framed =
+        frame_ != nullptr && frameWidth_ == size.width && frameHeight_ == size.height;
+    const bool ready = inWindow ? backKept_ && backSize_ == size : frameKept_ && framed;
+    const KeptFrameAction kept = PlanKeptFrame(list, {&last_, frameDrawn_, ready}, size);
     if (list.HasBlur() && EnsureFrameTarget(size.width, size.height)) {
         Render(list, frame_);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        Present();
+        frameKept_ = false;
+    } else if (kept != KeptFrameAction::Direct && inWindow) {
+        if (kept == KeptFrameAction::Parts) {
+            DrawFrameParts(list, *list.FrameChanged(), nullptr);
+        } else {
+            Render(list, nullptr);
+        }
+        backKept_ = true;
+        backSize_ = size;
+        ShowBackBuffer(*list.FrameChanged(), size);
+    } else if (kept != KeptFrameAction::Direct && EnsureFrameTarget(size.width, size.height)) {
+        if (kept == KeptFrameAction::Parts) {
+            DrawFrameParts(list, *list.FrameChanged(), frame_);
+        } else {
+            Render(list, frame_);
+        }
+        frameKept_ = true;
+        ShowKeptFrame(*list.FrameChanged(), size);
     } else {
         Render(list, nullptr);
+        Present();
+        frameKept_ = false;
     }
-    SDL_RenderPresent(renderer_);
-    // What the window shows cannot be read back after presenting; a screenshot draws the
-    // frame again from its list.
+    // What the window shows cannot be read back after presenting; a screenshot reads the kept
+    // frame or draws it again from its list.
     last_ = list;
     frameDrawn_ = true;
 }
 
 Image SdlRenderDevice::ReadPixels() {
     const PixelSize size = DrawableSize();
-    if (!frameDrawn_ || !EnsureFrameTarget(size.width, size.height)) {
-        return Image(size.width, size.height, {0, 0, 0, 255});
+    const Image blank(size.width, size.height, {0, 0, 0, 255});
+    if (!frameDrawn_) return blank;
+    // A kept frame is what the window shows; anything else is drawn again, and kept.
+    if (backKept_ && backSize_ == size) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+    } else if (!EnsureFrameTarget(size.width, size.height)) {
+        return blank;
+    } else if (frameKept_) {
+        SDL_SetRenderTarget(renderer_, frame_);
+    } else {
+        if (baseWidth_ != size.width || baseHeight_ != size.height) baseReady_ = false;
+        Render(last_, frame_);
+        frameKept_ = !last_.HasBlur();
     }
-    if (baseWidth_ != size.width || baseHeight_ != size.height) baseReady_ = false;
-    Render(last_, frame_);
-    Image image(frameWidth_, frameHeight_);
+    Image image(size.width, size.height);
     const int failed = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                            image.rgba.data(), frameWidth_ * 4);
+                                            image.rgba.data(), size.width * 4);
     SDL_SetRenderTarget(renderer_, nullptr);
     if (failed != 0) {
         PlatformLog::Write(std::string("Reading the frame failed: ") + SDL_GetError());
-        return Image(frameWidth_, frameHeight_, {0, 0, 0, 255});
+        return blank;
     }
     for (std::size_t i = 3; i < image.rgba.size(); i += 4)
         image.rgba[i] = 255;

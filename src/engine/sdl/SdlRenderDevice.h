@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/RenderDevice.h"
+#include "engine/sdl/WindowPartCopy.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -20,7 +21,10 @@ namespace engine {
 // A base layer that stays the same from one frame to the next (a still board under a HUD that
 // moves) is drawn once into a target of its own and copied from there while it lasts; when a
 // few small parts of it change (tiles turning), only those parts are drawn again into the target,
-// with only the triangles that reach into it.
+// with only the triangles that reach into it. Likewise, a frame that differs from the last one
+// only in small parts (a clock ticking) is drawn in those parts into a kept picture of the whole
+// frame, and only those parts are shown where the driver can copy part of the window's buffer;
+// elsewhere the kept picture is shown whole.
 class SdlRenderDevice final : public RenderDevice {
   public:
     // Nothing, with the reason in `error`, when neither renderer can be created.
@@ -36,14 +40,23 @@ class SdlRenderDevice final : public RenderDevice {
     void DestroyTexture(TextureHandle texture) override;
     PixelSize TextureSize(TextureHandle texture) const override;
     void Submit(const RenderList& list) override;
-    // Opaque, as the window shows it. Draws the last frame again into the offscreen target
-    // (a presented frame cannot be read back), with the textures as they are now.
+    // Opaque, as the window shows it: the kept frame, or else the last frame drawn again into
+    // the offscreen target (a presented frame cannot be read back), with the textures as they
+    // are now.
     Image ReadPixels() override;
     PixelSize DrawableSize() const override;
     float PixelDensity() const override;
 
     // The driver dropped the render targets' pixels: nothing kept may be shown again.
-    void TargetsLost() { baseReady_ = false; }
+    void TargetsLost() {
+        baseReady_ = false;
+        frameKept_ = false;
+        backKept_ = false;
+    }
+    // The window's pixels were lost (uncovered): the next frame is shown whole.
+    void WindowExposed() { windowShown_ = false; }
+    // Whether parts of the window can be shown without a swap (see WindowPartCopy).
+    bool ShowsParts() const { return partCopy_.Available(); }
 
     const std::string& DriverName() const { return driver_; }
     bool HasVsync() const { return vsync_; }
@@ -76,6 +89,21 @@ class SdlRenderDevice final : public RenderDevice {
     void DrawCommands(const RenderList& list, std::size_t first, std::size_t end,
                       SDL_Texture* target);
     void DrawTriangles(const RenderList& list, const DrawCommand& cmd);
+    // The list drawn again into `target` (frame_, or the window's back buffer: nullptr) only
+    // inside `parts` (the target holds the last list), the
+    // base layer from base_ when that is ready.
+    void DrawFrameParts(const RenderList& list, const std::vector<PixelRect>& parts,
+                        SDL_Texture* target);
+    // Shows frame_ in the window: only `parts` where the window shows the last frame and they
+    // can be copied alone, else the whole of it.
+    void ShowKeptFrame(const std::vector<PixelRect>& parts, PixelSize size);
+    // Shows the back buffer, which holds the frame: only `parts` where the window shows the last
+    // frame, all of it where it may not; swapped only if the copy fails.
+    void ShowBackBuffer(const std::vector<PixelRect>& parts, PixelSize size);
+    void Present();
+    // A texture the last frame drew with changed: neither the kept frame nor the window shows
+    // what that frame draws now.
+    void LastFrameOutdated();
     // Sets the clip, within limit_ while a part is drawn again.
     void ApplyClip(std::optional<PixelRect> clip);
     void Blur(int strength, const std::optional<PixelRect>& region);
@@ -102,6 +130,13 @@ class SdlRenderDevice final : public RenderDevice {
     std::vector<std::uint32_t> partIndices_;  // the triangles reaching into it
     std::vector<BlurLevel> blurLevels_;  // [0] is half the frame, each next half the one before
     std::optional<PixelRect> currentClip_;
+    // frame_ holds last_ as the window shows it, with the textures as they are, and no blur.
+    bool frameKept_ = false;
+    bool windowShown_ = false;  // the window shows last_ (no expose since)
+    // The window's back buffer holds last_ at backSize_ (not swapped since it was drawn).
+    bool backKept_ = false;
+    PixelSize backSize_;
+    WindowPartCopy partCopy_;
 };
 
 }  // namespace engine
