@@ -88,13 +88,12 @@ void SceneRenderer::Collect(GameObject& object, Canvas* canvas) {
 
 void SceneRenderer::Render(World& world, RenderList& list) {
     resources_.FollowDevice();
-    if (world.sceneLoads() != sceneLoads_) {
-        sceneLoads_ = world.sceneLoads();
-        resources_.SceneChanged();
-    }
+    // A new scene's first frame: the last scene's art may go, and text out of view waits.
+    const bool newScene = world.sceneLoads() != sceneLoads_;
+    sceneLoads_ = world.sceneLoads();
+    if (newScene) resources_.SceneChanged();
     stats_ = {};
-    context_.SetDeferTextOutOfView(world.activeScene() != lastScene_);
-    lastScene_ = world.activeScene();
+    context_.SetDeferTextOutOfView(newScene);
     entries_.clear();
     canvases_.clear();
     cameras_.clear();
@@ -175,8 +174,10 @@ void SceneRenderer::Render(World& world, RenderList& list) {
     }
     pushLoose();
     list.SetClip(std::nullopt);
-    if (!based) lastBase_.serial = 0;
-    if (!based) list.SetBaseChange(serial_, std::nullopt);
+    if (!based) {
+        lastBase_.serial = 0;
+        list.SetBaseChange(serial_, std::nullopt);
+    }
     const bool frameFollows =
         stats_.blurs == 0 && lastFrame_.FollowedBy(serial_, list.ClearColor(), screen);
     if (frameFollows) {

@@ -14,7 +14,6 @@
 namespace engine {
 
 class BlurEffect;
-class Scene;
 class Camera;
 class Canvas;
 class Component;
@@ -100,9 +99,6 @@ class SceneRenderer {
     SpriteCollections collections_;
     RenderResources resources_;
     RenderContext context_;
-    // The scene the last frame showed: a new one's first frame leaves text out of view for the
-    // next.
-    const Scene* lastScene_ = nullptr;
     std::vector<std::pair<const std::type_info*, Kind>> kinds_;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> order_;
@@ -112,7 +108,7 @@ class SceneRenderer {
     bool animating_ = false;
     Stats stats_;
     std::uint64_t serial_ = 0;
-    int sceneLoads_ = 0;        // the world's, at the last frame
+    int sceneLoads_ = -1;       // the world's, at the last frame (none yet: the first is new)
     bool recordDrawn_ = false;  // while drawing the base layer's camera
     // What the items of a frame were drawn over: the next frame compares with it only when
     // it directly follows and has the same.

@@ -401,22 +401,11 @@ void SdlRenderDevice::DrawFrameParts(const RenderList& list, const std::vector<P
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderDevice::ShowKeptFrame(const std::vector<PixelRect>& parts, PixelSize size) {
+void SdlRenderDevice::ShowKeptFrame(const std::vector<PixelRect>& parts) {
     SDL_SetRenderTarget(renderer_, nullptr);
     currentClip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (windowShown_) {
-        if (parts.empty()) return;  // the window shows this picture already
-        if (partCopy_.Available()) {
-            // Into the back buffer only where it changed, and only that to the window.
-            for (const PixelRect& part : parts) {
-                const SDL_Rect r = ToSdl(part);
-                SDL_RenderCopy(renderer_, frame_, &r, &r);
-            }
-            SDL_RenderFlush(renderer_);
-            if (partCopy_.Copy(parts, size.height)) return;
-        }
-    }
+    if (windowShown_ && parts.empty()) return;  // the window shows this picture already
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     Present();
 }
@@ -498,7 +487,7 @@ void SdlRenderDevice::Submit(const RenderList& list) {
             Render(list, frame_);
         }
         frameKept_ = true;
-        ShowKeptFrame(*list.FrameChanged(), size);
+        ShowKeptFrame(*list.FrameChanged());
     } else {
         Render(list, nullptr);
         Present();

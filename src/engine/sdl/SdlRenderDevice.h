@@ -94,9 +94,9 @@ class SdlRenderDevice final : public RenderDevice {
     // base layer from base_ when that is ready.
     void DrawFrameParts(const RenderList& list, const std::vector<PixelRect>& parts,
                         SDL_Texture* target);
-    // Shows frame_ in the window: only `parts` where the window shows the last frame and they
-    // can be copied alone, else the whole of it.
-    void ShowKeptFrame(const std::vector<PixelRect>& parts, PixelSize size);
+    // Shows frame_ in the window, whole (nothing when `parts` is empty and the window shows the
+    // last frame already); used where the window's parts cannot be shown alone.
+    void ShowKeptFrame(const std::vector<PixelRect>& parts);
     // Shows the back buffer, which holds the frame: only `parts` where the window shows the last
     // frame, all of it where it may not; swapped only if the copy fails.
     void ShowBackBuffer(const std::vector<PixelRect>& parts, PixelSize size);
